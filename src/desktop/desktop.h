@@ -1,0 +1,72 @@
+#pragma once
+// The thin layer over the desktop. Every question, error box, sound, file dialog and browser
+// launch of the program goes through one Desktop, so that tests can answer from a script.
+#include <QString>
+
+enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
+enum TMsgDlgButtons { mbYesNo, mbOK };
+enum TModalResult { mrNone, mrYes, mrNo, mrOK };
+
+// MessageBeep: MB_ICONQUESTION is the question sound, MB_OK the default beep.
+enum TBeep { MB_ICONQUESTION, MB_OK };
+
+// The properties of a common file dialog. FileName is read when the dialog opens and holds the
+// chosen full path after it was confirmed; a cancelled dialog leaves it as it was.
+struct TFileDialog {
+    enum Kind { Open, Save };
+    Kind kind = Open;
+    QString Title;
+    QString Filter;        // "Description|*.EXT|Description|*.EXT", first entry selected
+    QString DefaultExt;    // as stored, e.g. "*.rsq"; an empty one appends nothing
+    QString FileName;
+    bool OverwritePrompt = false;
+};
+
+// Results of opening a document, numbered as the Windows shell numbers them: above 32 is success.
+namespace ShellResult {
+constexpr int OutOfResources = 0;
+constexpr int FileNotFound = 2;
+constexpr int PathNotFound = 3;
+constexpr int AccessDenied = 5;
+constexpr int OutOfMemory = 8;
+constexpr int BadFormat = 11;
+constexpr int Share = 26;
+constexpr int AssocIncomplete = 27;
+constexpr int NoAssoc = 31;
+constexpr int DllNotFound = 32;
+constexpr int Ok = 42;
+}
+
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    // MessageDlg: a modal box captioned by its type. Only Yes counts in a Yes/No box: any other way
+    // of closing it answers mrNo. An OK box answers mrOK.
+    virtual TModalResult messageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons) = 0;
+    virtual void messageBeep(TBeep sound) = 0;
+    // Runs the dialog modally; true when confirmed, with the chosen full path in dlg.FileName.
+    virtual bool execute(TFileDialog &dlg) = 0;
+    // Opens a document in its default program (the browser for .htm); returns a ShellResult code.
+    virtual int shellOpen(const QString &path) = 0;
+    virtual QString currentDir() const = 0;
+    virtual bool setCurrentDir(const QString &dir) = 0;
+    // The application's standard error box: caption "Resmora", stop icon, OK. The text is shown
+    // as given; errorBoxText() makes it from an error's message.
+    virtual void showErrorBox(const QString &text) = 0;
+};
+
+// The message of an error as the default error handler shows it: a full stop is appended when the
+// last character sorts after "." (letters and digits do, "!" and ")" do not).
+QString errorBoxText(const QString &message);
+
+// The error that a command raises to reach the default error handler.
+class EResmoraError {
+public:
+    explicit EResmoraError(QString message) : Message(std::move(message)) {}
+    QString Message;
+};
+
+// Runs a file dialog through the desktop and, once it is confirmed, moves the process's current
+// directory to the chosen file's folder, as the platform's common dialogs do.
+bool executeFileDialog(Desktop &desktop, TFileDialog &dlg);

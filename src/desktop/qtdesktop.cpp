@@ -1,0 +1,128 @@
+#include "qtdesktop.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace {
+
+QString captionOf(TMsgDlgType type)
+{
+    switch (type) {
+    case mtWarning: return QStringLiteral("Warning");
+    case mtError: return QStringLiteral("Error");
+    case mtInformation: return QStringLiteral("Information");
+    case mtConfirmation: return QStringLiteral("Confirm");
+    }
+    return {};
+}
+
+QMessageBox::Icon iconOf(TMsgDlgType type)
+{
+    switch (type) {
+    case mtWarning: return QMessageBox::Warning;
+    case mtError: return QMessageBox::Critical;
+    case mtInformation: return QMessageBox::Information;
+    case mtConfirmation: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// "Desc|*.A|Desc|*.B" becomes the name filters "Desc (*.A)" and "Desc (*.B)".
+QStringList nameFilters(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList result;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        result << parts[i] + QStringLiteral(" (") + parts[i + 1] + QLatin1Char(')');
+    return result;
+}
+
+} // namespace
+
+TModalResult QtDesktop::messageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons)
+{
+    QMessageBox box(iconOf(type), captionOf(type), text, QMessageBox::NoButton, m_owner);
+    if (buttons == mbYesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+        box.setDefaultButton(QMessageBox::Ok);
+    }
+    const int answer = box.exec();
+    if (buttons == mbOK)
+        return mrOK;
+    return answer == QMessageBox::Yes ? mrYes : mrNo;
+}
+
+void QtDesktop::messageBeep(TBeep)
+{
+    // The desktop has one bell; the question sound and the default beep both ring it.
+    QApplication::beep();
+}
+
+bool QtDesktop::execute(TFileDialog &dlg)
+{
+    QFileDialog fd(m_owner, dlg.Title);
+    fd.setOption(QFileDialog::DontUseNativeDialog, true);
+    fd.setOption(QFileDialog::DontConfirmOverwrite, !dlg.OverwritePrompt);
+    fd.setAcceptMode(dlg.kind == TFileDialog::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // The open dialog accepts a name that does not exist: the failure shows when the file is read.
+    fd.setFileMode(QFileDialog::AnyFile);
+    fd.setNameFilters(nameFilters(dlg.Filter));
+    fd.setSizeGripEnabled(true);
+    QString ext = dlg.DefaultExt;
+    if (ext.startsWith(QStringLiteral("*.")))
+        ext = ext.mid(2);
+    fd.setDefaultSuffix(ext);
+    if (!dlg.FileName.isEmpty()) {
+        const QFileInfo fi(dlg.FileName);
+        if (fi.isAbsolute())
+            fd.setDirectory(fi.absolutePath());
+        fd.selectFile(fi.fileName());
+    } else {
+        fd.setDirectory(QDir::currentPath());
+    }
+    if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty())
+        return false;
+    dlg.FileName = QDir::toNativeSeparators(QFileInfo(fd.selectedFiles().first()).absoluteFilePath());
+    return true;
+}
+
+int QtDesktop::shellOpen(const QString &path)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists())
+        return QFileInfo(fi.absolutePath()).isDir() ? ShellResult::FileNotFound : ShellResult::PathNotFound;
+    if (!fi.isReadable())
+        return ShellResult::AccessDenied;
+    try {
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(fi.absoluteFilePath())))
+            return ShellResult::NoAssoc;
+    } catch (const std::bad_alloc &) {
+        return ShellResult::OutOfMemory;
+    }
+    return ShellResult::Ok;
+}
+
+QString QtDesktop::currentDir() const
+{
+    return QDir::currentPath();
+}
+
+bool QtDesktop::setCurrentDir(const QString &dir)
+{
+    return QDir::setCurrent(dir);
+}
+
+void QtDesktop::showErrorBox(const QString &text)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Resmora"), text, QMessageBox::Ok, m_owner);
+    box.exec();
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include "desktop.h"
+
+class QWidget;
+
+// The desktop as Qt gives it: QMessageBox, QFileDialog (Qt's own, not the native one),
+// QDesktopServices for the browser and QDir for the current directory.
+class QtDesktop : public Desktop {
+public:
+    // Boxes and dialogs are owned by the main window, so that they stay above it.
+    void setOwner(QWidget *owner) { m_owner = owner; }
+
+    TModalResult messageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons) override;
+    void messageBeep(TBeep sound) override;
+    bool execute(TFileDialog &dlg) override;
+    int shellOpen(const QString &path) override;
+    QString currentDir() const override;
+    bool setCurrentDir(const QString &dir) override;
+    void showErrorBox(const QString &text) override;
+
+private:
+    QWidget *m_owner = nullptr;
+};

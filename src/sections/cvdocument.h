@@ -1,0 +1,47 @@
+#pragma once
+// The CV document as the rest of the program sees it: 38 texts, addressed by FieldId.
+// In the running program the section pages hold the texts; MemoryDocument holds them in memory.
+#include "fields.h"
+
+#include <QStringList>
+#include <vector>
+
+// The document state: whether there are unsaved changes and whether the backup holds them.
+enum TCVState { csInitial = 0, csModified = 1, csSaved = 2, csBackedUp = 3 };
+extern TCVState CVState;
+
+class CVDocument {
+public:
+    virtual ~CVDocument() = default;
+    // The field's whole text; a memo's line breaks are "\n".
+    virtual QString text(FieldId id) const = 0;
+    // A memo's lines as it shows them: hard breaks and word-wrap breaks both end a line, a final
+    // line break opens no further line, an empty memo has none.
+    virtual QStringList lines(FieldId id) const = 0;
+    // Replaces an edit's text. Text the program places is taken whole, whatever the MaxLength.
+    virtual void setText(FieldId id, const QString &text) = 0;
+    // Adds one line at the end of a memo, which then ends with a line break.
+    virtual void appendLine(FieldId id, const QString &line) = 0;
+    virtual void clear(FieldId id) = 0;
+    // Empty means no character at all: spaces and a lone line break are text.
+    virtual bool isEmpty(FieldId id) const = 0;
+};
+
+// A memo text cut at its line breaks, with the memo rule for a final break.
+QStringList hardLines(const QString &text);
+// The text of a memo after one line was added at its end.
+void appendMemoLine(QString &text, const QString &line);
+
+class MemoryDocument : public CVDocument {
+public:
+    MemoryDocument();
+    QString text(FieldId id) const override;
+    QStringList lines(FieldId id) const override;
+    void setText(FieldId id, const QString &text) override;
+    void appendLine(FieldId id, const QString &line) override;
+    void clear(FieldId id) override;
+    bool isEmpty(FieldId id) const override;
+
+private:
+    std::vector<QString> m_texts;
+};

@@ -1,0 +1,59 @@
+#include "scripteddesktop.h"
+
+namespace {
+const char *typeName(TMsgDlgType t)
+{
+    switch (t) {
+    case mtWarning: return "warning";
+    case mtError: return "error";
+    case mtInformation: return "information";
+    case mtConfirmation: return "confirmation";
+    }
+    return "?";
+}
+} // namespace
+
+TModalResult ScriptedDesktop::messageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons)
+{
+    log << QStringLiteral("box %1 %2 %3")
+               .arg(QLatin1String(typeName(type)), buttons == mbYesNo ? QStringLiteral("yesno") : QStringLiteral("ok"),
+                    text);
+    if (buttons == mbOK)
+        return mrOK;
+    return answers.isEmpty() ? mrNo : answers.takeFirst();
+}
+
+void ScriptedDesktop::messageBeep(TBeep sound)
+{
+    log << (sound == MB_ICONQUESTION ? QStringLiteral("beep question") : QStringLiteral("beep default"));
+}
+
+bool ScriptedDesktop::execute(TFileDialog &dlg)
+{
+    log << QStringLiteral("dialog %1 %2").arg(dlg.kind == TFileDialog::Save ? "save" : "open", dlg.FileName);
+    dialogsShown << dlg;
+    if (dialogAnswers.isEmpty())
+        return false;
+    const std::optional<QString> answer = dialogAnswers.takeFirst();
+    if (!answer)
+        return false;
+    dlg.FileName = *answer;
+    return true;
+}
+
+int ScriptedDesktop::shellOpen(const QString &path)
+{
+    log << QStringLiteral("open ") + path;
+    return shellResults.isEmpty() ? ShellResult::Ok : shellResults.takeFirst();
+}
+
+bool ScriptedDesktop::setCurrentDir(const QString &dir)
+{
+    cwd = dir;
+    return true;
+}
+
+void ScriptedDesktop::showErrorBox(const QString &text)
+{
+    log << QStringLiteral("error ") + text;
+}
