@@ -1,0 +1,16 @@
+#pragma once
+// Windows-1252, the 8-bit code page of CV files, templates and built CVs, on every platform.
+// Every byte value decodes to one character and encodes back to the same byte; the five bytes
+// that the code page leaves unassigned map to U+0081, U+008D, U+008F, U+0090 and U+009D.
+#include <QByteArray>
+#include <QString>
+
+namespace Win1252 {
+QString decode(const QByteArray &bytes);
+// Only for text that canStore() accepts; any other character is written as "?".
+QByteArray encode(const QString &text);
+bool canStore(QChar c);
+bool canStore(const QString &text);
+// The text without the characters that the code page cannot hold.
+QString storable(const QString &text);
+}

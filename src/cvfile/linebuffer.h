@@ -1,0 +1,44 @@
+#pragma once
+// An ordered list of text lines that reads and writes whole 8-bit text files: the hidden buffers
+// Save_memo and BuildCV_memo.
+#include <QString>
+#include <QStringList>
+
+// A file that cannot be opened or read (EFOpenError) or created or replaced (EFCreateError),
+// and any other failure while writing (EWriteError).
+struct EFileError {
+    QString Message;
+};
+struct EFOpenError : EFileError {};
+struct EFCreateError : EFileError {};
+struct EWriteError : EFileError {};
+
+class LineBuffer {
+public:
+    void clear() { m_lines.clear(); }
+    void append(const QString &line) { m_lines.append(line); }
+    void append(const QStringList &lines) { m_lines.append(lines); }
+    int count() const { return int(m_lines.size()); }
+    // The empty text for an index at or beyond the count.
+    QString line(int i) const { return i >= 0 && i < m_lines.size() ? m_lines.at(i) : QString(); }
+    void setLine(int i, const QString &text) { m_lines[i] = text; }
+    QStringList &lines() { return m_lines; }
+    const QStringList &lines() const { return m_lines; }
+
+    // Replaces the lines with those of the file. A line ends at CR LF, a lone CR or a lone LF; a
+    // line end at the very end opens no further line. Returns whether the text ended with a line
+    // break. Throws EFOpenError when the file cannot be opened or read.
+    bool LoadFromFile(const QString &path);
+    // Writes every line followed by CR LF, safely: the old file stays as it was unless the new one
+    // was written whole. Throws EFCreateError when the file cannot be created or replaced (a
+    // read-only file, a folder without write permission) and EWriteError for a later failure.
+    void SaveToFile(const QString &path) const;
+    // As SaveToFile, but the last line gets CR LF only when finalLineBreak is set.
+    void SaveToFile(const QString &path, bool finalLineBreak) const;
+
+    // Text cut into lines by the rule of LoadFromFile.
+    static QStringList splitLines(const QString &text, bool *endedWithBreak = nullptr);
+
+private:
+    QStringList m_lines;
+};
