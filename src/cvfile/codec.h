@@ -4,11 +4,16 @@
 // that the code page leaves unassigned map to U+0081, U+008D, U+008F, U+0090 and U+009D.
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 namespace Win1252 {
 QString decode(const QByteArray &bytes);
-// Only for text that canStore() accepts; any other character is written as "?".
+QString decode(const char *data, qsizetype size);
+// Only for text that canStore() accepts; any other character (a surrogate pair counts as one) is
+// written as "?".
 QByteArray encode(const QString &text);
+// As encode, appending to out.
+void appendEncoded(QByteArray &out, QStringView text);
 bool canStore(QChar c);
 bool canStore(const QString &text);
 // The text without the characters that the code page cannot hold.

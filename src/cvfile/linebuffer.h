@@ -1,6 +1,7 @@
 #pragma once
 // An ordered list of text lines that reads and writes whole 8-bit text files: the hidden buffers
 // Save_memo and BuildCV_memo.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,11 @@ public:
 
     // Text cut into lines by the rule of LoadFromFile.
     static QStringList splitLines(const QString &text, bool *endedWithBreak = nullptr);
+
+    // The in-memory halves of LoadFromFile and SaveToFile: the lines of 8-bit file bytes, and the
+    // bytes of the lines.
+    bool loadFromBytes(const QByteArray &bytes);
+    QByteArray toBytes(bool finalLineBreak = true) const;
 
 private:
     QStringList m_lines;

@@ -1,0 +1,114 @@
+#include "codec.h"
+
+#include <array>
+
+namespace {
+
+// 0x80..0x9F: the only range where Windows-1252 differs from Latin-1. The five bytes the code
+// page leaves unassigned stand for the C1 control of the same number, so that every byte
+// round-trips.
+constexpr std::array<char16_t, 32> High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80..87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, // 88..8F
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90..97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 98..9F
+};
+
+constexpr std::array<char16_t, 256> makeDecodeTable()
+{
+    std::array<char16_t, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        t[b] = (b >= 0x80 && b < 0xA0) ? High[b - 0x80] : char16_t(b);
+    return t;
+}
+constexpr std::array<char16_t, 256> DecodeTable = makeDecodeTable();
+
+// For every UTF-16 code unit: its byte, or -1 when the code page cannot hold it. 128 KiB, built
+// once at compile time, so encoding is one look-up per character.
+struct EncodeTable {
+    std::array<short, 0x10000> byte{};
+    constexpr EncodeTable()
+    {
+        for (auto &b : byte)
+            b = -1;
+        for (int b = 0; b < 256; ++b)
+            byte[DecodeTable[b]] = short(b);
+    }
+};
+constexpr EncodeTable Encode;
+
+inline bool isHighSurrogate(char16_t u) { return u >= 0xD800 && u < 0xDC00; }
+inline bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u < 0xE000; }
+
+} // namespace
+
+namespace Win1252 {
+
+QString decode(const char *data, qsizetype size)
+{
+    QString result(size, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(result.data());
+    const auto *in = reinterpret_cast<const unsigned char *>(data);
+    for (qsizetype i = 0; i < size; ++i)
+        out[i] = DecodeTable[in[i]];
+    return result;
+}
+
+QString decode(const QByteArray &bytes) { return decode(bytes.constData(), bytes.size()); }
+
+void appendEncoded(QByteArray &out, QStringView text)
+{
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char *dst = out.data() + start;
+    const char16_t *src = text.utf16();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const short b = Encode.byte[src[i]];
+        if (b >= 0) {
+            *dst++ = char(b);
+            continue;
+        }
+        // A character outside the code page is one "?", also when it takes two code units.
+        *dst++ = '?';
+        if (isHighSurrogate(src[i]) && i + 1 < n && isLowSurrogate(src[i + 1]))
+            ++i;
+    }
+    out.resize(dst - out.constData());
+}
+
+QByteArray encode(const QString &text)
+{
+    QByteArray out;
+    appendEncoded(out, text);
+    return out;
+}
+
+bool canStore(QChar c) { return Encode.byte[c.unicode()] >= 0; }
+
+bool canStore(const QString &text)
+{
+    for (QChar c : text)
+        if (Encode.byte[c.unicode()] < 0)
+            return false;
+    return true;
+}
+
+QString storable(const QString &text)
+{
+    if (canStore(text))
+        return text;
+    QString result;
+    result.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (canStore(c))
+            result += c;
+        else if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate())
+            ++i; // the pair is one character: drop both halves
+    }
+    return result;
+}
+
+} // namespace Win1252
