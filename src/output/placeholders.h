@@ -1,0 +1,40 @@
+#pragma once
+// The 27 template placeholders of the HTML builder and the scan that replaces them.
+#include "cvdocument.h"
+
+#include <QStringList>
+#include <array>
+
+enum class ReplacementForm {
+    SingleValue, // the line becomes the composed text
+    MemoLines,   // the line becomes the memo's first line (empty when it has none), the rest follow it
+    Referee,     // the line becomes the composed text, all the memo's lines follow it
+};
+
+// A piece of a composed replacement: a field's text, or a literal when `literal` is set.
+struct PlaceholderPiece {
+    FieldId field;
+    const char *literal;
+};
+
+struct Placeholder {
+    const char *text;
+    ReplacementForm form;
+    std::array<PlaceholderPiece, 8> pieces; // SingleValue and Referee
+    int pieceCount;
+    FieldId memo;                            // MemoLines and Referee
+};
+
+constexpr int PlaceholderCount = 27;
+// In the order in which every line is tested against them.
+extern const std::array<Placeholder, PlaceholderCount> Placeholders;
+
+// The composed text of a SingleValue or Referee placeholder.
+QString composeReplacement(const Placeholder &placeholder, const CVDocument &document);
+
+// The template's lines with every placeholder line replaced by the document's text. A line is
+// tested against the placeholders in table order, each test seeing what the tests before it left;
+// lines taken from memos are scanned in their turn. A memo line that would expand a placeholder it
+// was itself produced by is left as it is: expanding it would insert the same lines for ever.
+// Runs in time linear in the size of the result.
+QStringList substitutePlaceholders(const QStringList &templateLines, const CVDocument &document);
