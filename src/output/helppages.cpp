@@ -1,0 +1,69 @@
+#include "helppages.h"
+
+const std::array<HelpPageFiles, HelpPageCount> HelpPageTable = {{
+    {HelpPage::Start, "TStart_unit", "/Help/Contents.htm", "/Help/example.htm"},
+    {HelpPage::Profile, "TProfile_unit", "/Help/CV Completion Help1.htm", "/Help/CV Examples1.htm"},
+    {HelpPage::Personal, "TPersonal_unit", "/Help/CV Completion Help2.htm", "/Help/CV Examples2.htm"},
+    {HelpPage::Education, "TEducation_unit", "/Help/CV Completion Help3.htm", "/Help/CV Examples3.htm"},
+    {HelpPage::Experience, "TExperience_unit", "/Help/CV Completion Help4.htm", "/Help/CV Examples4.htm"},
+    {HelpPage::Interests, "TInterests_unit", "/Help/CV Completion Help5.htm", "/Help/CV Examples5.htm"},
+    {HelpPage::References, "TReferences_unit", "/Help/CV Completion Help6.htm", "/Help/CV Examples6.htm"},
+}};
+
+QString helpOpenFailureMessage(int shellResult)
+{
+    switch (shellResult) {
+    case ShellResult::OutOfResources:
+        return QStringLiteral(" Windows is out of memory. Try closing some other programs");
+    case ShellResult::FileNotFound:
+        return QStringLiteral("The specified help/example file was not found. Try reinstalling RSQ Zodidur.");
+    case ShellResult::PathNotFound:
+        return QStringLiteral("The specified help/example file path was not found. Try reinstalling RSQ Zodidur.");
+    case ShellResult::AccessDenied:
+        return QStringLiteral("The operating system denied access to the specified help/example file. Try "
+                              "reinstalling RSQ Zodidur.");
+    case ShellResult::OutOfMemory:
+        return QStringLiteral("There was not enough memory to complete the operation. Try closing some other "
+                              "programs.");
+    case ShellResult::BadFormat:
+        return QStringLiteral("The browsers .EXE file is invalid. Reinstall your Web browser.");
+    case ShellResult::Share:
+        return QStringLiteral("A sharing violation occurred. Please close all other programs and try again.");
+    case ShellResult::AssocIncomplete:
+        return QStringLiteral("The help/example filename association is incomplete or invalid. Reinstall your Web "
+                              "browser.");
+    case ShellResult::NoAssoc:
+        return QStringLiteral("There is no application associated with the \".htm\" filename extension. Please "
+                              "install a Web browser such as Internet Explorer.");
+    case ShellResult::DllNotFound:
+        return QStringLiteral("The specified dynamic-link library was not found. Reinstall your Web browser.");
+    default:
+        return {};
+    }
+}
+
+void ShowHelpFile(Desktop &desktop, const QString &path)
+{
+    const QString message = helpOpenFailureMessage(desktop.shellOpen(path));
+    if (!message.isEmpty())
+        throw EResmoraError(message);
+}
+
+HelpLauncher::HelpLauncher(Desktop &desktop, QString startDir) : m_desktop(desktop), m_startDir(std::move(startDir)) {}
+
+QString HelpLauncher::pathOf(const char *page) const { return m_startDir + QString::fromLatin1(page); }
+
+void HelpLauncher::Item_HelpClick() { ShowHelpFile(m_desktop, pathOf(HelpContentsPage)); }
+
+void HelpLauncher::Examples_itemClick() { ShowHelpFile(m_desktop, pathOf(HelpExamplesPage)); }
+
+void HelpLauncher::CVHelp_buttonClick(std::optional<HelpPage> active) { openFor(active, &HelpPageFiles::cvHelp); }
+
+void HelpLauncher::Example_buttonClick(std::optional<HelpPage> active) { openFor(active, &HelpPageFiles::examples); }
+
+void HelpLauncher::openFor(std::optional<HelpPage> active, const char *HelpPageFiles::*column)
+{
+    for (const HelpPageFiles &entry : HelpPageTable)
+        if (active == entry.page)
+            ShowHelpFile(m_desktop, pathOf(entry.*column));
+}
