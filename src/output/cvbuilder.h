@@ -1,0 +1,45 @@
+#pragma once
+// Build CV: merges the document into the HTML template and writes the HTML CV beside the current
+// directory's other files.
+#include "cvdocument.h"
+#include "desktop.h"
+#include "linebuffer.h"
+
+#include <QString>
+
+// The output file's bare name: the CV file's name with its extension changed to ".htm" and its
+// folder dropped, or "Untitled.htm" for a CV without a file. A dot inside a folder name is no
+// extension.
+QString outputNameFor(const QString &currentFileName);
+
+// What the build needs from the main window.
+class BuildHost {
+public:
+    virtual ~BuildHost() = default;
+    virtual const CVDocument &document() const = 0;
+    // The full path of the CV file the document belongs to; empty for a CV without one.
+    virtual QString currentFileName() const = 0;
+    // The Save command: may ask for a name and reports its own failures.
+    virtual void Item_SaveCVClick() = 0;
+};
+
+class CvBuilder {
+public:
+    CvBuilder(Desktop &desktop, BuildHost &host, QString startDir);
+
+    QString templatePath() const;
+
+    void BuildCv_buttonClick();
+    // Reports every outcome itself, apart from unexpected write failures, which are raised as
+    // EResmoraError for the default error handler.
+    void BuildCV(const QString &outputName);
+
+    // The working copy of the last build; kept until the next one.
+    const LineBuffer &workingCopy() const { return BuildCV_memo; }
+
+private:
+    Desktop &m_desktop;
+    BuildHost &m_host;
+    QString m_startDir;
+    LineBuffer BuildCV_memo;
+};
