@@ -1,0 +1,667 @@
+#include "cvbuilder.h"
+#include "helppages.h"
+#include "placeholders.h"
+#include "scripteddesktop.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+
+using Assignments = QList<QPair<FieldId, QString>>;
+Q_DECLARE_METATYPE(FieldId)
+Q_DECLARE_METATYPE(HelpPage)
+
+namespace {
+const QString fixtures = QStringLiteral(FIXTURES_DIR "/output/");
+
+MemoryDocument documentWith(const Assignments &values)
+{
+    MemoryDocument doc;
+    for (const auto &[id, text] : values)
+        doc.setText(id, text);
+    return doc;
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return f.readAll();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// The scan exactly as the rule reads: edit the list in place, insert after the line, count the
+// lines again. Quadratic, and it never ends on a self-feeding memo, hence the cap.
+std::optional<QStringList> inPlaceScan(QStringList lines, const CVDocument &doc, qsizetype cap)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        for (const Placeholder &p : Placeholders) {
+            if (lines[i] != QLatin1String(p.text))
+                continue;
+            const QStringList memo = doc.lines(p.memo);
+            switch (p.form) {
+            case ReplacementForm::SingleValue:
+                lines[i] = composeReplacement(p, doc);
+                break;
+            case ReplacementForm::MemoLines:
+                lines[i] = memo.value(0);
+                for (qsizetype j = 1; j < memo.size(); ++j)
+                    lines.insert(i + j, memo[j]);
+                break;
+            case ReplacementForm::Referee:
+                lines[i] = composeReplacement(p, doc);
+                for (qsizetype j = 0; j < memo.size(); ++j)
+                    lines.insert(i + 1 + j, memo[j]);
+                break;
+            }
+        }
+        if (lines.size() > cap)
+            return std::nullopt;
+    }
+    return lines;
+}
+
+// A document whose memos wrap at a fixed width, as the pages do at theirs.
+class WrappingDocument : public MemoryDocument {
+public:
+    QStringList lines(FieldId id) const override
+    {
+        QStringList wrapped;
+        for (const QString &line : MemoryDocument::lines(id)) {
+            for (qsizetype at = 0; at < line.size(); at += 10)
+                wrapped << line.mid(at, 10);
+            if (line.isEmpty())
+                wrapped << QString();
+        }
+        return wrapped;
+    }
+};
+
+class TestHost : public BuildHost {
+public:
+    MemoryDocument doc;
+    QString fileName;
+    int saves = 0;
+    std::function<void()> onSave;
+
+    const CVDocument &document() const override { return doc; }
+    QString currentFileName() const override { return fileName; }
+    void Item_SaveCVClick() override
+    {
+        ++saves;
+        if (onSave)
+            onSave();
+    }
+};
+
+const QString savePromptBox = QStringLiteral("box confirmation yesno Do you want to save the changes before building the CV?");
+const QString templateMissing =
+    QStringLiteral("box error ok Can Not Find Template File! Please Reinstall RSQ Zodidur.");
+
+QString successBox(const QString &name)
+{
+    return QStringLiteral("box information yesno Build Successful. CV saved as \"%1\". Do you wish to view the "
+                          "document in the default browser?")
+        .arg(name);
+}
+
+QString readOnlyBox(const QString &name)
+{
+    return QStringLiteral("box error ok Output File \"%1\" Is ReadOnly. Change File Properties And Build Again.")
+        .arg(name);
+}
+
+// A start directory holding the template, a separate current directory, and a builder over both.
+struct BuildRig {
+    QTemporaryDir start, cwd;
+    ScriptedDesktop desktop;
+    TestHost host;
+    CvBuilder builder{desktop, host, start.path()};
+
+    BuildRig() { desktop.cwd = cwd.path(); }
+    bool setTemplate(const QByteArray &bytes) { return writeBytes(start.filePath("RSQTemplate.htm"), bytes); }
+    QString output(const QString &name) const { return cwd.filePath(name); }
+};
+} // namespace
+
+class TestOutput : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { CVState = csSaved; }
+
+    // ---- output name ----
+    void outputName_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("no file") << "" << "Untitled.htm";
+        QTest::newRow("extension changed, folder dropped") << "/home/u/CVs/my cv.rsq" << "my cv.htm";
+        QTest::newRow("dot in a folder is no extension") << "/home/u/old.cvs/cv" << "cv.htm";
+        QTest::newRow("upper-case extension") << "/cv/Sample.RSQ" << "Sample.htm";
+        QTest::newRow("only the last extension") << "/cv/a.b.txt" << "a.b.htm";
+        QTest::newRow("trailing dot") << "/cv/name." << "name.htm";
+        QTest::newRow("already .htm") << "/cv/page.htm" << "page.htm";
+        QTest::newRow("bare name") << "cv.rsq" << "cv.htm";
+        QTest::newRow("hidden file") << "/home/u/.rsq" << ".htm";
+        QTest::newRow("backslash is part of the name here") << "/tmp/C:\\CVs\\x.rsq" << "C:\\CVs\\x.htm";
+        QTest::newRow("parent folder name cannot climb") << "/a/.." << "..htm";
+    }
+    void outputName()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, output);
+        QCOMPARE(outputNameFor(fileName), output);
+    }
+
+    // ---- substitution ----
+    void eachPlaceholder_data()
+    {
+        QTest::addColumn<QString>("placeholder");
+        QTest::addColumn<QStringList>("expected");
+        // Every field holds its own control name; memos hold two lines.
+        const auto row = [](const char *p, QStringList expected) { QTest::newRow(p) << QString(p) << expected; };
+        row("-NAME-", {"Name_edit"});
+        row("-ADDRESS-", {"Address_memo 1", "Address_memo 2"});
+        row("-PHONENUMBER-", {"Phone_edit"});
+        row("-OBJECTIVE-", {"Objective_memo 1", "Objective_memo 2"});
+        row("-PROFILE-", {"Profile_memo 1", "Profile_memo 2"});
+        row("-DOB-", {"DOB_day_edit-DOB_month_edit-DOB_year_edit"});
+        row("-MARITAL-", {"Marital_edit"});
+        row("-DRIVING-", {"Driving_edit"});
+        row("-COMPUTER-", {"Computer_memo 1", "Computer_memo 2"});
+        row("-DATE1-", {"HighDate_edit"});
+        row("-DEGREE-", {"Degree_edit DegreeGrade_edit in Subject_edit at Uni_edit."});
+        row("-SUBJECTS-", {"Studied_memo 1", "Studied_memo 2"});
+        row("-DATE2-", {"StandardDate_edit"});
+        row("-SCHOOL-", {"School_edit"});
+        row("-ALEVELS-", {"Alevels_edit"});
+        row("-GCSES-", {"GCSE_edit GCSEs including Maths Maths_edit and English English_edit."});
+        row("-DATE3-", {"Date1_edit"});
+        row("-JOBNAME1-", {"Name1_edit@Experience - <I>JobTitle1_edit:</I>"});
+        row("-JOB1-", {"Job1_memo 1", "Job1_memo 2"});
+        row("-DATE4-", {"Date2_edit"});
+        row("-JOBNAME2-", {"Name2_edit@Experience - <I>JobTitle2_edit:</I>"});
+        row("-JOB2-", {"Job2_memo 1", "Job2_memo 2"});
+        row("-OTHER-", {"Other_memo 1", "Other_memo 2"});
+        row("-POSITIONS-", {"Positions_memo 1", "Positions_memo 2"});
+        row("-INTERESTS-", {"Interests_memo 1", "Interests_memo 2"});
+        row("-REFERENCE1-", {"<B>Name1_edit@References -</B>", "Address1_memo 1", "Address1_memo 2"});
+        row("-REFERENCE2-", {"<B>Name2_edit@References -</B>", "Address2_memo 1", "Address2_memo 2"});
+    }
+    void eachPlaceholder()
+    {
+        QFETCH(QString, placeholder);
+        QFETCH(QStringList, expected);
+        MemoryDocument doc;
+        for (const FieldDef &f : Fields) {
+            QString name = QString::fromLatin1(f.control);
+            if (name.startsWith("Name1") || name.startsWith("Name2"))
+                name += "@" + QString::fromLatin1(sectionDef(f.section).formName).section('_', 0, 0);
+            doc.setText(f.id, f.kind == FieldKind::Memo ? name + " 1\n" + name + " 2" : name);
+        }
+        QCOMPARE(substitutePlaceholders({"before", placeholder, "after"}, doc),
+                 QStringList{"before"} + expected + QStringList{"after"});
+    }
+
+    void scan_data()
+    {
+        using enum FieldId;
+        QTest::addColumn<QStringList>("templateLines");
+        QTest::addColumn<Assignments>("fields");
+        QTest::addColumn<QStringList>("expected");
+
+        const Assignments named{{Name_edit, "Ann"}, {Phone_edit, "0123"}};
+        QTest::newRow("no placeholder") << QStringList{"<P>", "", "text"} << named << QStringList{"<P>", "", "text"};
+        QTest::newRow("empty template") << QStringList{} << named << QStringList{};
+        QTest::newRow("not quite a placeholder")
+            << QStringList{"-name-", " -NAME-", "-NAME- ", "<B>-NAME-</B>", "-NAME-\t"} << named
+            << QStringList{"-name-", " -NAME-", "-NAME- ", "<B>-NAME-</B>", "-NAME-\t"};
+        QTest::newRow("used twice") << QStringList{"-NAME-", "x", "-NAME-"} << named << QStringList{"Ann", "x", "Ann"};
+        QTest::newRow("made-up placeholder")
+            << QStringList{"-SURNAME-", "-DATE5-", "--"} << named << QStringList{"-SURNAME-", "-DATE5-", "--"};
+        QTest::newRow("empty memo leaves an empty line")
+            << QStringList{"a", "-ADDRESS-", "b"} << named << QStringList{"a", "", "b"};
+        QTest::newRow("referee without address")
+            << QStringList{"-REFERENCE2-", "b"} << Assignments{{References_Name2_edit, "Dr X"}}
+            << QStringList{"<B>Dr X -</B>", "b"};
+        QTest::newRow("referee, nothing at all") << QStringList{"-REFERENCE1-"} << Assignments{}
+                                                  << QStringList{"<B> -</B>"};
+        QTest::newRow("memo ending in one break")
+            << QStringList{"-INTERESTS-", "end"} << Assignments{{Interests_memo, "chess\nrowing\n"}}
+            << QStringList{"chess", "rowing", "end"};
+        QTest::newRow("memo ending in two breaks")
+            << QStringList{"-INTERESTS-", "end"} << Assignments{{Interests_memo, "chess\nrowing\n\n"}}
+            << QStringList{"chess", "rowing", "", "end"};
+        QTest::newRow("memo of one line break")
+            << QStringList{"-OTHER-", "end"} << Assignments{{Other_memo, "\n"}} << QStringList{"", "end"};
+        QTest::newRow("field text kept as typed")
+            << QStringList{"-NAME-", "-JOB1-"}
+            << Assignments{{Name_edit, "  <b>A & B</b> "}, {Job1_memo, " * x * y \n\t<i>"}}
+            << QStringList{"  <b>A & B</b> ", " * x * y ", "\t<i>"};
+        QTest::newRow("memo line reads like a placeholder")
+            << QStringList{"-ADDRESS-"} << Assignments{{Name_edit, "Ann"}, {Address_memo, "1 Road\n-NAME-"}}
+            << QStringList{"1 Road", "Ann"};
+        QTest::newRow("inserted lines scanned from the first placeholder")
+            << QStringList{"-JOB2-", "t"}
+            << Assignments{{Name_edit, "Ann"}, {Job2_memo, "j\n-NAME-\n-REFERENCE1-"}, {References_Name1_edit, "R"},
+                           {Address1_memo, "r1\nr2"}}
+            << QStringList{"j", "Ann", "<B>R -</B>", "r1", "r2", "t"};
+        QTest::newRow("name reads like a later placeholder")
+            << QStringList{"-NAME-"} << Assignments{{Name_edit, "-PHONENUMBER-"}, {Phone_edit, "0123"}}
+            << QStringList{"0123"};
+        QTest::newRow("phone reads like an earlier placeholder")
+            << QStringList{"-PHONENUMBER-"} << Assignments{{Name_edit, "Ann"}, {Phone_edit, "-NAME-"}}
+            << QStringList{"-NAME-"};
+        QTest::newRow("first memo line goes on with the later placeholders")
+            << QStringList{"-ADDRESS-", "t"}
+            << Assignments{{Address_memo, "-OBJECTIVE-\na2"}, {Objective_memo, "o1\no2"}}
+            << QStringList{"o1", "o2", "a2", "t"};
+        QTest::newRow("first memo line is not tested against earlier ones")
+            << QStringList{"-OBJECTIVE-"} << Assignments{{Name_edit, "Ann"}, {Objective_memo, "-NAME-\n-NAME-"}}
+            << QStringList{"-NAME-", "Ann"};
+        QTest::newRow("chain through several placeholders")
+            << QStringList{"-NAME-"}
+            << Assignments{{Name_edit, "-PHONENUMBER-"}, {Phone_edit, "-PROFILE-"}, {Profile_memo, "-DOB-\np2"},
+                           {DOB_day_edit, "1"}}
+            << QStringList{"1--", "p2"};
+        QTest::newRow("empty composed placeholders")
+            << QStringList{"-DEGREE-", "-DOB-", "-GCSES-", "-JOBNAME2-"} << Assignments{}
+            << QStringList{"  in  at .", "--", " GCSEs including Maths  and English .", " - <I>:</I>"};
+        QTest::newRow("memo that contains its own placeholder")
+            << QStringList{"-ADDRESS-", "t"} << Assignments{{Address_memo, "a\n-ADDRESS-"}}
+            << QStringList{"a", "-ADDRESS-", "t"};
+        QTest::newRow("memos that contain each other")
+            << QStringList{"-ADDRESS-", "t"}
+            << Assignments{{Address_memo, "a\n-OBJECTIVE-"}, {Objective_memo, "o\n-ADDRESS-"}}
+            << QStringList{"a", "o", "-ADDRESS-", "t"};
+        QTest::newRow("referee address naming its referee")
+            << QStringList{"-REFERENCE1-"}
+            << Assignments{{References_Name1_edit, "R"}, {Address1_memo, "x\n-REFERENCE1-\n-REFERENCE2-"},
+                           {References_Name2_edit, "S"}}
+            << QStringList{"<B>R -</B>", "x", "-REFERENCE1-", "<B>S -</B>"};
+        QTest::newRow("nested memos without a loop")
+            << QStringList{"-ADDRESS-", "-ADDRESS-"}
+            << Assignments{{Address_memo, "a\n-OBJECTIVE-"}, {Objective_memo, "o\n-NAME-"}, {Name_edit, "Ann"}}
+            << QStringList{"a", "o", "Ann", "a", "o", "Ann"};
+    }
+    void scan()
+    {
+        QFETCH(QStringList, templateLines);
+        QFETCH(Assignments, fields);
+        QFETCH(QStringList, expected);
+        QCOMPARE(substitutePlaceholders(templateLines, documentWith(fields)), expected);
+    }
+
+    void memoLinesAreTheDisplayedLines()
+    {
+        WrappingDocument doc;
+        doc.setText(FieldId::Job1_memo, "Ran the stock room.\n\nshort");
+        QCOMPARE(substitutePlaceholders({"-JOB1-"}, doc),
+                 (QStringList{"Ran the st", "ock room.", "", "short"}));
+    }
+
+    // The linear scan against the rule carried out literally, over many small random CVs.
+    void agreesWithInPlaceScan()
+    {
+        using enum FieldId;
+        const QStringList words{"-NAME-", "-ADDRESS-", "-PHONENUMBER-", "-OBJECTIVE-", "-PROFILE-", "-DOB-",
+                                "-REFERENCE1-", "-JOB1-", "-INTERESTS-", "x", "y", ""};
+        const FieldId edits[] = {Name_edit, Phone_edit, DOB_day_edit, References_Name1_edit};
+        const FieldId memos[] = {Address_memo, Objective_memo, Profile_memo, Address1_memo, Job1_memo, Interests_memo};
+        QRandomGenerator rng(20240611);
+        const auto word = [&] { return words[rng.bounded(int(words.size()))]; };
+        int compared = 0, looping = 0;
+        for (int round = 0; round < 3000; ++round) {
+            MemoryDocument doc;
+            for (FieldId id : edits)
+                doc.setText(id, word());
+            for (FieldId id : memos) {
+                QStringList lines;
+                for (int n = rng.bounded(4); n > 0; --n)
+                    lines << word();
+                doc.setText(id, lines.join('\n'));
+            }
+            QStringList tmpl;
+            for (int n = rng.bounded(6); n > 0; --n)
+                tmpl << word();
+            const QStringList ours = substitutePlaceholders(tmpl, doc);
+            if (const auto literal = inPlaceScan(tmpl, doc, 2000)) {
+                QCOMPARE(ours, *literal);
+                ++compared;
+            } else {
+                ++looping;
+            }
+        }
+        // Both kinds of CV must have come up for the comparison to mean anything.
+        QVERIFY2(compared > 1000, qPrintable(QString::number(compared)));
+        QVERIFY2(looping > 10, qPrintable(QString::number(looping)));
+    }
+
+    // ---- the build ----
+    void workedExample()
+    {
+        using enum FieldId;
+        BuildRig rig;
+        QVERIFY(QFile::copy(fixtures + "worked-template.htm", rig.start.filePath("RSQTemplate.htm")));
+        rig.host.doc = documentWith({{Name_edit, "Sample Name"},
+                                     {Address_memo, "1 Example Road, Sampletown, AB1 2CD"},
+                                     {Phone_edit, "012 345 678"},
+                                     {DOB_day_edit, "01"}, {DOB_month_edit, "02"}, {DOB_year_edit, "1980"},
+                                     {Degree_edit, "BSc (hons)"}, {DegreeGrade_edit, "2:1"},
+                                     {Subject_edit, "Chemistry"}, {Uni_edit, "Sample University"},
+                                     {GCSE_edit, "9"}, {Maths_edit, "[B]"}, {English_edit, "[A, B]"},
+                                     {Experience_Name1_edit, "Example Ltd"}, {JobTitle1_edit, "Stores Assistant"},
+                                     {Job1_memo, "Ran the stock room.\n* Ordering * Deliveries * Stock checks"},
+                                     {References_Name1_edit, "Dr Sample Referee"},
+                                     {Address1_memo, "Dept of Chemistry,\nSample University, AB9 8ZY"}});
+        rig.host.fileName = "/home/u/CVs/Sample.rsq";
+        rig.builder.BuildCv_buttonClick();
+
+        QCOMPARE(readBytes(rig.output("Sample.htm")), readBytes(fixtures + "worked-expected.htm"));
+        QCOMPARE(rig.desktop.log, (QStringList{"beep default", successBox("Sample.htm")}));
+        QCOMPARE(rig.builder.workingCopy().count(), 23);
+    }
+
+    void outputBytes_data()
+    {
+        QTest::addColumn<QByteArray>("templateBytes");
+        QTest::addColumn<Assignments>("fields");
+        QTest::addColumn<QByteArray>("output");
+        const Assignments none;
+        QTest::newRow("line breaks become CR LF")
+            << QByteArray("a\nb\r\nc\rd\n") << none << QByteArray("a\r\nb\r\nc\r\nd\r\n");
+        QTest::newRow("empty template") << QByteArray() << none << QByteArray();
+        QTest::newRow("no final line break after a placeholder")
+            << QByteArray("<P>\n-NAME-") << Assignments{{FieldId::Name_edit, "Ann"}} << QByteArray("<P>\r\nAnn");
+        QTest::newRow("no final line break after a memo")
+            << QByteArray("-JOB1-") << Assignments{{FieldId::Job1_memo, "a\nb\n"}} << QByteArray("a\r\nb");
+        QTest::newRow("one empty line") << QByteArray("\n") << none << QByteArray("\r\n");
+        QTest::newRow("blank lines kept") << QByteArray("a\n\n\nb\n") << none << QByteArray("a\r\n\r\n\r\nb\r\n");
+        QTest::newRow("8-bit text both ways")
+            << QByteArray("\xA3 \x80\x81\xFF\n-NAME-\n") << Assignments{{FieldId::Name_edit, QString::fromUtf8("Zo\xC3\xAB \xE2\x82\xAC")}}
+            << QByteArray("\xA3 \x80\x81\xFF\r\nZo\xEB \x80\r\n");
+    }
+    void outputBytes()
+    {
+        QFETCH(QByteArray, templateBytes);
+        QFETCH(Assignments, fields);
+        QFETCH(QByteArray, output);
+        BuildRig rig;
+        QVERIFY(rig.setTemplate(templateBytes));
+        rig.host.doc = documentWith(fields);
+        rig.builder.BuildCV("out.htm");
+        QCOMPARE(readBytes(rig.output("out.htm")), output);
+        QCOMPARE(rig.desktop.log, (QStringList{"beep default", successBox("out.htm")}));
+    }
+
+    void missingTemplate_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::newRow("modified") << int(csModified);
+        QTest::newRow("saved") << int(csSaved);
+    }
+    void missingTemplate()
+    {
+        QFETCH(int, state);
+        CVState = TCVState(state);
+        BuildRig rig;
+        rig.desktop.answers << mrYes;
+        rig.builder.BuildCV("out.htm");
+        QCOMPARE(rig.desktop.log, (QStringList{"beep question", templateMissing}));
+        QCOMPARE(rig.host.saves, 0);
+        QVERIFY(!QFile::exists(rig.output("out.htm")));
+        QCOMPARE(CVState, TCVState(state));
+    }
+
+    void templatePathUsesStartDir()
+    {
+        ScriptedDesktop desktop;
+        TestHost host;
+        QCOMPARE(CvBuilder(desktop, host, "/opt/resmora").templatePath(), QString("/opt/resmora/RSQTemplate.htm"));
+    }
+
+    void savePrompt_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<int>("saves");
+        QTest::newRow("initial, yes") << int(csInitial) << int(mrYes) << true << 1;
+        QTest::newRow("modified, yes") << int(csModified) << int(mrYes) << true << 1;
+        QTest::newRow("modified, no") << int(csModified) << int(mrNo) << true << 0;
+        QTest::newRow("modified, box closed") << int(csModified) << int(mrNone) << true << 0;
+        QTest::newRow("backed up, yes") << int(csBackedUp) << int(mrYes) << true << 1;
+        QTest::newRow("saved") << int(csSaved) << int(mrYes) << false << 0;
+    }
+    void savePrompt()
+    {
+        QFETCH(int, state);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(int, saves);
+        CVState = TCVState(state);
+        BuildRig rig;
+        QVERIFY(rig.setTemplate("-NAME-\n"));
+        rig.host.doc.setText(FieldId::Name_edit, "Ann");
+        if (asked)
+            rig.desktop.answers << TModalResult(answer);
+        rig.builder.BuildCV("out.htm");
+
+        QStringList expected{"beep default", successBox("out.htm")};
+        if (asked)
+            expected.prepend(savePromptBox);
+        QCOMPARE(rig.desktop.log, expected);
+        QCOMPARE(rig.host.saves, saves);
+        // The CV is built whatever the answer.
+        QCOMPARE(readBytes(rig.output("out.htm")), QByteArray("Ann\r\n"));
+    }
+
+    // The save reads the fields after the prompt, and the output keeps the name it had before,
+    // landing wherever the save dialog moved the current directory.
+    void saveAtThePromptNamesAnUntitledCv()
+    {
+        CVState = csModified;
+        BuildRig rig;
+        QTemporaryDir chosen;
+        QVERIFY(rig.setTemplate("-NAME-\n"));
+        rig.desktop.answers << mrYes << mrNo;
+        rig.host.onSave = [&] {
+            rig.host.fileName = chosen.filePath("new.rsq");
+            rig.desktop.setCurrentDir(chosen.path());
+            rig.host.doc.setText(FieldId::Name_edit, "typed before saving");
+            CVState = csSaved;
+        };
+        rig.builder.BuildCv_buttonClick();
+
+        QCOMPARE(readBytes(chosen.filePath("Untitled.htm")), QByteArray("typed before saving\r\n"));
+        QVERIFY(!QFile::exists(rig.output("Untitled.htm")));
+        QCOMPARE(rig.desktop.log, (QStringList{savePromptBox, "beep default", successBox("Untitled.htm")}));
+    }
+
+    void viewInBrowser_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("shellResult");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("yes") << int(mrYes) << ShellResult::Ok << true;
+        QTest::newRow("yes, no browser: nothing said") << int(mrYes) << ShellResult::NoAssoc << true;
+        QTest::newRow("no") << int(mrNo) << ShellResult::Ok << false;
+    }
+    void viewInBrowser()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, shellResult);
+        QFETCH(bool, opened);
+        BuildRig rig;
+        QVERIFY(rig.setTemplate("x\n"));
+        rig.desktop.answers << TModalResult(answer);
+        rig.desktop.shellResults << shellResult;
+        rig.host.fileName = "/somewhere/else/my cv.rsq";
+        rig.builder.BuildCv_buttonClick();
+
+        QStringList expected{"beep default", successBox("my cv.htm")};
+        if (opened)
+            expected << "open " + rig.output("my cv.htm");
+        QCOMPARE(rig.desktop.log, expected);
+    }
+
+    void replacesAWritableOutput()
+    {
+        BuildRig rig;
+        QVERIFY(rig.setTemplate("new\n"));
+        QVERIFY(writeBytes(rig.output("out.htm"), "an older, longer build\r\n"));
+        rig.builder.BuildCV("out.htm");
+        QCOMPARE(readBytes(rig.output("out.htm")), QByteArray("new\r\n"));
+    }
+
+    void readOnlyOutput()
+    {
+        CVState = csModified;
+        BuildRig rig;
+        QVERIFY(rig.setTemplate("-NAME-\n"));
+        const QString out = rig.output("cv.htm");
+        const QByteArray before("<HTML>kept as it was</HTML>\r\n");
+        QVERIFY(writeBytes(out, before));
+        QVERIFY(QFile::setPermissions(out, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        rig.desktop.answers << mrNo;
+        rig.builder.BuildCV("cv.htm");
+
+        QCOMPARE(rig.desktop.log, (QStringList{savePromptBox, "beep question", readOnlyBox("cv.htm")}));
+        QCOMPARE(readBytes(out), before);
+        QCOMPARE(QDir(rig.cwd.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"cv.htm"});
+    }
+
+    void outputFolderMissing()
+    {
+        BuildRig rig;
+        QVERIFY(rig.setTemplate("x\n"));
+        rig.desktop.cwd = rig.cwd.filePath("gone");
+        rig.builder.BuildCV("cv.htm");
+        QCOMPARE(rig.desktop.log, (QStringList{"beep question", readOnlyBox("cv.htm")}));
+        QVERIFY(!QFile::exists(rig.cwd.filePath("gone")));
+    }
+
+    void buildChangesNoDocumentState()
+    {
+        CVState = csBackedUp;
+        BuildRig rig;
+        QVERIFY(rig.setTemplate("-ADDRESS-\n"));
+        rig.host.doc.setText(FieldId::Address_memo, "a\nb");
+        rig.builder.BuildCV("out.htm");
+        QCOMPARE(CVState, csBackedUp);
+        QCOMPARE(rig.host.doc.text(FieldId::Address_memo), QString("a\nb"));
+        QCOMPARE(rig.builder.workingCopy().lines(), (QStringList{"a", "b"}));
+    }
+
+    // ---- help and examples ----
+    void helpButtons_data()
+    {
+        QTest::addColumn<HelpPage>("page");
+        QTest::addColumn<QString>("cvHelp");
+        QTest::addColumn<QString>("examples");
+        QTest::newRow("start screen") << HelpPage::Start << "/Help/Contents.htm" << "/Help/example.htm";
+        QTest::newRow("profile") << HelpPage::Profile << "/Help/CV Completion Help1.htm" << "/Help/CV Examples1.htm";
+        QTest::newRow("personal") << HelpPage::Personal << "/Help/CV Completion Help2.htm" << "/Help/CV Examples2.htm";
+        QTest::newRow("education") << HelpPage::Education << "/Help/CV Completion Help3.htm"
+                                   << "/Help/CV Examples3.htm";
+        QTest::newRow("experience") << HelpPage::Experience << "/Help/CV Completion Help4.htm"
+                                    << "/Help/CV Examples4.htm";
+        QTest::newRow("interests") << HelpPage::Interests << "/Help/CV Completion Help5.htm"
+                                   << "/Help/CV Examples5.htm";
+        QTest::newRow("references") << HelpPage::References << "/Help/CV Completion Help6.htm"
+                                    << "/Help/CV Examples6.htm";
+    }
+    void helpButtons()
+    {
+        QFETCH(HelpPage, page);
+        QFETCH(QString, cvHelp);
+        QFETCH(QString, examples);
+        ScriptedDesktop desktop;
+        HelpLauncher help(desktop, "/opt/resmora");
+        help.CVHelp_buttonClick(page);
+        help.Example_buttonClick(page);
+        QCOMPARE(desktop.log, (QStringList{"open /opt/resmora" + cvHelp, "open /opt/resmora" + examples}));
+    }
+
+    void sectionsMapToTheirPages()
+    {
+        for (const SectionDef &s : Sections)
+            QCOMPARE(QString(HelpPageTable[int(helpPageOf(s.section))].pageClass), QString(s.pageClass));
+    }
+
+    void noActivePageOpensNothing()
+    {
+        ScriptedDesktop desktop;
+        HelpLauncher help(desktop, "/opt/resmora");
+        help.CVHelp_buttonClick(std::nullopt);
+        help.Example_buttonClick(std::nullopt);
+        QCOMPARE(desktop.log, QStringList{});
+    }
+
+    void helpMenu()
+    {
+        ScriptedDesktop desktop;
+        HelpLauncher help(desktop, "/opt/resmora/");
+        help.Item_HelpClick();
+        help.Examples_itemClick();
+        // No separator is added or removed.
+        QCOMPARE(desktop.log,
+                 (QStringList{"open /opt/resmora//Help/Contents.htm", "open /opt/resmora//Help/CV Examples.htm"}));
+    }
+
+    void openFailures_data()
+    {
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        const auto same = [](const char *tag, int result, const char *message) {
+            QTest::newRow(tag) << result << QString(message) << QString(message);
+        };
+        QTest::newRow("0 out of resources")
+            << 0 << " Windows is out of memory. Try closing some other programs"
+            << " Windows is out of memory. Try closing some other programs.";
+        same("2 file", 2, "The specified help/example file was not found. Try reinstalling RSQ Zodidur.");
+        same("3 path", 3, "The specified help/example file path was not found. Try reinstalling RSQ Zodidur.");
+        same("5 access", 5,
+             "The operating system denied access to the specified help/example file. Try reinstalling RSQ Zodidur.");
+        same("8 memory", 8, "There was not enough memory to complete the operation. Try closing some other programs.");
+        same("11 bad format", 11, "The browsers .EXE file is invalid. Reinstall your Web browser.");
+        same("26 share", 26, "A sharing violation occurred. Please close all other programs and try again.");
+        same("27 association", 27,
+             "The help/example filename association is incomplete or invalid. Reinstall your Web browser.");
+        same("31 no association", 31,
+             "There is no application associated with the \".htm\" filename extension. Please install a Web browser "
+             "such as Internet Explorer.");
+        same("32 dll", 32, "The specified dynamic-link library was not found. Reinstall your Web browser.");
+        for (int quiet : {1, 4, 6, 7, 9, 10, 12, 25, 28, 29, 30, 33, 42, 1000})
+            QTest::addRow("%d ignored", quiet) << quiet << QString() << QString();
+    }
+    void openFailures()
+    {
+        QFETCH(int, result);
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        ScriptedDesktop desktop;
+        desktop.shellResults << result;
+        QString raised;
+        try {
+            HelpLauncher(desktop, "/opt/resmora").Examples_itemClick();
+        } catch (const EResmoraError &e) {
+            raised = e.Message;
+            QVERIFY(!raised.isEmpty());
+        }
+        QCOMPARE(desktop.log, QStringList{"open /opt/resmora/Help/CV Examples.htm"});
+        QCOMPARE(raised, message);
+        QCOMPARE(errorBoxText(raised), shown);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOutput)
+#include "tst_output.moc"
