@@ -1,0 +1,120 @@
+// Building a CV from a 100,000-line template full of placeholders, with memos of thousands of
+// lines, beside a plain copy of the same number of bytes: the build should stay within a small
+// factor of the copy.
+#include "cvbuilder.h"
+#include "placeholders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+constexpr int TemplateLines = 100000;
+constexpr int PlaceholderEvery = 200;
+constexpr int MemoLines = 2000;
+
+class SilentDesktop : public Desktop {
+public:
+    QString cwd;
+    TModalResult messageDlg(const QString &, TMsgDlgType, TMsgDlgButtons) override { return mrNo; }
+    void messageBeep(TBeep) override {}
+    bool execute(TFileDialog &) override { return false; }
+    int shellOpen(const QString &) override { return ShellResult::Ok; }
+    QString currentDir() const override { return cwd; }
+    bool setCurrentDir(const QString &dir) override
+    {
+        cwd = dir;
+        return true;
+    }
+    void showErrorBox(const QString &) override {}
+};
+
+class Host : public BuildHost {
+public:
+    MemoryDocument doc;
+    const CVDocument &document() const override { return doc; }
+    QString currentFileName() const override { return QStringLiteral("/cvs/bench.rsq"); }
+    void Item_SaveCVClick() override {}
+};
+
+struct Fixture {
+    QTemporaryDir dir;
+    SilentDesktop desktop;
+    Host host;
+    CvBuilder builder{desktop, host, dir.path()};
+    QStringList templateLines;
+
+    Fixture()
+    {
+        desktop.cwd = dir.path();
+        for (const FieldDef &f : Fields) {
+            if (f.kind == FieldKind::Edit) {
+                host.doc.setText(f.id, QStringLiteral("Text of %1").arg(f.control));
+                continue;
+            }
+            QString memo;
+            for (int i = 0; i < MemoLines; ++i)
+                memo += QStringLiteral("%1 line %2: some words a browser will wrap\n").arg(f.control).arg(i);
+            host.doc.setText(f.id, memo);
+        }
+        QByteArray bytes;
+        for (int i = 0; i < TemplateLines; ++i) {
+            const QString line = i % PlaceholderEvery == 0
+                ? QString::fromLatin1(Placeholders[(i / PlaceholderEvery) % PlaceholderCount].text)
+                : QStringLiteral("<TR><TD CLASS=\"cell\">template line %1</TD></TR>").arg(i);
+            bytes += line.toLatin1() + "\r\n";
+            templateLines << line;
+        }
+        QFile t(dir.filePath("RSQTemplate.htm"));
+        if (!t.open(QIODevice::WriteOnly) || t.write(bytes) != bytes.size())
+            qFatal("cannot write the template");
+        CVState = csSaved;
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_BuildCV(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state)
+        f.builder.BuildCv_buttonClick();
+    const qint64 size = QFileInfo(f.dir.filePath("bench.htm")).size();
+    state.SetBytesProcessed(state.iterations() * size);
+    state.counters["output_lines"] = f.builder.workingCopy().count();
+}
+
+void BM_SubstituteOnly(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(substitutePlaceholders(f.templateLines, f.host.doc));
+}
+
+// Reading the built CV's bytes and writing them out again: the floor for any build.
+void BM_CopyOutputBytes(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    f.builder.BuildCv_buttonClick();
+    const QString from = f.dir.filePath("bench.htm"), to = f.dir.filePath("copy.htm");
+    qint64 size = 0;
+    for (auto _ : state) {
+        QFile in(from), out(to);
+        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            state.SkipWithError("cannot copy");
+        const QByteArray bytes = in.readAll();
+        size = out.write(bytes);
+    }
+    state.SetBytesProcessed(state.iterations() * size);
+}
+} // namespace
+
+BENCHMARK(BM_BuildCV)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SubstituteOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyOutputBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
