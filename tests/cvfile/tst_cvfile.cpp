@@ -1,10 +1,8 @@
 // The CV file core: the Windows-1252 codec, the line buffer Save_memo with its safe writing, and
 // StoreCV/RestoreCV (Part 3.1).
 #include "codec.h"
-#include "linebuffer.h"
-#ifdef RSQ_HAVE_CVFORMAT
 #include "cvformat.h"
-#endif
+#include "linebuffer.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,6 +50,143 @@ QByteArray allBytes()
     return b;
 }
 
+// The document's values by field; a field that is not listed is empty.
+using Values = QMap<FieldId, QString>;
+
+QString fixture(const char *name) { return QStringLiteral(FIXTURES_DIR "/cvfile/") + QLatin1String(name); }
+
+void fill(CVDocument &doc, const Values &values)
+{
+    for (auto it = values.begin(); it != values.end(); ++it)
+        doc.setText(it.key(), it.value());
+}
+
+// The first field whose text differs from the expected, or the empty text.
+QString difference(const CVDocument &doc, const Values &expected)
+{
+    for (const FieldDef &f : Fields) {
+        const QString want = expected.value(f.id);
+        const QString got = doc.text(f.id);
+        if (got != want)
+            return QStringLiteral("%1 (%2): got \"%3\", expected \"%4\"")
+                .arg(QLatin1String(f.control), QLatin1String(sectionDef(f.section).pageClass), got.left(200),
+                     want.left(200));
+    }
+    return {};
+}
+
+MemoryDocument restored(const QStringList &lines)
+{
+    LineBuffer b;
+    b.append(lines);
+    MemoryDocument doc;
+    RestoreCV(b, doc);
+    return doc;
+}
+
+// The values of the worked example of Part 3.1, as they stand after the file was read: every memo
+// line followed by a line break.
+Values exampleValues()
+{
+    using enum FieldId;
+    return {
+        {Objective_memo, "To work as a trainee in retail management.\n"},
+        {Profile_memo, "Reliable and hard-working.\nGood communication skills.\n"},
+        {Name_edit, "A. Sample"},
+        {Phone_edit, "012 345 678"},
+        {DOB_day_edit, "7"},
+        {DOB_month_edit, "03"},
+        {DOB_year_edit, "1985"},
+        {Marital_edit, "Single"},
+        {Driving_edit, "Full, clean"},
+        {Address_memo, "1 Example Road, Sampletown\n"},
+        {Computer_memo, "Word processing and spreadsheets.\n"},
+        {HighDate_edit, "02 - 05"},
+        {Degree_edit, "BSc (hons)"},
+        {DegreeGrade_edit, "2:1"},
+        {Subject_edit, "Geography"},
+        {Uni_edit, "Sample University"},
+        {Studied_memo, "Mapping\nStatistics\n"},
+        {StandardDate_edit, "95 - 02"},
+        {School_edit, "Sample School"},
+        {Alevels_edit, "Geography [B], History [C]"},
+        {GCSE_edit, "9"},
+        {Maths_edit, "[B]"},
+        {English_edit, "[A, B]"},
+        {Date1_edit, "06/05 - 08/06"},
+        {Experience_Name1_edit, "Sample Stores Ltd."},
+        {JobTitle1_edit, "Sales Assistant"},
+        {Job1_memo, "Served customers and kept the stock room.\n"},
+        {Interests_memo, "Walking and photography.\n"},
+        {Positions_memo, "Treasurer of a walking club.\n"},
+        {References_Name1_edit, "B. Example"},
+        {Address1_memo, "Sample University,\nSampletown\n"},
+        {References_Name2_edit, "C. Example"},
+        {Address2_memo, "Sample Stores Ltd., Sampletown\n"},
+    };
+}
+
+// The example's lines 2.. (after the header) up to "<EOF>", for building variants of the file.
+QStringList exampleLines()
+{
+    LineBuffer b;
+    b.LoadFromFile(fixture("example.rsq"));
+    return b.lines();
+}
+
+// Any character of the code page but the line ends.
+QChar randomChar(QRandomGenerator &rng)
+{
+    for (;;) {
+        const char b = char(rng.bounded(256));
+        if (b != '\r' && b != '\n')
+            return Win1252::decode(QByteArray(1, b)).at(0);
+    }
+}
+
+QString randomText(QRandomGenerator &rng, int maxLength, const QString &excluded = {})
+{
+    QString s;
+    const int n = rng.bounded(maxLength + 1);
+    while (s.size() < n) {
+        const QChar c = randomChar(rng);
+        if (!excluded.contains(c))
+            s += c;
+    }
+    return s;
+}
+
+// A document whose values StoreCV and RestoreCV keep: edits without line ends, memo lines that
+// are not tags, date parts without their separators and at most 20 characters long.
+MemoryDocument randomDocument(quint32 seed)
+{
+    QRandomGenerator rng(seed);
+    MemoryDocument doc;
+    for (const FieldDef &f : Fields) {
+        if (f.kind == FieldKind::Edit) {
+            if (f.id == FieldId::DOB_day_edit || f.id == FieldId::DOB_month_edit)
+                doc.setText(f.id, randomText(rng, 20, QStringLiteral("-")));
+            else if (f.id == FieldId::DOB_year_edit)
+                doc.setText(f.id, randomText(rng, 20, QStringLiteral(" ")));
+            else
+                doc.setText(f.id, randomText(rng, rng.bounded(2) ? 8 : 300));
+            continue;
+        }
+        QStringList lines;
+        const int count = rng.bounded(7);
+        while (lines.size() < count) {
+            const QString line = rng.bounded(4) ? randomText(rng, 60) : QString();
+            if (CVFormat::tagIndex(line) < 0 && line != QLatin1String(CVFormat::EndTag))
+                lines += line;
+        }
+        QString text = lines.join(QLatin1Char('\n'));
+        if (!lines.isEmpty() && rng.bounded(2))
+            text += QLatin1Char('\n');
+        doc.setText(f.id, text);
+    }
+    return doc;
+}
+
 } // namespace
 
 class TestCVFile : public QObject {
@@ -86,6 +221,33 @@ private slots:
     void saveIntoReadOnlyFolderLeavesNothing();
     void saveOverFolderThrows();
     void everyByteSurvivesReadThenWrite();
+
+    // --- StoreCV / RestoreCV ---------------------------------------------------------------
+    void tagTable();
+    void storeEmptyDocument();
+    void storeExample_data();
+    void storeExample();
+    void storeWritesValuesAsTyped();
+    void restoreExample();
+    void restoreLineEnds_data();
+    void restoreLineEnds();
+    void restoreWithoutHeaderOrWithTextBefore_data();
+    void restoreWithoutHeaderOrWithTextBefore();
+    void restoreCases_data();
+    void restoreCases();
+    void restoreDate_data();
+    void restoreDate();
+    void dateRoundTrip_data();
+    void dateRoundTrip();
+    void restoreEmptyFile();
+    void restoreRandomBytes_data();
+    void restoreRandomBytes();
+    void restoreManyUnterminatedTags();
+    void roundTrip_data();
+    void roundTrip();
+    void memoLinesRoundTrip_data();
+    void memoLinesRoundTrip();
+    void everyByteSurvivesCvReadThenWrite();
 };
 
 // --- codec ---------------------------------------------------------------------------------
@@ -430,6 +592,477 @@ void TestCVFile::everyByteSurvivesReadThenWrite()
     QVERIFY(b.LoadFromFile(in));
     QCOMPARE(b.count(), 255);
     b.SaveToFile(out);
+    QCOMPARE(readBytes(out), bytes);
+}
+
+// --- StoreCV / RestoreCV -------------------------------------------------------------------
+
+void TestCVFile::tagTable()
+{
+    const QStringList expected = QStringLiteral(
+        "<01> <02> <03> <04> <05> <06> <07> <08> <09> <10> <11a> <11b> <11c> <11d> <12> <13> <14> <15> <16a> "
+        "<16b> <16c> <17> <18a> <18b> <19> <20> <21a> <21b> <22> <23> <24> <25> <26> <27> <28> <29>")
+                                     .split(QLatin1Char(' '));
+    QStringList tags;
+    QSet<FieldId> fields;
+    for (int i = 0; i < CVFormat::TagCount; ++i) {
+        const CVFormat::TagDef &t = CVFormat::Tags[i];
+        tags += QLatin1String(t.tag);
+        QCOMPARE(CVFormat::tagIndex(QString::fromLatin1(t.tag)), i);
+        // One-line tags are edits, memo tags memos, and a memo closes at the next tag.
+        QCOMPARE(t.kind == CVFormat::TagKind::Lines, isMemo(t.field));
+        if (t.kind == CVFormat::TagKind::Lines)
+            QCOMPARE(QLatin1String(t.closing),
+                     i + 1 < CVFormat::TagCount ? QLatin1String(CVFormat::Tags[i + 1].tag) : QLatin1String("<EOF>"));
+        else
+            QVERIFY(!t.closing);
+        if (t.kind == CVFormat::TagKind::Date)
+            fields.unite(QSet<FieldId>(CVFormat::DateFields.begin(), CVFormat::DateFields.end()));
+        else
+            fields.insert(t.field);
+    }
+    QCOMPARE(tags, expected);
+    QCOMPARE(fields.size(), FieldCount); // every field once
+    QCOMPARE(CVFormat::tagIndex(u"<EOF>"), -1);
+    QCOMPARE(CVFormat::tagIndex(u"<11A>"), -1);
+    QCOMPARE(CVFormat::tagIndex(u"<11>"), -1);
+    QCOMPARE(CVFormat::tagIndex(u" <01>"), -1);
+    QCOMPARE(CVFormat::tagIndex(u"<01> "), -1);
+    QCOMPARE(CVFormat::tagIndex(u""), -1);
+    QCOMPARE(QString::fromLatin1(CVFormat::Header).size(), 53);
+}
+
+void TestCVFile::storeEmptyDocument()
+{
+    MemoryDocument doc;
+    LineBuffer Save_memo;
+    Save_memo.append(QStringLiteral("left over from before"));
+    StoreCV(doc, Save_memo);
+    QCOMPARE(Save_memo.count(), 62);
+    QCOMPARE(Save_memo.lines().mid(0, 8),
+             (QStringList{QLatin1String(CVFormat::Header), "<01>", "<02>", "<03>", "", "<04>", "", "<05>"}));
+    QCOMPARE(Save_memo.line(8), QStringLiteral("-- "));
+    QCOMPARE(Save_memo.lines().mid(58), (QStringList{"<28>", "", "<29>", "<EOF>"}));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("empty.rsq"));
+    Save_memo.SaveToFile(path);
+    QCOMPARE(readBytes(path), readBytes(fixture("empty.rsq")));
+}
+
+void TestCVFile::storeExample_data()
+{
+    QTest::addColumn<bool>("finalBreaks");
+    QTest::newRow("memos without final line break") << false;
+    QTest::newRow("memos ending with a line break") << true;
+}
+
+void TestCVFile::storeExample()
+{
+    QFETCH(bool, finalBreaks);
+    Values values = exampleValues();
+    if (!finalBreaks)
+        for (auto it = values.begin(); it != values.end(); ++it)
+            if (isMemo(it.key()))
+                it.value().chop(1);
+    MemoryDocument doc;
+    fill(doc, values);
+    LineBuffer Save_memo;
+    StoreCV(doc, Save_memo);
+    QCOMPARE(Save_memo.count(), 75);
+    QCOMPARE(Save_memo.line(11), QStringLiteral("7-03-1985 "));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("example.rsq"));
+    Save_memo.SaveToFile(path);
+    const QByteArray golden = readBytes(fixture("example.rsq"));
+    QCOMPARE(golden.count("\r\n"), 75);
+    QCOMPARE(readBytes(path), golden);
+}
+
+void TestCVFile::storeWritesValuesAsTyped()
+{
+    // No trimming, no escaping: a value is written unchanged, even when it looks like a tag.
+    MemoryDocument doc;
+    doc.setText(FieldId::Name_edit, QStringLiteral("<02>"));
+    doc.setText(FieldId::Phone_edit, QStringLiteral("  spaced  "));
+    doc.setText(FieldId::Job1_memo, QStringLiteral("Desc\n* one\n\n* two [x]\n"));
+    doc.setText(FieldId::Other_memo, QStringLiteral("\n"));
+    LineBuffer b;
+    StoreCV(doc, b);
+    const QStringList &l = b.lines();
+    QCOMPARE(l.mid(l.indexOf("<03>"), 4), (QStringList{"<03>", "<02>", "<04>", "  spaced  "}));
+    QCOMPARE(l.mid(l.indexOf("<19>"), 6), (QStringList{"<19>", "Desc", "* one", "", "* two [x]", "<20>"}));
+    // A memo holding only a line break is one empty line.
+    QCOMPARE(l.mid(l.indexOf("<23>"), 3), (QStringList{"<23>", "", "<24>"}));
+    QCOMPARE(b.count(), 62 + 4 + 1);
+}
+
+void TestCVFile::restoreExample()
+{
+    LineBuffer Save_memo;
+    QVERIFY(Save_memo.LoadFromFile(fixture("example.rsq")));
+    QCOMPARE(Save_memo.count(), 75);
+    MemoryDocument doc;
+    RestoreCV(Save_memo, doc);
+    const QString diff = difference(doc, exampleValues());
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    // After the read a memo's line count is the number of its lines in the file.
+    QCOMPARE(doc.lines(FieldId::Profile_memo).size(), 2);
+    QCOMPARE(doc.lines(FieldId::Job2_memo).size(), 0);
+    QVERIFY(doc.isEmpty(FieldId::Date2_edit));
+
+    // Written again, the document gives the same file.
+    LineBuffer again;
+    StoreCV(doc, again);
+    QCOMPARE(again.lines(), Save_memo.lines());
+}
+
+void TestCVFile::restoreLineEnds_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray crlf = readBytes(fixture("example.rsq"));
+    QByteArray lf = crlf;
+    lf.replace("\r\n", "\n");
+    QByteArray cr = crlf;
+    cr.replace("\r\n", "\r");
+    // Every line end of the three kinds in turn.
+    QByteArray mixed;
+    const QList<QByteArray> lines = lf.split('\n');
+    const char *ends[] = {"\r\n", "\n", "\r"};
+    for (int i = 0; i + 1 < lines.size(); ++i)
+        mixed += lines[i] + ends[i % 3];
+    QTest::newRow("CR LF") << crlf;
+    QTest::newRow("CR LF, none after <EOF>") << crlf.chopped(2);
+    QTest::newRow("LF") << lf;
+    QTest::newRow("LF, none after <EOF>") << lf.chopped(1);
+    QTest::newRow("CR") << cr;
+    QTest::newRow("CR, none after <EOF>") << cr.chopped(1);
+    QTest::newRow("mixed") << mixed;
+    QTest::newRow("mixed, none after <EOF>") << mixed.left(mixed.lastIndexOf("<EOF>") + 5);
+}
+
+void TestCVFile::restoreLineEnds()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cv.rsq"));
+    writeBytes(path, bytes);
+    LineBuffer Save_memo;
+    Save_memo.LoadFromFile(path);
+    QCOMPARE(Save_memo.count(), 75);
+    MemoryDocument doc;
+    RestoreCV(Save_memo, doc);
+    const QString diff = difference(doc, exampleValues());
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+}
+
+void TestCVFile::restoreWithoutHeaderOrWithTextBefore_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    const QStringList example = exampleLines();
+    QTest::newRow("no header") << example.mid(1);
+    QTest::newRow("text before <01>") << QStringList{"Dear reader,", "", "<1>", "<ALTERATION>"} + example.mid(1);
+    QTest::newRow("text before the header") << QStringList{"x"} + example;
+    QTest::newRow("nothing after the last value") << example.mid(0, 74);
+    QTest::newRow("text after <EOF>") << example + QStringList{"trailing", "<EOF>", ""};
+}
+
+void TestCVFile::restoreWithoutHeaderOrWithTextBefore()
+{
+    QFETCH(QStringList, lines);
+    const MemoryDocument doc = restored(lines);
+    const QString diff = difference(doc, exampleValues());
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+}
+
+void TestCVFile::restoreCases_data()
+{
+    using enum FieldId;
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<Values>("expected");
+
+    QTest::newRow("unknown tags passed over")
+        << QStringList{"<03>", "A", "<11>", "x", "<16>", "y", "<30>", "z", "<00>", "<11e>", "w", "<EOF>"}
+        << Values{{Name_edit, "A"}};
+    QTest::newRow("<EOF> is no field's tag") << QStringList{"<EOF>", "x", "<EOF>"} << Values{};
+    QTest::newRow("upper-case letter") << QStringList{"<11A>", "BSc", "<11b>", "2:1"}
+                                       << Values{{DegreeGrade_edit, "2:1"}};
+    QTest::newRow("space before") << QStringList{" <03>", "A", "<04>", "1"} << Values{{Phone_edit, "1"}};
+    QTest::newRow("space after") << QStringList{"<03> ", "A", "<04>", "1"} << Values{{Phone_edit, "1"}};
+    QTest::newRow("tab after") << QStringList{"<03>\t", "A"} << Values{};
+    QTest::newRow("look-alike followed by a tag") << QStringList{"<11A>", "<11b>", "2:1"}
+                                                  << Values{{DegreeGrade_edit, "2:1"}};
+    QTest::newRow("one-line tag twice: the last counts")
+        << QStringList{"<03>", "first", "<04>", "1", "<03>", "second"}
+        << Values{{Name_edit, "second"}, {Phone_edit, "1"}};
+    QTest::newRow("one-line tag on the last line") << QStringList{"<03>", "first", "<03>"}
+                                                  << Values{{Name_edit, ""}};
+    QTest::newRow("one-line value that is a tag")
+        << QStringList{"<03>", "<04>", "555"} << Values{{Name_edit, "<04>"}, {Phone_edit, "555"}};
+    QTest::newRow("memo tag twice: every occurrence")
+        << QStringList{"<01>", "a", "<02>", "<03>", "N", "<01>", "b", "c", "<02>", "<03>", ""}
+        << Values{{Objective_memo, "a\nb\nc\n"}, {Name_edit, ""}};
+    QTest::newRow("<02> inside the objective")
+        << QStringList{"<01>", "o1", "<02>", "o2", "<02>", "p1", "p2", "<03>", "N"}
+        << Values{{Objective_memo, "o1\n"}, {Profile_memo, "o2\n<02>\np1\np2\np1\np2\n"}, {Name_edit, "N"}};
+    QTest::newRow("memo keeps empty lines and look-alikes")
+        << QStringList{"<01>", "", "<1>", "<02 >", "", "<03>", "<02>"}
+        << Values{{Objective_memo, "\n<1>\n<02 >\n\n<03>\n"}, {Name_edit, "<02>"}};
+    QTest::newRow("empty memo") << QStringList{"<22>", "<23>", "<24>", "x", "<25>"}
+                                << Values{{Interests_memo, "x\n"}};
+    QTest::newRow("memo without closing tag keeps its lines")
+        << QStringList{"<01>", "a", "", "b"} << Values{{Objective_memo, "a\n\nb\n"}};
+    QTest::newRow("last memo without <EOF>") << QStringList{"<29>", "a", "b"} << Values{{Address2_memo, "a\nb\n"}};
+    QTest::newRow("memo closed only by a later row's tag")
+        << QStringList{"<12>", "s", "<14>", "School", "<EOF>"}
+        << Values{{Studied_memo, "s\n<14>\nSchool\n<EOF>\n"}, {School_edit, "School"}};
+    QTest::newRow("closing tag only before the memo tag")
+        << QStringList{"<02>", "<01>", "x"} << Values{{Objective_memo, "x\n"}, {Profile_memo, "<01>\nx\n"}};
+    QTest::newRow("memo tag on the last line") << QStringList{"<03>", "N", "<01>"} << Values{{Name_edit, "N"}};
+    QTest::newRow("values longer than MaxLength are whole")
+        << QStringList{"<16a>", QString(5000, u'9'), "<08>", QString(3000, u'a'), "<09>"}
+        << Values{{GCSE_edit, QString(5000, u'9')}, {Address_memo, QString(3000, u'a') + u'\n'}};
+    QTest::newRow("no tag at all") << QStringList{"Some letter", "", "with lines"} << Values{};
+    QTest::newRow("no lines") << QStringList{} << Values{};
+}
+
+void TestCVFile::restoreCases()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(Values, expected);
+    const MemoryDocument doc = restored(lines);
+    const QString diff = difference(doc, expected);
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+}
+
+void TestCVFile::restoreDate_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("year");
+    const auto row = [](const char *name, const QString &line, const char *d, const char *m, const char *y) {
+        QTest::newRow(name) << QStringList{"<05>", line, "<06>", "S"} << QString(d) << QString(m) << QString(y);
+    };
+    row("as written", "7-3-1985 ", "7", "3", "1985");
+    row("two digits", "07-03-1985 ", "07", "03", "1985");
+    row("empty fields", "-- ", "", "", "");
+    row("dash in the day", "1--2-1990 ", "1", "", "2-1990");
+    row("space in the year", "1-2-19 90 ", "1", "2", "19");
+    row("after the space ignored", "1-2-1990 x-y z", "1", "2", "1990");
+    row("begins with a dash", "-3-1985 ", "", "3", "1985");
+    row("spaces in day and month", " 7 - 3 -1985 ", " 7 ", " 3 ", "1985");
+    row("parts over 20 characters", QString(25, u'd') + u'-' + QString(21, u'm') + u'-' + QString(30, u'y') + u' ',
+        "dddddddddddddddddddd", "mmmmmmmmmmmmmmmmmmmm", "yyyyyyyyyyyyyyyyyyyy");
+    row("exactly 20 characters", QString(20, u'd') + u'-' + QString(20, u'm') + u'-' + QString(20, u'y') + u' ',
+        "dddddddddddddddddddd", "mmmmmmmmmmmmmmmmmmmm", "yyyyyyyyyyyyyyyyyyyy");
+    // Lines the writer never makes: each part ends at the end of the line at the latest.
+    row("no space after the year", "7-3-1985", "7", "3", "1985");
+    row("one dash", "7-3", "7", "3", "");
+    row("one dash at the end", "7-", "7", "", "");
+    row("two dashes at the end", "7-3-", "7", "3", "");
+    row("no dash", "7031985", "7031985", "", "");
+    row("no dash, long", QString(30, u'x'), "xxxxxxxxxxxxxxxxxxxx", "", "");
+    row("empty line", "", "", "", "");
+    row("only a space", " ", " ", "", "");
+    QTest::newRow("<05> on the last line") << QStringList{"<05>"} << QString() << QString() << QString();
+    QTest::newRow("<05> twice: the last counts")
+        << QStringList{"<05>", "1-2-3 ", "<05>", "4-5-6 "} << "4" << "5" << "6";
+    QTest::newRow("date line that is a tag") << QStringList{"<05>", "<06>", "Single"} << "<06>" << "" << "";
+}
+
+void TestCVFile::restoreDate()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, day);
+    QFETCH(QString, month);
+    QFETCH(QString, year);
+    const MemoryDocument doc = restored(lines);
+    QCOMPARE(doc.text(FieldId::DOB_day_edit), day);
+    QCOMPARE(doc.text(FieldId::DOB_month_edit), month);
+    QCOMPARE(doc.text(FieldId::DOB_year_edit), year);
+}
+
+void TestCVFile::dateRoundTrip_data()
+{
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("readBack");
+    QTest::newRow("7-3-1985") << "7" << "3" << "1985" << "7-3-1985 " << QStringList{"7", "3", "1985"};
+    QTest::newRow("empty") << "" << "" << "" << "-- " << QStringList{"", "", ""};
+    QTest::newRow("day 1-") << "1-" << "2" << "1990" << "1--2-1990 " << QStringList{"1", "", "2-1990"};
+    QTest::newRow("year 19 90") << "1" << "2" << "19 90" << "1-2-19 90 " << QStringList{"1", "2", "19"};
+}
+
+void TestCVFile::dateRoundTrip()
+{
+    QFETCH(QString, day);
+    QFETCH(QString, month);
+    QFETCH(QString, year);
+    QFETCH(QString, line);
+    QFETCH(QStringList, readBack);
+    MemoryDocument doc;
+    doc.setText(FieldId::DOB_day_edit, day);
+    doc.setText(FieldId::DOB_month_edit, month);
+    doc.setText(FieldId::DOB_year_edit, year);
+    LineBuffer b;
+    StoreCV(doc, b);
+    QCOMPARE(b.line(b.lines().indexOf("<05>") + 1), line);
+    MemoryDocument back;
+    RestoreCV(b, back);
+    QCOMPARE((QStringList{back.text(FieldId::DOB_day_edit), back.text(FieldId::DOB_month_edit),
+                          back.text(FieldId::DOB_year_edit)}),
+             readBack);
+}
+
+void TestCVFile::restoreEmptyFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("empty.rsq"));
+    writeBytes(path, QByteArray());
+    LineBuffer b;
+    QVERIFY(!b.LoadFromFile(path));
+    QCOMPARE(b.count(), 0);
+    MemoryDocument doc;
+    RestoreCV(b, doc);
+    QVERIFY(difference(doc, {}).isEmpty());
+}
+
+void TestCVFile::restoreRandomBytes_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<bool>("withTags");
+    for (quint32 seed : {1u, 2u, 3u}) {
+        QTest::addRow("random bytes %u", seed) << seed << false;
+        QTest::addRow("random bytes and tags %u", seed) << seed << true;
+    }
+}
+
+void TestCVFile::restoreRandomBytes()
+{
+    QFETCH(quint32, seed);
+    QFETCH(bool, withTags);
+    QRandomGenerator rng(seed);
+    QByteArray bytes;
+    while (bytes.size() < 64 * 1024) {
+        if (withTags && rng.bounded(4) == 0) {
+            bytes += QByteArray(CVFormat::Tags[rng.bounded(CVFormat::TagCount)].tag) + "\r\n";
+            continue;
+        }
+        const int n = rng.bounded(80);
+        for (int i = 0; i < n; ++i)
+            bytes += char(rng.bounded(256));
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("random.rsq"));
+    writeBytes(path, bytes);
+    LineBuffer b;
+    b.LoadFromFile(path);
+    MemoryDocument doc;
+    RestoreCV(b, doc); // accepts anything
+    LineBuffer out;
+    StoreCV(doc, out);
+    QCOMPARE(out.line(0), QLatin1String(CVFormat::Header));
+    QCOMPARE(out.line(out.count() - 1), QLatin1String(CVFormat::EndTag));
+}
+
+void TestCVFile::restoreManyUnterminatedTags()
+{
+    // Each "<01>" collects every line after it: the memo grows with the square of the count, as
+    // the reading rule demands, and the read still ends.
+    const int n = 500;
+    QStringList lines(n, QStringLiteral("<01>"));
+    lines += QStringLiteral("end");
+    const MemoryDocument doc = restored(lines);
+    const QStringList memo = doc.lines(FieldId::Objective_memo);
+    QCOMPARE(memo.size(), n * (n - 1) / 2 + n);
+    QCOMPARE(memo.last(), QStringLiteral("end"));
+}
+
+void TestCVFile::roundTrip_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed = 1; seed <= 40; ++seed)
+        QTest::addRow("seed %u", seed) << seed;
+}
+
+void TestCVFile::roundTrip()
+{
+    QFETCH(quint32, seed);
+    const MemoryDocument doc = randomDocument(seed);
+    LineBuffer Save_memo;
+    StoreCV(doc, Save_memo);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cv.rsq"));
+    Save_memo.SaveToFile(path);
+    LineBuffer loaded;
+    loaded.LoadFromFile(path);
+    QCOMPARE(loaded.lines(), Save_memo.lines());
+    MemoryDocument back;
+    RestoreCV(loaded, back);
+    for (const FieldDef &f : Fields) {
+        if (f.kind == FieldKind::Edit) {
+            QCOMPARE(back.text(f.id), doc.text(f.id));
+        } else {
+            QCOMPARE(back.lines(f.id), doc.lines(f.id));
+            QVERIFY(back.isEmpty(f.id) || back.text(f.id).endsWith(u'\n'));
+        }
+    }
+}
+
+void TestCVFile::memoLinesRoundTrip_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("readBack");
+    QTest::newRow("one line") << "a" << "a\n";
+    QTest::newRow("final break gives no empty line") << "a\nb\n" << "a\nb\n";
+    QTest::newRow("empty line between two") << "a\n\nb" << "a\n\nb\n";
+    QTest::newRow("only a line break") << "\n" << "\n";
+    QTest::newRow("two line breaks") << "\n\n" << "\n\n";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("spaces kept") << "  a  \n " << "  a  \n \n";
+}
+
+void TestCVFile::memoLinesRoundTrip()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, readBack);
+    MemoryDocument doc;
+    doc.setText(FieldId::Profile_memo, text);
+    LineBuffer b;
+    StoreCV(doc, b);
+    QCOMPARE(b.count(), 62 + int(hardLines(text).size()));
+    MemoryDocument back;
+    RestoreCV(b, back);
+    QCOMPARE(back.text(FieldId::Profile_memo), readBack);
+    QCOMPARE(back.lines(FieldId::Profile_memo), doc.lines(FieldId::Profile_memo));
+}
+
+void TestCVFile::everyByteSurvivesCvReadThenWrite()
+{
+    // A file written by the program whose values hold every byte but CR and LF: read, restored,
+    // stored and written again, it is the same file byte for byte.
+    QByteArray all;
+    for (int i = 0; i < 256; ++i)
+        if (i != '\r' && i != '\n')
+            all += char(i);
+    QByteArray bytes = readBytes(fixture("example.rsq"));
+    bytes.replace("A. Sample", all);
+    bytes.replace("Mapping", all + "\r\n" + all.mid(100) + "\r\n\r\n" + all.left(50));
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("in.rsq"));
+    const QString out = dir.filePath(QStringLiteral("out.rsq"));
+    writeBytes(in, bytes);
+    LineBuffer Save_memo;
+    Save_memo.LoadFromFile(in);
+    MemoryDocument doc;
+    RestoreCV(Save_memo, doc);
+    QCOMPARE(Win1252::encode(doc.text(FieldId::Name_edit)), all);
+    StoreCV(doc, Save_memo);
+    Save_memo.SaveToFile(out);
     QCOMPARE(readBytes(out), bytes);
 }
 

@@ -1,0 +1,196 @@
+#include "cvformat.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace CVFormat {
+
+using enum FieldId;
+using K = TagKind;
+
+const std::array<TagDef, TagCount> Tags = {{
+    {"<01>", K::Lines, Objective_memo, "<02>"},
+    {"<02>", K::Lines, Profile_memo, "<03>"},
+    {"<03>", K::Line, Name_edit, nullptr},
+    {"<04>", K::Line, Phone_edit, nullptr},
+    {"<05>", K::Date, DOB_day_edit, nullptr},
+    {"<06>", K::Line, Marital_edit, nullptr},
+    {"<07>", K::Line, Driving_edit, nullptr},
+    {"<08>", K::Lines, Address_memo, "<09>"},
+    {"<09>", K::Lines, Computer_memo, "<10>"},
+    {"<10>", K::Line, HighDate_edit, nullptr},
+    {"<11a>", K::Line, Degree_edit, nullptr},
+    {"<11b>", K::Line, DegreeGrade_edit, nullptr},
+    {"<11c>", K::Line, Subject_edit, nullptr},
+    {"<11d>", K::Line, Uni_edit, nullptr},
+    {"<12>", K::Lines, Studied_memo, "<13>"},
+    {"<13>", K::Line, StandardDate_edit, nullptr},
+    {"<14>", K::Line, School_edit, nullptr},
+    {"<15>", K::Line, Alevels_edit, nullptr},
+    {"<16a>", K::Line, GCSE_edit, nullptr},
+    {"<16b>", K::Line, Maths_edit, nullptr},
+    {"<16c>", K::Line, English_edit, nullptr},
+    {"<17>", K::Line, Date1_edit, nullptr},
+    {"<18a>", K::Line, Experience_Name1_edit, nullptr},
+    {"<18b>", K::Line, JobTitle1_edit, nullptr},
+    {"<19>", K::Lines, Job1_memo, "<20>"},
+    {"<20>", K::Line, Date2_edit, nullptr},
+    {"<21a>", K::Line, Experience_Name2_edit, nullptr},
+    {"<21b>", K::Line, JobTitle2_edit, nullptr},
+    {"<22>", K::Lines, Job2_memo, "<23>"},
+    {"<23>", K::Lines, Other_memo, "<24>"},
+    {"<24>", K::Lines, Interests_memo, "<25>"},
+    {"<25>", K::Lines, Positions_memo, "<26>"},
+    {"<26>", K::Line, References_Name1_edit, nullptr},
+    {"<27>", K::Lines, Address1_memo, "<28>"},
+    {"<28>", K::Line, References_Name2_edit, nullptr},
+    {"<29>", K::Lines, Address2_memo, "<EOF>"},
+}};
+
+namespace {
+
+// Tags are 4 or 5 ASCII characters, so each packs into one integer: a line is looked up with one
+// binary search, and most lines are rejected by their length alone.
+constexpr int EndIndex = TagCount; // "<EOF>", known to the reader only as a closing tag
+
+std::uint64_t pack(QStringView s)
+{
+    if (s.size() < 4 || s.size() > 5 || s.front() != u'<' || s.back() != u'>')
+        return 0;
+    std::uint64_t key = 0;
+    for (QChar c : s) {
+        if (c.unicode() > 0x7F)
+            return 0;
+        key = key << 8 | c.unicode();
+    }
+    return key;
+}
+
+struct Lookup {
+    std::array<std::pair<std::uint64_t, int>, TagCount + 1> keys;
+    std::array<int, TagCount> closing; // index of each Lines row's closing tag
+    Lookup()
+    {
+        for (int i = 0; i < TagCount; ++i)
+            keys[i] = {pack(QString::fromLatin1(Tags[i].tag)), i};
+        keys[TagCount] = {pack(QString::fromLatin1(EndTag)), EndIndex};
+        std::sort(keys.begin(), keys.end());
+        for (int i = 0; i < TagCount; ++i)
+            closing[i] = Tags[i].closing ? find(QString::fromLatin1(Tags[i].closing)) : -1;
+    }
+    // Row index, EndIndex for "<EOF>", or -1.
+    int find(QStringView s) const
+    {
+        const std::uint64_t key = pack(s);
+        if (!key)
+            return -1;
+        auto it = std::lower_bound(keys.begin(), keys.end(), std::pair<std::uint64_t, int>{key, -1});
+        return it != keys.end() && it->first == key ? it->second : -1;
+    }
+};
+
+const Lookup &lookup()
+{
+    static const Lookup l;
+    return l;
+}
+
+} // namespace
+
+int tagIndex(QStringView text)
+{
+    const int i = lookup().find(text);
+    return i == EndIndex ? -1 : i;
+}
+
+std::array<QString, 3> splitDate(const QString &line)
+{
+    // Each part runs to its separator, or to the end of the line when the separator is missing.
+    std::array<QString, 3> parts;
+    const qsizetype size = line.size();
+    const QChar separators[3] = {u'-', u'-', u' '};
+    qsizetype from = 0;
+    for (int p = 0; p < 3 && from <= size; ++p) {
+        qsizetype end = line.indexOf(separators[p], from);
+        if (end < 0)
+            end = size;
+        parts[p] = line.mid(from, std::min<qsizetype>(end - from, DatePartMax));
+        from = end + 1;
+    }
+    return parts;
+}
+
+} // namespace CVFormat
+
+using namespace CVFormat;
+
+void StoreCV(const CVDocument &doc, LineBuffer &Save_memo)
+{
+    Save_memo.clear();
+    Save_memo.append(QLatin1String(Header));
+    for (const TagDef &t : Tags) {
+        Save_memo.append(QLatin1String(t.tag));
+        switch (t.kind) {
+        case TagKind::Line:
+            Save_memo.append(doc.text(t.field));
+            break;
+        case TagKind::Date:
+            Save_memo.append(doc.text(DateFields[0]) + u'-' + doc.text(DateFields[1]) + u'-' +
+                             doc.text(DateFields[2]) + u' ');
+            break;
+        case TagKind::Lines:
+            Save_memo.append(doc.lines(t.field));
+            break;
+        }
+    }
+    Save_memo.append(QLatin1String(EndTag));
+}
+
+void RestoreCV(const LineBuffer &Save_memo, CVDocument &doc)
+{
+    const QStringList &lines = Save_memo.lines();
+    const int n = Save_memo.count();
+    const Lookup &tags = lookup();
+
+    // Each line is compared with the tags once. For each memo tag, the line of its closing tag
+    // is found by one backward pass: so a well-formed file is read in linear time, and a tag
+    // whose closing tag never comes collects to the end of the buffer.
+    std::vector<std::int8_t> tagAt(n);
+    for (int i = 0; i < n; ++i)
+        tagAt[i] = std::int8_t(tags.find(lines.at(i)));
+    std::vector<int> closeAt(n, n);
+    std::array<int, TagCount + 1> nextAt;
+    nextAt.fill(n);
+    for (int i = n - 1; i >= 0; --i) {
+        const int t = tagAt[i];
+        if (t < 0)
+            continue;
+        if (t < TagCount && Tags[t].kind == TagKind::Lines)
+            closeAt[i] = nextAt[tags.closing[t]];
+        nextAt[t] = i;
+    }
+
+    // Every line in its own turn, the lines that a tag took as its value included.
+    for (int i = 0; i < n; ++i) {
+        const int t = tagAt[i];
+        if (t < 0 || t == EndIndex)
+            continue;
+        const TagDef &def = Tags[t];
+        switch (def.kind) {
+        case TagKind::Line:
+            doc.setText(def.field, Save_memo.line(i + 1));
+            break;
+        case TagKind::Date: {
+            const auto parts = splitDate(Save_memo.line(i + 1));
+            for (int p = 0; p < 3; ++p)
+                doc.setText(DateFields[p], parts[p]);
+            break;
+        }
+        case TagKind::Lines:
+            for (int j = i + 1; j < closeAt[i]; ++j)
+                doc.appendLine(def.field, lines.at(j));
+            break;
+        }
+    }
+}

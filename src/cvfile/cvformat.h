@@ -1,0 +1,48 @@
+#pragma once
+// The CV file format (Part 3.1): the file image of the document in the line buffer Save_memo, and
+// the document read back from it.
+#include "cvdocument.h"
+#include "linebuffer.h"
+
+#include <array>
+
+namespace CVFormat {
+
+inline constexpr const char *Header = "<ALTERATION OF FILE WILL CAUSE RSQ DODUDAV TO CRASH!>";
+inline constexpr const char *EndTag = "<EOF>";
+
+enum class TagKind {
+    Line,  // one line, the edit's whole text
+    Date,  // one line: day "-" month "-" year " "
+    Lines, // the memo's lines, up to the closing tag
+};
+
+struct TagDef {
+    const char *tag;
+    TagKind kind;
+    FieldId field;       // for Date, the day; month and year follow it in DateFields
+    const char *closing; // Lines only: the next tag of the table, "<EOF>" for the last
+};
+
+constexpr int TagCount = 36;
+// The 36 tags in file order.
+extern const std::array<TagDef, TagCount> Tags;
+inline constexpr std::array<FieldId, 3> DateFields = {FieldId::DOB_day_edit, FieldId::DOB_month_edit,
+                                                      FieldId::DOB_year_edit};
+// A date part keeps at most this many characters when read.
+constexpr int DatePartMax = 20;
+
+// Index of the row whose tag is exactly text, or -1.
+int tagIndex(QStringView text);
+
+// The date line after "<05>" cut into day, month and year. A part whose separator is missing
+// ends at the end of the line; the parts after it are empty.
+std::array<QString, 3> splitDate(const QString &line);
+
+} // namespace CVFormat
+
+// Replaces the content of Save_memo with the file image of the document; reads the fields only.
+void StoreCV(const CVDocument &doc, LineBuffer &Save_memo);
+// Puts the lines of Save_memo into the fields: edits are replaced, lines are appended to memos, so
+// the document is expected to be empty. Accepts any text.
+void RestoreCV(const LineBuffer &Save_memo, CVDocument &doc);
