@@ -1,0 +1,61 @@
+#pragma once
+// Every picture of the program, drawn in code with QPainter: no image files and no SVG.
+//
+// Each picture is drawn on first use and kept; later calls hand out copies of the kept image.
+// A QGuiApplication must exist before the first call, because the lettering needs the font
+// database and QPixmap needs the GUI platform.
+//
+// Unless said otherwise a picture has a transparent background and is drawn for 1x displays.
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+
+// The section indicators of the top toolbar.
+QPixmap crossPicture(); // red diagonal cross, 17 x 14
+QPixmap tickPicture();  // green check mark, 19 x 19
+
+// The black and white form that a disabled section button shows. Every pixel that is not fully
+// transparent becomes black when its brightness is below the threshold and white otherwise; its
+// alpha is kept, so the background stays transparent. The threshold sits high, as for a
+// monochrome bitmap: only near-white parts (paper, highlights) stay white, every colour turns black.
+QPixmap monochrome(const QPixmap &picture);
+QImage monochrome(const QImage &picture);
+constexpr int MonochromeThreshold = 200; // qGray() of a pixel, 0..255
+
+// Glyphs of the section pages' buttons.
+QPixmap backArrowPicture();  // blue arrow pointing left, 20 x 19 (Back on the first page)
+QPixmap sheetBackPicture();  // sheet of paper with a blue arrow pointing left, 20 x 19
+QPixmap sheetNextPicture();  // sheet of paper with a blue arrow pointing right, 20 x 19
+QPixmap finishPicture();     // blue arrow pointing right at a sheet marked "CV", with a pencil, 30 x 19
+
+// The start screen's "Start Writing CV" button, 16 x 16.
+QPixmap pencilPicture();
+
+// The product name in decorative lettering: the start screen's title (641 x 49) and the
+// About dialog's (385 x 33). The lettering keeps clear of the edges.
+QPixmap titlePicture();
+QPixmap aboutTitlePicture();
+
+// Pictures of the File, Edit and Help menu items, 16 x 16 (with a 32 x 32 form for dense screens).
+// Scoped, so that names such as Copy and Delete cannot clash with anything else.
+enum class MenuPicture {
+    NewCV,
+    OpenCV,
+    SaveCV,
+    SaveCVAs,
+    Exit,
+    Undo,
+    Cut,
+    Copy,
+    Paste,
+    Delete,
+    SelectAll,
+    Help,
+    Examples,
+    About,
+};
+constexpr int MenuPictureCount = int(MenuPicture::About) + 1;
+QIcon menuIcon(MenuPicture which);
+
+// The program's icon, a sheet marked "CV" with a pencil, at 16, 32, 48 and 64 pixels.
+QIcon applicationIcon();

@@ -1,0 +1,271 @@
+#include "pictures.h"
+
+#include <QtTest>
+
+namespace {
+
+QImage argb(const QPixmap &pm)
+{
+    return pm.toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage iconAt(const QIcon &icon, int size)
+{
+    return icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+int countPixels(const QImage &img, const std::function<bool(QRgb)> &test)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += test(img.pixel(x, y)) ? 1 : 0;
+    return n;
+}
+
+bool opaque(QRgb c) { return qAlpha(c) >= 200; }
+bool reddish(QRgb c) { return opaque(c) && qRed(c) > 150 && qGreen(c) < 90 && qBlue(c) < 90; }
+bool greenish(QRgb c) { return opaque(c) && qGreen(c) > 110 && qRed(c) < 120 && qBlue(c) < 120; }
+bool bluish(QRgb c) { return opaque(c) && qBlue(c) > 120 && qBlue(c) > qRed(c) + 60 && qBlue(c) > qGreen(c) + 20; }
+
+// The pictures with their fixed sizes; every one of them has a transparent background.
+void addPictureRows()
+{
+    QTest::addColumn<QImage>("image");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("cross") << argb(crossPicture()) << QSize(17, 14);
+    QTest::newRow("tick") << argb(tickPicture()) << QSize(19, 19);
+    QTest::newRow("back arrow") << argb(backArrowPicture()) << QSize(20, 19);
+    QTest::newRow("sheet back") << argb(sheetBackPicture()) << QSize(20, 19);
+    QTest::newRow("sheet next") << argb(sheetNextPicture()) << QSize(20, 19);
+    QTest::newRow("finish") << argb(finishPicture()) << QSize(30, 19);
+    QTest::newRow("pencil") << argb(pencilPicture()) << QSize(16, 16);
+    QTest::newRow("title") << argb(titlePicture()) << QSize(641, 49);
+    QTest::newRow("about title") << argb(aboutTitlePicture()) << QSize(385, 33);
+    for (int size : {16, 32, 48, 64})
+        QTest::newRow(qPrintable(QString("application icon %1").arg(size))) << iconAt(applicationIcon(), size)
+                                                                           << QSize(size, size);
+}
+
+} // namespace
+
+class TestPictures : public QObject {
+    Q_OBJECT
+private slots:
+    void sizeAndBackground_data() { addPictureRows(); }
+    void sizeAndBackground()
+    {
+        QFETCH(QImage, image);
+        QFETCH(QSize, size);
+        QCOMPARE(image.size(), size);
+        const int w = size.width() - 1, h = size.height() - 1;
+        for (QPoint corner : {QPoint(0, 0), QPoint(w, 0), QPoint(0, h), QPoint(w, h)})
+            QCOMPARE(qAlpha(image.pixel(corner)), 0);
+        // Drawn, not blank: a fair share of the picture is solid.
+        QVERIFY2(countPixels(image, opaque) * 12 > image.width() * image.height(),
+                 qPrintable(QString("only %1 solid pixels").arg(countPixels(image, opaque))));
+    }
+
+    void colours_data()
+    {
+        QTest::addColumn<QImage>("image");
+        QTest::addColumn<int>("minRed");
+        QTest::addColumn<int>("minGreen");
+        QTest::addColumn<int>("minBlue");
+        QTest::newRow("cross is red") << argb(crossPicture()) << 25 << 0 << 0;
+        QTest::newRow("tick is green") << argb(tickPicture()) << 0 << 25 << 0;
+        QTest::newRow("back arrow is blue") << argb(backArrowPicture()) << 0 << 0 << 40;
+        QTest::newRow("sheet back has a blue arrow") << argb(sheetBackPicture()) << 0 << 0 << 20;
+        QTest::newRow("sheet next has a blue arrow") << argb(sheetNextPicture()) << 0 << 0 << 20;
+        QTest::newRow("finish has a blue arrow") << argb(finishPicture()) << 0 << 0 << 20;
+    }
+    void colours()
+    {
+        QFETCH(QImage, image);
+        QFETCH(int, minRed);
+        QFETCH(int, minGreen);
+        QFETCH(int, minBlue);
+        const int red = countPixels(image, reddish), green = countPixels(image, greenish),
+                  blue = countPixels(image, bluish);
+        QVERIFY2(red >= minRed && green >= minGreen && blue >= minBlue,
+                 qPrintable(QString("red %1, green %2, blue %3").arg(red).arg(green).arg(blue)));
+        // The cross and the tick must not be mistaken for one another.
+        if (minRed > 0)
+            QCOMPARE(green, 0);
+        if (minGreen > 0)
+            QCOMPARE(red, 0);
+    }
+
+    // An arrow's head is its tallest part: it lies at the end the arrow points to.
+    void arrowDirection_data()
+    {
+        QTest::addColumn<QImage>("image");
+        QTest::addColumn<bool>("pointsRight");
+        QTest::newRow("back arrow") << argb(backArrowPicture()) << false;
+        QTest::newRow("sheet back") << argb(sheetBackPicture()) << false;
+        QTest::newRow("sheet next") << argb(sheetNextPicture()) << true;
+        QTest::newRow("finish") << argb(finishPicture()) << true;
+    }
+    void arrowDirection()
+    {
+        QFETCH(QImage, image);
+        QFETCH(bool, pointsRight);
+        int first = -1, last = -1, tallest = -1, tallestHeight = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            int top = -1, bottom = -1;
+            for (int y = 0; y < image.height(); ++y) {
+                if (bluish(image.pixel(x, y))) {
+                    if (top < 0)
+                        top = y;
+                    bottom = y;
+                }
+            }
+            if (top < 0)
+                continue;
+            if (first < 0)
+                first = x;
+            last = x;
+            if (bottom - top + 1 > tallestHeight) {
+                tallestHeight = bottom - top + 1;
+                tallest = x;
+            }
+        }
+        QVERIFY(first >= 0);
+        const double middle = (first + last) / 2.0;
+        QVERIFY2(pointsRight ? tallest > middle : tallest < middle,
+                 qPrintable(QString("blue from %1 to %2, tallest at %3").arg(first).arg(last).arg(tallest)));
+    }
+
+    void monochromePixel_data()
+    {
+        QTest::addColumn<QRgb>("in");
+        QTest::addColumn<QRgb>("out");
+        const int t = MonochromeThreshold;
+        QTest::newRow("transparent stays transparent") << qRgba(255, 0, 0, 0) << qRgba(0, 0, 0, 0);
+        QTest::newRow("red turns black") << qRgba(208, 28, 18, 255) << qRgba(0, 0, 0, 255);
+        QTest::newRow("green turns black") << qRgba(35, 150, 35, 255) << qRgba(0, 0, 0, 255);
+        QTest::newRow("light green turns black") << qRgba(92, 200, 78, 255) << qRgba(0, 0, 0, 255);
+        QTest::newRow("white stays white") << qRgba(255, 255, 255, 255) << qRgba(255, 255, 255, 255);
+        QTest::newRow("grey just below the threshold") << qRgba(t - 1, t - 1, t - 1, 255) << qRgba(0, 0, 0, 255);
+        QTest::newRow("grey at the threshold") << qRgba(t, t, t, 255) << qRgba(255, 255, 255, 255);
+        QTest::newRow("half transparent red keeps its alpha") << qRgba(208, 28, 18, 100) << qRgba(0, 0, 0, 100);
+        QTest::newRow("half transparent white keeps its alpha") << qRgba(255, 255, 255, 60) << qRgba(255, 255, 255, 60);
+    }
+    void monochromePixel()
+    {
+        QFETCH(QRgb, in);
+        QFETCH(QRgb, out);
+        QImage img(3, 2, QImage::Format_ARGB32);
+        img.fill(in);
+        const QImage mono = argb(monochrome(QPixmap::fromImage(img)));
+        QCOMPARE(mono.size(), img.size());
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb got = mono.pixel(x, y);
+                // Premultiplied storage may round a half-transparent colour by one step.
+                QVERIFY2(qAlpha(got) == qAlpha(out) && std::abs(qRed(got) - qRed(out)) <= 1
+                             && std::abs(qGreen(got) - qGreen(out)) <= 1 && std::abs(qBlue(got) - qBlue(out)) <= 1,
+                         qPrintable(QString("got %1").arg(got, 8, 16, QChar('0'))));
+            }
+    }
+
+    void monochromePicture_data() { addPictureRows(); }
+    void monochromePicture()
+    {
+        QFETCH(QImage, image);
+        const QImage mono = monochrome(image);
+        QCOMPARE(mono.size(), image.size());
+        int black = 0, solid = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb before = image.pixel(x, y), after = mono.pixel(x, y);
+                QCOMPARE(qAlpha(after), qAlpha(before));
+                if (qAlpha(after) == 0)
+                    continue;
+                const bool isBlack = (after & 0xffffff) == 0, isWhite = (after & 0xffffff) == 0xffffff;
+                QVERIFY2(isBlack || isWhite, qPrintable(QString("(%1, %2) is %3").arg(x).arg(y).arg(after, 8, 16, QChar('0'))));
+                if (qAlpha(after) >= 200) {
+                    ++solid;
+                    black += isBlack ? 1 : 0;
+                }
+            }
+        // Coloured drawings come out as visible black shapes, not white on a light button.
+        QVERIFY2(black * 3 >= solid && black > 0, qPrintable(QString("%1 black of %2 solid").arg(black).arg(solid)));
+    }
+
+    void monochromeOfCrossAndTickMostlyBlack_data()
+    {
+        QTest::addColumn<QImage>("image");
+        QTest::newRow("cross") << argb(crossPicture());
+        QTest::newRow("tick") << argb(tickPicture());
+    }
+    void monochromeOfCrossAndTickMostlyBlack()
+    {
+        QFETCH(QImage, image);
+        const QImage mono = monochrome(image);
+        const int solid = countPixels(mono, opaque);
+        const int black = countPixels(mono, [](QRgb c) { return opaque(c) && (c & 0xffffff) == 0; });
+        QVERIFY(solid >= 25);
+        QCOMPARE(black, solid);
+    }
+
+    // The lettering is drawn with a font: it must be there and stay clear of the edges.
+    void lettering_data()
+    {
+        QTest::addColumn<QImage>("image");
+        QTest::newRow("title") << argb(titlePicture());
+        QTest::newRow("about title") << argb(aboutTitlePicture());
+    }
+    void lettering()
+    {
+        QFETCH(QImage, image);
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 0)
+                    ink |= QRect(x, y, 1, 1);
+        QVERIFY(!ink.isEmpty());
+        QVERIFY2(QRect(1, 1, image.width() - 2, image.height() - 2).contains(ink),
+                 qPrintable(QString("ink %1,%2 %3x%4").arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())));
+        QVERIFY(ink.height() * 10 >= image.height() * 8);
+        QVERIFY(ink.width() * 10 >= image.width() * 8);
+        // The word itself, in the middle third, is solid and coloured (purple to maroon).
+        const QImage word = image.copy(image.width() / 3, 0, image.width() / 3, image.height());
+        const int solid = countPixels(word, opaque);
+        QVERIFY2(solid * 6 > word.width() * word.height(), qPrintable(QString::number(solid)));
+        QVERIFY(countPixels(word, [](QRgb c) { return opaque(c) && qRed(c) > qGreen(c) + 40 && qBlue(c) > qGreen(c); }) > solid / 2);
+    }
+
+    void menuIcon_data()
+    {
+        QTest::addColumn<int>("which");
+        const char *names[] = {"New CV", "Open CV", "Save CV", "Save CV As", "Exit", "Undo", "Cut",
+                               "Copy", "Paste", "Delete", "Select All", "Help", "Examples", "About"};
+        static_assert(std::size(names) == MenuPictureCount);
+        for (int i = 0; i < MenuPictureCount; ++i)
+            QTest::newRow(names[i]) << i;
+    }
+    void menuIcon()
+    {
+        QFETCH(int, which);
+        const QIcon icon = ::menuIcon(MenuPicture(which));
+        QVERIFY(icon.availableSizes().contains(QSize(16, 16)));
+        const QImage img = iconAt(icon, 16);
+        QCOMPARE(img.size(), QSize(16, 16));
+        QVERIFY2(countPixels(img, opaque) >= 40, qPrintable(QString::number(countPixels(img, opaque))));
+        // Recognisable means, at the least, unlike every other menu picture.
+        for (int other = 0; other < MenuPictureCount; ++other)
+            if (other != which)
+                QVERIFY2(iconAt(::menuIcon(MenuPicture(other)), 16) != img, qPrintable(QString("same as %1").arg(other)));
+    }
+
+    void applicationIconSizes()
+    {
+        const QList<QSize> sizes = applicationIcon().availableSizes();
+        for (int size : {16, 32, 48, 64})
+            QVERIFY(sizes.contains(QSize(size, size)));
+    }
+};
+
+QTEST_MAIN(TestPictures)
+#include "tst_pictures.moc"
