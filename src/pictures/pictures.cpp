@@ -12,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <numbers>
 
 // Coordinates ending in .5 are pixel centres: a 1-pixel line drawn there covers exactly one row
 // or column, which keeps straight edges sharp at 1x.
@@ -506,7 +507,7 @@ void drawMenuPicture(QPainter &p, MenuPicture which)
         const QPointF c(4.5, 4.5);
         for (int i = 0; i < 8; ++i) {
             const qreal r = (i % 2 == 0) ? 4.2 : 1.3;
-            const qreal a = i * M_PI / 4 - M_PI / 2;
+            const qreal a = i * std::numbers::pi / 4 - std::numbers::pi / 2;
             const QPointF pt(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
             i == 0 ? star.moveTo(pt) : star.lineTo(pt);
         }
