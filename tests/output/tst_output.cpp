@@ -404,14 +404,19 @@ private slots:
     void missingTemplate_data()
     {
         QTest::addColumn<int>("state");
-        QTest::newRow("modified") << int(csModified);
-        QTest::newRow("saved") << int(csSaved);
+        QTest::addColumn<bool>("folderInItsPlace");
+        QTest::newRow("modified") << int(csModified) << false;
+        QTest::newRow("saved") << int(csSaved) << false;
+        QTest::newRow("a folder of that name") << int(csModified) << true;
     }
     void missingTemplate()
     {
         QFETCH(int, state);
+        QFETCH(bool, folderInItsPlace);
         CVState = TCVState(state);
         BuildRig rig;
+        if (folderInItsPlace)
+            QVERIFY(QDir(rig.start.path()).mkdir("RSQTemplate.htm"));
         rig.desktop.answers << mrYes;
         rig.builder.BuildCV("out.htm");
         QCOMPARE(rig.desktop.log, (QStringList{"beep question", templateMissing}));
