@@ -96,6 +96,16 @@ void BM_SubstituteOnly(benchmark::State &state)
         benchmark::DoNotOptimize(substitutePlaceholders(f.templateLines, f.host.doc));
 }
 
+// The working copy's share of the build: encoding it and replacing the output file safely.
+void BM_SaveWorkingCopy(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    f.builder.BuildCv_buttonClick();
+    const QString to = f.dir.filePath("saved.htm");
+    for (auto _ : state)
+        f.builder.workingCopy().SaveToFile(to, true);
+}
+
 // Reading the built CV's bytes and writing them out again: the floor for any build.
 void BM_CopyOutputBytes(benchmark::State &state)
 {
@@ -116,5 +126,6 @@ void BM_CopyOutputBytes(benchmark::State &state)
 
 BENCHMARK(BM_BuildCV)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SubstituteOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveWorkingCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyOutputBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
