@@ -6,7 +6,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <functional>
+#include <sys/resource.h>
 
 using Assignments = QList<QPair<FieldId, QString>>;
 Q_DECLARE_METATYPE(FieldId)
@@ -551,6 +553,36 @@ private slots:
         rig.builder.BuildCV("cv.htm");
         QCOMPARE(rig.desktop.log, (QStringList{"beep question", readOnlyBox("cv.htm")}));
         QVERIFY(!QFile::exists(rig.cwd.filePath("gone")));
+    }
+
+    // A write that fails once the file was created is no read-only case: it goes to the default
+    // error handler with its own message. A file-size limit makes the write fail.
+    void writeFailureIsRaised()
+    {
+        BuildRig rig;
+        QVERIFY(rig.setTemplate(QByteArray(64 * 1024, 'x') + "\n"));
+        const QByteArray before("old build\r\n");
+        QVERIFY(writeBytes(rig.output("cv.htm"), before));
+
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        QString raised;
+        try {
+            rig.builder.BuildCV("cv.htm");
+        } catch (const EResmoraError &e) {
+            raised = e.Message;
+        }
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+
+        QVERIFY(!raised.isEmpty());
+        QCOMPARE(rig.desktop.log, QStringList{});
+        QCOMPARE(readBytes(rig.output("cv.htm")), before);
+        QCOMPARE(QDir(rig.cwd.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"cv.htm"});
     }
 
     void buildChangesNoDocumentState()
