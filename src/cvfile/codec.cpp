@@ -56,11 +56,8 @@ QString decode(const char *data, qsizetype size)
 
 QString decode(const QByteArray &bytes) { return decode(bytes.constData(), bytes.size()); }
 
-void appendEncoded(QByteArray &out, QStringView text)
+char *encodeTo(char *dst, QStringView text)
 {
-    const qsizetype start = out.size();
-    out.resize(start + text.size());
-    char *dst = out.data() + start;
     const char16_t *src = text.utf16();
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -74,7 +71,15 @@ void appendEncoded(QByteArray &out, QStringView text)
         if (isHighSurrogate(src[i]) && i + 1 < n && isLowSurrogate(src[i + 1]))
             ++i;
     }
-    out.resize(dst - out.constData());
+    return dst;
+}
+
+void appendEncoded(QByteArray &out, QStringView text)
+{
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char *end = encodeTo(out.data() + start, text);
+    out.resize(end - out.constData());
 }
 
 QByteArray encode(const QString &text)

@@ -14,6 +14,8 @@ QString decode(const char *data, qsizetype size);
 QByteArray encode(const QString &text);
 // As encode, appending to out.
 void appendEncoded(QByteArray &out, QStringView text);
+// As encode, into dst, which has room for text.size() bytes; returns the end of what it wrote.
+char *encodeTo(char *dst, QStringView text);
 bool canStore(QChar c);
 bool canStore(const QString &text);
 // The text without the characters that the code page cannot hold.

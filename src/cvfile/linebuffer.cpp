@@ -71,14 +71,16 @@ QByteArray LineBuffer::toBytes(bool finalLineBreak) const
     qsizetype size = 0;
     for (const QString &line : m_lines)
         size += line.size() + 2;
-    QByteArray bytes;
-    bytes.reserve(size);
+    QByteArray bytes(size, Qt::Uninitialized);
+    char *p = bytes.data();
     for (const QString &line : m_lines) {
-        Win1252::appendEncoded(bytes, line);
-        bytes.append("\r\n", 2);
+        p = Win1252::encodeTo(p, line);
+        *p++ = '\r';
+        *p++ = '\n';
     }
     if (!finalLineBreak && !m_lines.isEmpty())
-        bytes.chop(2);
+        p -= 2;
+    bytes.truncate(p - bytes.constData());
     return bytes;
 }
 

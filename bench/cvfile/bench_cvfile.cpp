@@ -1,0 +1,157 @@
+// Reading, restoring, storing and writing a 10 MB CV file, beside a plain copy of the same bytes
+// (read the file, write it elsewhere) in the same run. The whole road of a file through the
+// program (LoadFromFile, RestoreCV, StoreCV, SaveToFile) should stay within 5x of the copy.
+//
+// Two files of about 10 MB: one whose Profile memo holds 200,000 lines, and one whose Name edit
+// is a single 10 MB line.
+#include "cvformat.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int MemoLines = 200000;
+constexpr qsizetype Size = 10 * 1000 * 1000;
+
+enum Shape { ManyLines = 0, OneLine = 1 };
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString source[2];
+    QString target;
+    qint64 bytes[2] = {};
+
+    Fixture()
+    {
+        for (int shape : {ManyLines, OneLine}) {
+            MemoryDocument doc;
+            for (const FieldDef &f : Fields)
+                if (f.kind == FieldKind::Edit)
+                    doc.setText(f.id, QStringLiteral("Text of %1").arg(QLatin1String(f.control)));
+            if (shape == ManyLines) {
+                // 50 characters a line, accents and a euro sign among them.
+                QString memo;
+                memo.reserve(Size + MemoLines);
+                for (int i = 0; i < MemoLines; ++i)
+                    memo += QStringLiteral("Line %1 of the profile: caf\u00E9, \u20AC, na\u00EFve.")
+                                .arg(i, 6, 10, QLatin1Char('0'))
+                                .leftJustified(49, u'.') +
+                            u'\n';
+                doc.setText(FieldId::Profile_memo, memo);
+            } else {
+                doc.setText(FieldId::Name_edit, QString(Size, u'\u00E9'));
+            }
+            LineBuffer b;
+            StoreCV(doc, b);
+            source[shape] = dir.filePath(QStringLiteral("source%1.rsq").arg(shape));
+            b.SaveToFile(source[shape]);
+            bytes[shape] = QFile(source[shape]).size();
+        }
+        target = dir.filePath(QStringLiteral("target.rsq"));
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void finish(benchmark::State &state, int shape)
+{
+    state.SetBytesProcessed(state.iterations() * fixture().bytes[shape]);
+    state.SetLabel(shape == ManyLines ? "200,000-line memo" : "one 10 MB line");
+}
+
+void BM_PlainCopy(benchmark::State &state)
+{
+    const int shape = int(state.range(0));
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        QFile in(f.source[shape]);
+        if (!in.open(QIODevice::ReadOnly))
+            state.SkipWithError("cannot read");
+        const QByteArray bytes = in.readAll();
+        QFile out(f.target);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
+            state.SkipWithError("cannot write");
+    }
+    finish(state, shape);
+}
+
+void BM_LoadFromFile(benchmark::State &state)
+{
+    const int shape = int(state.range(0));
+    for (auto _ : state) {
+        LineBuffer b;
+        b.LoadFromFile(fixture().source[shape]);
+        benchmark::DoNotOptimize(b.count());
+    }
+    finish(state, shape);
+}
+
+void BM_RestoreCV(benchmark::State &state)
+{
+    const int shape = int(state.range(0));
+    LineBuffer b;
+    b.LoadFromFile(fixture().source[shape]);
+    for (auto _ : state) {
+        MemoryDocument doc;
+        RestoreCV(b, doc);
+        benchmark::DoNotOptimize(doc.isEmpty(FieldId::Profile_memo));
+    }
+    finish(state, shape);
+}
+
+void BM_StoreCV(benchmark::State &state)
+{
+    const int shape = int(state.range(0));
+    LineBuffer in;
+    in.LoadFromFile(fixture().source[shape]);
+    MemoryDocument doc;
+    RestoreCV(in, doc);
+    for (auto _ : state) {
+        LineBuffer b;
+        StoreCV(doc, b);
+        benchmark::DoNotOptimize(b.count());
+    }
+    finish(state, shape);
+}
+
+void BM_SaveToFile(benchmark::State &state)
+{
+    const int shape = int(state.range(0));
+    LineBuffer b;
+    b.LoadFromFile(fixture().source[shape]);
+    for (auto _ : state)
+        b.SaveToFile(fixture().target);
+    finish(state, shape);
+}
+
+// Open then Save As, as the program does it: the whole road compared with the plain copy.
+void BM_LoadRestoreStoreSave(benchmark::State &state)
+{
+    const int shape = int(state.range(0));
+    for (auto _ : state) {
+        LineBuffer Save_memo;
+        Save_memo.LoadFromFile(fixture().source[shape]);
+        MemoryDocument doc;
+        RestoreCV(Save_memo, doc);
+        StoreCV(doc, Save_memo);
+        Save_memo.SaveToFile(fixture().target);
+    }
+    finish(state, shape);
+}
+
+} // namespace
+
+BENCHMARK(BM_PlainCopy)->Arg(ManyLines)->Arg(OneLine)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadFromFile)->Arg(ManyLines)->Arg(OneLine)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RestoreCV)->Arg(ManyLines)->Arg(OneLine)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StoreCV)->Arg(ManyLines)->Arg(OneLine)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveToFile)->Arg(ManyLines)->Arg(OneLine)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadRestoreStoreSave)->Arg(ManyLines)->Arg(OneLine)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();

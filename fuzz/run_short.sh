@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The short fuzz run of test.sh: builds the libFuzzer targets with clang in their own folder
+# (default build/fuzz) and runs fuzz_cvfile for FUZZ_SECONDS (default 15) seconds, seeded with the
+# golden CV files and the format's tags as a dictionary. Fails when the fuzzer finds a crash, a
+# hang, a sanitizer report or a failed check; the input that did it is kept in the build folder.
+#
+# The input size is bounded: reading is quadratic for pathological files (every memo tag without
+# its closing tag collects all the lines after it), and at 4096 bytes the worst input takes about
+# a second with the sanitizers, far below the 10-second timeout.
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+OUT="${1:-$ROOT/build/fuzz}"
+
+cmake -S "$ROOT/fuzz" -B "$OUT" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$OUT" -j"$(nproc)" >/dev/null
+
+corpus="$(mktemp -d)"
+trap 'rm -rf "$corpus"' EXIT
+cp "$ROOT"/tests/fixtures/cvfile/*.rsq "$corpus"/
+
+log="$OUT/fuzz_cvfile.log"
+if "$OUT/fuzz_cvfile" -max_total_time="${FUZZ_SECONDS:-15}" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+     -dict="$ROOT/fuzz/cvfile.dict" -artifact_prefix="$OUT/" -print_final_stats=1 "$corpus" >"$log" 2>&1; then
+  echo "fuzz_cvfile: $(grep -E '^Done [0-9]+ runs' "$log" || echo done), no failure"
+else
+  tail -n 60 "$log"
+  echo "fuzz_cvfile FAILED: see $log and the crash-*/timeout-* input in $OUT" >&2
+  exit 1
+fi
