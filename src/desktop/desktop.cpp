@@ -2,6 +2,9 @@
 
 #include <QFileInfo>
 
+#include <exception>
+#include <new>
+
 QString errorBoxText(const QString &message)
 {
     if (!message.isEmpty() && message.back() > QLatin1Char('.'))
@@ -15,4 +18,32 @@ bool executeFileDialog(Desktop &desktop, TFileDialog &dlg)
         return false;
     desktop.setCurrentDir(QFileInfo(dlg.FileName).absolutePath());
     return true;
+}
+
+namespace {
+Desktop *errorDesktop = nullptr;
+}
+
+void setErrorDesktop(Desktop *desktop)
+{
+    errorDesktop = desktop;
+}
+
+void showException(const QString &message)
+{
+    if (errorDesktop)
+        errorDesktop->showErrorBox(errorBoxText(message));
+}
+
+void runHandler(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const EResmoraError &e) {
+        showException(e.Message);
+    } catch (const std::bad_alloc &) {
+        showException(QStringLiteral("Out of memory"));
+    } catch (const std::exception &e) {
+        showException(QString::fromLocal8Bit(e.what()));
+    }
 }

@@ -3,6 +3,8 @@
 // launch of the program goes through one Desktop, so that tests can answer from a script.
 #include <QString>
 
+#include <functional>
+
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
 enum TMsgDlgButtons { mbYesNo, mbOK };
 enum TModalResult { mrNone, mrYes, mrNo, mrOK };
@@ -70,3 +72,10 @@ public:
 // Runs a file dialog through the desktop and, once it is confirmed, moves the process's current
 // directory to the chosen file's folder, as the platform's common dialogs do.
 bool executeFileDialog(Desktop &desktop, TFileDialog &dlg);
+
+// The application's default error handler: where an error that escapes a command handler is
+// shown. runHandler() runs one handler and sends whatever escapes it there, so that no error
+// unwinds through Qt's event loop; the program then carries on.
+void setErrorDesktop(Desktop *desktop);
+void runHandler(const std::function<void()> &handler);
+void showException(const QString &message);

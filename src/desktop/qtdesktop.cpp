@@ -56,6 +56,7 @@ TModalResult QtDesktop::messageDlg(const QString &text, TMsgDlgType type, TMsgDl
         box.setDefaultButton(QMessageBox::Ok);
     }
     const int answer = box.exec();
+    restoreOwner();
     if (buttons == mbOK)
         return mrOK;
     return answer == QMessageBox::Yes ? mrYes : mrNo;
@@ -125,4 +126,12 @@ void QtDesktop::showErrorBox(const QString &text)
 {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Resmora"), text, QMessageBox::Ok, m_owner);
     box.exec();
+    restoreOwner();
+}
+
+void QtDesktop::restoreOwner()
+{
+    // The focus goes back to the window the box came from, as soon as the box has closed.
+    if (m_owner && m_owner->isVisible())
+        m_owner->activateWindow();
 }

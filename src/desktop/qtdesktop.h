@@ -19,5 +19,6 @@ public:
     void showErrorBox(const QString &text) override;
 
 private:
+    void restoreOwner();
     QWidget *m_owner = nullptr;
 };

@@ -1,13 +1,81 @@
 #include "startup.h"
 
-#include <QApplication>
-#include <QMainWindow>
+#include "aboutdialog.h"
+#include "application.h"
+#include "mainscreen.h"
+#include "qtdesktop.h"
+#include "sectionpage.h"
+#include "startscreen.h"
 
-int runResmora(int argc, char **argv)
+#include <QAbstractEventDispatcher>
+#include <QTimer>
+
+TMain_screen *Main_screen = nullptr;
+TProfile_unit *Profile_unit = nullptr;
+TPersonal_unit *Personal_unit = nullptr;
+TEducation_unit *Education_unit = nullptr;
+TExperience_unit *Experience_unit = nullptr;
+TInterests_unit *Interests_unit = nullptr;
+TReferences_unit *References_unit = nullptr;
+TStart_unit *Start_unit = nullptr;
+TAbout_dialog *About_dialog = nullptr;
+
+namespace {
+template <typename Page>
+Page *createPage(Page *&instance)
 {
-    QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Resmora v1.0"));
-    w.show();
-    return app.exec();
+    instance = new Page(*Main_screen, Main_screen->pageArea());
+    Main_screen->addPage(instance);
+    return instance;
+}
+} // namespace
+
+void createWindows(Desktop &desktop)
+{
+    CVState = csInitial;
+    Main_screen = new TMain_screen(desktop);
+    createPage(Profile_unit);
+    createPage(Personal_unit);
+    createPage(Education_unit);
+    createPage(Experience_unit);
+    createPage(Interests_unit);
+    createPage(References_unit);
+    Start_unit = new TStart_unit(*Main_screen, Main_screen->pageArea());
+    Main_screen->addPage(Start_unit);
+    About_dialog = new TAbout_dialog(Main_screen);
+    Main_screen->setAboutDialog(About_dialog);
+}
+
+void destroyWindows()
+{
+    delete About_dialog;
+    delete Main_screen;
+    About_dialog = nullptr;
+    Main_screen = nullptr;
+    Profile_unit = nullptr;
+    Personal_unit = nullptr;
+    Education_unit = nullptr;
+    Experience_unit = nullptr;
+    Interests_unit = nullptr;
+    References_unit = nullptr;
+    Start_unit = nullptr;
+}
+
+int runResmora(int argc, char **argv, bool quitWhenIdle)
+{
+    TApplication app(argc, argv);
+    QtDesktop desktop;
+    setErrorDesktop(&desktop);
+    createWindows(desktop);
+    desktop.setOwner(Main_screen);
+    Main_screen->show();
+    if (quitWhenIdle) {
+        // Ends the loop at the first moment the queue has become empty after the window was shown.
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &app,
+                         [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+    }
+    const int result = app.exec();
+    destroyWindows();
+    setErrorDesktop(nullptr);
+    return result;
 }

@@ -1,0 +1,172 @@
+#include "filecommands.h"
+
+#include "cvformat.h"
+
+#include <QFileInfo>
+
+namespace {
+const QString Filter = QStringLiteral("RSQ Zodidur Files|*.RSQ|Text Files|*.TXT|All Files|*.*");
+
+bool hasUnsavedChanges()
+{
+    return CVState == csModified || CVState == csBackedUp;
+}
+} // namespace
+
+FileCommands::FileCommands(Desktop &desktop, FileCommandsHost &host, QString startDir)
+    : m_desktop(desktop), m_host(host), m_startDir(std::move(startDir))
+{
+    SaveFile_Dialog.kind = TFileDialog::Save;
+    SaveFile_Dialog.Title = QStringLiteral("Save The  RSQ Zodidur File");
+    SaveFile_Dialog.Filter = Filter;
+    SaveFile_Dialog.DefaultExt = QStringLiteral("*.rsq");
+    SaveFile_Dialog.OverwritePrompt = true;
+
+    OpenFile_Dialog.kind = TFileDialog::Open;
+    OpenFile_Dialog.Title = QStringLiteral("Open RSQ Zodidur Files (*.RSQ)");
+    OpenFile_Dialog.Filter = Filter;
+
+    Save_memo.append(QString());
+}
+
+QString FileCommands::backupPath() const
+{
+    return m_startDir + QStringLiteral("/~RSQBackup.RSQ");
+}
+
+TModalResult FileCommands::askToSave(bool withSound)
+{
+    if (!hasUnsavedChanges())
+        return mrNone;
+    if (withSound)
+        m_desktop.messageBeep(MB_ICONQUESTION);
+    const TModalResult answer = m_desktop.messageDlg(QLatin1String(SaveQuestion), mtWarning, mbYesNo);
+    if (answer == mrYes)
+        Item_SaveCVClick();
+    return answer;
+}
+
+void FileCommands::showFailure(const char *text)
+{
+    m_desktop.messageBeep(MB_ICONQUESTION);
+    m_desktop.messageDlg(QLatin1String(text), mtError, mbOK);
+}
+
+void FileCommands::captionFor(const QString &path)
+{
+    m_host.setCaption(QStringLiteral("Resmora - ") + QFileInfo(path).fileName());
+}
+
+void FileCommands::writeTo(const QString &path)
+{
+    Save_memo.SaveToFile(path);
+    CVState = csSaved;
+}
+
+void FileCommands::Item_NewCVClick()
+{
+    askToSave(true);
+    Save_memo.clear();
+    CVDocument &doc = m_host.document();
+    for (const CVFormat::TagDef &tag : CVFormat::Tags) {
+        if (tag.kind == CVFormat::TagKind::Date) {
+            for (FieldId id : CVFormat::DateFields)
+                doc.clear(id);
+        } else {
+            doc.clear(tag.field);
+        }
+    }
+    m_host.runCompleteMonitors();
+    SaveFile_Dialog.FileName.clear();
+    m_host.setCaption(QStringLiteral("Resmora"));
+    m_host.showStartScreen();
+    m_host.setStartButtonCaption(QStringLiteral("Start Writing CV"));
+    CVState = csSaved;
+}
+
+void FileCommands::Item_OpenCVClick()
+{
+    // A failed read shows its error and starts over; cancelling the dialog ends the repetition.
+    for (;;) {
+        const TModalResult answer = askToSave(false);
+        if (answer != mrNone && answer != mrYes)
+            CVState = csSaved;
+        if (!executeFileDialog(m_desktop, OpenFile_Dialog))
+            return;
+        Item_NewCVClick();
+        try {
+            const QString path = OpenFile_Dialog.FileName;
+            Save_memo.LoadFromFile(path);
+            RestoreCV(Save_memo, m_host.document());
+            captionFor(path);
+            SaveFile_Dialog.FileName = path;
+            OpenFile_Dialog.FileName.clear();
+            m_host.runCompleteMonitors();
+            m_host.setStartButtonCaption(QStringLiteral("Continue CV"));
+            m_host.showStartScreen();
+            CVState = csSaved;
+            return;
+        } catch (const EFileError &) {
+        } catch (const std::exception &) {
+        }
+        showFailure(OpenFailed);
+    }
+}
+
+void FileCommands::Item_SaveCVClick()
+{
+    for (;;) {
+        try {
+            StoreCV(m_host.document(), Save_memo);
+            if (!SaveFile_Dialog.FileName.isEmpty()) {
+                writeTo(SaveFile_Dialog.FileName);
+                return;
+            }
+            if (!executeFileDialog(m_desktop, SaveFile_Dialog))
+                return;
+            writeTo(SaveFile_Dialog.FileName);
+            captionFor(SaveFile_Dialog.FileName);
+            return;
+        } catch (const EFileError &) {
+        } catch (const std::exception &) {
+        }
+        showFailure(SaveFailed);
+        SaveFile_Dialog.FileName.clear();
+    }
+}
+
+void FileCommands::Item_SaveCVAsClick()
+{
+    for (;;) {
+        try {
+            if (!executeFileDialog(m_desktop, SaveFile_Dialog))
+                return;
+            StoreCV(m_host.document(), Save_memo);
+            writeTo(SaveFile_Dialog.FileName);
+            captionFor(SaveFile_Dialog.FileName);
+            return;
+        } catch (const EFileError &) {
+        } catch (const std::exception &) {
+        }
+        showFailure(SaveFailed);
+        SaveFile_Dialog.FileName.clear();
+    }
+}
+
+void FileCommands::FormClose()
+{
+    askToSave(true);
+}
+
+void FileCommands::BackupCV()
+{
+    if (CVState != csModified)
+        return;
+    StoreCV(m_host.document(), Save_memo);
+    try {
+        Save_memo.SaveToFile(backupPath());
+    } catch (const EFileError &e) {
+        throw EResmoraError(e.Message);
+    }
+    CVState = csBackedUp;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The File menu's commands New CV, Open CV..., Save CV and Save CV As..., the question about
+// unsaved changes and the automatic backup. They keep the document state, the current file name,
+// the main window's caption and the start button's caption up to date.
+#include "cvdocument.h"
+#include "desktop.h"
+#include "linebuffer.h"
+
+// What the commands need of the main window.
+class FileCommandsHost {
+public:
+    virtual ~FileCommandsHost() = default;
+    virtual CVDocument &document() = 0;
+    // Complete_monitor of the six section pages, in section order.
+    virtual void runCompleteMonitors() = 0;
+    virtual void setCaption(const QString &caption) = 0;
+    virtual void showStartScreen() = 0;
+    virtual void setStartButtonCaption(const QString &caption) = 0;
+};
+
+class FileCommands {
+public:
+    FileCommands(Desktop &desktop, FileCommandsHost &host, QString startDir);
+
+    void Item_NewCVClick();
+    void Item_OpenCVClick();
+    void Item_SaveCVClick();
+    void Item_SaveCVAsClick();
+    // The main window's close step: asks the question; the window then closes whatever the answer.
+    void FormClose();
+    // Writes the backup file when there are changes that neither a save nor a backup holds. A
+    // backup that cannot be written is raised as EResmoraError and the state stays csModified.
+    void BackupCV();
+
+    // The full path of the CV file the document belongs to, held as the save dialog's file name.
+    QString currentFileName() const { return SaveFile_Dialog.FileName; }
+    QString backupPath() const;
+
+    TFileDialog SaveFile_Dialog;
+    TFileDialog OpenFile_Dialog;
+    LineBuffer Save_memo;
+
+    static constexpr const char *SaveQuestion = "Do you want to save the changes you made to your CV?";
+    static constexpr const char *OpenFailed = "The Filename Does Not Exist Or Is In Use. Please Try Again.";
+    static constexpr const char *SaveFailed = "The Filename Is ReadOnly. Please Try Again.";
+
+private:
+    // Asks whether to save when there are unsaved changes; Yes runs Save CV. Returns the answer.
+    TModalResult askToSave(bool withSound);
+    void showFailure(const char *text);
+    void writeTo(const QString &path);
+    void captionFor(const QString &path);
+
+    Desktop &m_desktop;
+    FileCommandsHost &m_host;
+    QString m_startDir;
+};

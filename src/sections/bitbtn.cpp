@@ -1,0 +1,73 @@
+#include "bitbtn.h"
+
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+TBitBtn::TBitBtn(QWidget *parent) : QPushButton(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    // Pressing the button takes the focus, which the page events rely on.
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoDefault(false);
+}
+
+void TBitBtn::setGlyph(const QPixmap &glyph)
+{
+    m_glyph = glyph;
+    update();
+}
+
+void TBitBtn::setLayout(TButtonLayout layout)
+{
+    m_layout = layout;
+    update();
+}
+
+void TBitBtn::setSpacing(int spacing)
+{
+    m_spacing = spacing;
+    update();
+}
+
+QSize TBitBtn::sizeHint() const
+{
+    const QSize text = fontMetrics().size(Qt::TextShowMnemonic, this->text());
+    const int glyphWidth = m_glyph.isNull() ? 0 : m_glyph.width() + m_spacing;
+    return {text.width() + glyphWidth + 16, qMax(text.height(), m_glyph.height()) + 8};
+}
+
+void TBitBtn::paintEvent(QPaintEvent *)
+{
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    option.icon = QIcon();
+    p.drawControl(QStyle::CE_PushButtonBevel, option);
+
+    // Caption and picture are centred together, the picture on its own side of the caption.
+    const QString caption = text();
+    const int textWidth = fontMetrics().size(Qt::TextShowMnemonic, caption).width();
+    const int glyphWidth = m_glyph.isNull() ? 0 : m_glyph.width();
+    const int gap = (glyphWidth && !caption.isEmpty()) ? m_spacing : 0;
+    const int total = textWidth + gap + glyphWidth;
+    int x = (width() - total) / 2;
+    if (isDown()) {
+        x += style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this);
+    }
+    const int shiftY = isDown() ? style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this) : 0;
+    const int textX = m_layout == blGlyphLeft ? x + glyphWidth + gap : x;
+    const int glyphX = m_layout == blGlyphLeft ? x : x + textWidth + gap;
+    if (glyphWidth)
+        p.drawPixmap(glyphX, (height() - m_glyph.height()) / 2 + shiftY, m_glyph);
+    const QRect textRect(textX, shiftY, textWidth, height());
+    p.drawItemText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), caption,
+                   QPalette::ButtonText);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
+        p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+}

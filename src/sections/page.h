@@ -1,0 +1,27 @@
+#pragma once
+// A page of the main window: the start screen or a section page. The main window shows one page
+// at a time and tells a page when the focus enters it (activation) and leaves it (deactivation).
+#include <QPointer>
+#include <QWidget>
+
+class TPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPage(QWidget *parent = nullptr);
+
+    virtual void FormActivate() {}
+    virtual void FormDeactivate() {}
+
+    // The control that had the focus when the page was last left, or none yet.
+    QWidget *lastFocus() const { return m_lastFocus; }
+    void setLastFocus(QWidget *w) { m_lastFocus = w; }
+    // The first control in Tab order that can take the focus.
+    QWidget *firstControl() const;
+    // Where the focus goes when the page is shown.
+    QWidget *focusTarget() const;
+
+    QString caption() const { return windowTitle(); }
+
+private:
+    QPointer<QWidget> m_lastFocus;
+};

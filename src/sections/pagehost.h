@@ -1,0 +1,31 @@
+#pragma once
+// What the pages need of the main window: the section indicators and View items, the Build CV
+// rule and command, the document state, the backup, page navigation and the Edit pop-up menu.
+#include "fields.h"
+
+#include <QPixmap>
+#include <QString>
+
+class QAction;
+class QMenu;
+class TBitBtn;
+class TPage;
+
+class PageHost {
+public:
+    virtual ~PageHost() = default;
+    virtual TBitBtn *crossButton(Section s) = 0;
+    virtual TBitBtn *tickButton(Section s) = 0;
+    virtual QAction *viewItem(Section s) = 0;
+    virtual void SetSectionGlyph(TBitBtn *Button, const QPixmap &Glyph, const QString &Mode) = 0;
+    virtual void UpdateBuildButton() = 0;
+    virtual bool buildCvEnabled() const = 0;
+    virtual void BuildCv_buttonClick() = 0;
+    virtual void MarkModified() = 0;
+    virtual void BackupCV() = 0;
+    virtual void ShowPage(TPage *page) = 0;
+    virtual TPage *startPage() = 0;
+    virtual TPage *sectionPage(Section s) = 0;
+    virtual QMenu *popupMenu() = 0;
+    virtual QAction *startScreenItem() = 0;
+};

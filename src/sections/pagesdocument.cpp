@@ -1,0 +1,43 @@
+#include "pagesdocument.h"
+
+#include "sectionpage.h"
+#include "textfields.h"
+
+QString PagesDocument::text(FieldId id) const
+{
+    return isMemo(id) ? page(id)->memo(id)->text() : page(id)->edit(id)->text();
+}
+
+QStringList PagesDocument::lines(FieldId id) const
+{
+    return isMemo(id) ? page(id)->memo(id)->displayedLines() : QStringList{page(id)->edit(id)->text()};
+}
+
+void PagesDocument::setText(FieldId id, const QString &text)
+{
+    if (isMemo(id))
+        page(id)->memo(id)->placeText(text);
+    else
+        page(id)->edit(id)->placeText(text);
+}
+
+void PagesDocument::appendLine(FieldId id, const QString &line)
+{
+    if (isMemo(id))
+        page(id)->memo(id)->appendLine(line);
+    else
+        page(id)->edit(id)->placeText(line);
+}
+
+void PagesDocument::clear(FieldId id)
+{
+    if (isMemo(id))
+        page(id)->memo(id)->clear();
+    else
+        page(id)->edit(id)->placeText(QString());
+}
+
+bool PagesDocument::isEmpty(FieldId id) const
+{
+    return isMemo(id) ? page(id)->memo(id)->isEmptyText() : page(id)->edit(id)->text().isEmpty();
+}

@@ -1,0 +1,314 @@
+#include "sectionpage.h"
+
+#include "bitbtn.h"
+#include "desktop.h"
+#include "pagehost.h"
+#include "pictures.h"
+#include "textfields.h"
+#include "vclfont.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+
+namespace {
+
+constexpr int PageWidth = 688;
+constexpr QColor clPurple(128, 0, 128);
+
+struct Heading {
+    Section section;
+    const char *name;
+    const char *text;
+    int left, top;
+};
+
+// Group headings and rule lines: what the pages differ in besides their fields.
+constexpr Heading Headings[] = {
+    {Section::Education, "Higher_label", "Higher Education:", 14, 72},
+    {Section::Education, "Standard_label", "Standard Education:", 14, 232},
+    {Section::Experience, "Recent_label", "Most Recent Employment:", 12, 80},
+    {Section::Experience, "Prior_label", "Prior Employment:", 360, 80},
+    {Section::References, "Academic_label", "Academic Referee", 112, 112},
+    {Section::References, "Employment_label", "Employment Referee", 448, 112},
+};
+
+struct Rule {
+    Section section;
+    const char *name;
+    bool vertical;
+    int left, top, length;
+};
+
+constexpr Rule Rules[] = {
+    {Section::Personal, "Skills_bevel", false, 14, 280, 651},
+    {Section::Education, "Groups_bevel", false, 14, 208, 651},
+    {Section::Experience, "Columns_bevel", true, 336, 96, 185},
+    {Section::Experience, "Other_bevel", false, 8, 294, 663},
+    {Section::References, "Columns_bevel", true, 337, 96, 241},
+};
+
+// The gap between a field and its label.
+constexpr int LabelGap = 6;
+
+} // namespace
+
+TSectionPage::TSectionPage(Section section, PageHost &host, QWidget *parent)
+    : TPage(parent), m_host(host), m_section(section)
+{
+    const SectionDef &def = sectionDef(section);
+    setObjectName(QLatin1String(def.formName));
+    setWindowTitle(QLatin1String(def.caption));
+
+    auto *title = new QLabel(QLatin1String(def.titleText), this);
+    title->setObjectName(QLatin1String(def.titleName));
+    title->setFont(vclFont("Arial", 16, true, true));
+    QPalette pal = title->palette();
+    pal.setColor(QPalette::WindowText, clPurple);
+    title->setPalette(pal);
+    title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    title->setGeometry(0, 48, PageWidth, title->sizeHint().height());
+
+    buildDecorations();
+    buildFields();
+    buildButtons();
+}
+
+void TSectionPage::buildDecorations()
+{
+    for (const Heading &h : Headings) {
+        if (h.section != m_section)
+            continue;
+        auto *label = new QLabel(QLatin1String(h.text), this);
+        label->setObjectName(QLatin1String(h.name));
+        label->setFont(vclFont("MS Sans Serif", 13, true));
+        label->move(h.left, h.top);
+        label->resize(label->sizeHint());
+    }
+    for (const Rule &r : Rules) {
+        if (r.section != m_section)
+            continue;
+        auto *line = new QFrame(this);
+        line->setObjectName(QLatin1String(r.name));
+        line->setFrameShape(r.vertical ? QFrame::VLine : QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        if (r.vertical)
+            line->setGeometry(r.left, r.top, 2, r.length);
+        else
+            line->setGeometry(r.left, r.top, r.length, 2);
+    }
+}
+
+void TSectionPage::placeLabel(const FieldDef &f, QWidget *field)
+{
+    const QFont labelFont = vclFont("MS Sans Serif", 13);
+    auto *label = new QLabel(QLatin1String(f.label), this);
+    label->setObjectName(QLatin1String(f.control) + QStringLiteral("_label"));
+    label->setFont(labelFont);
+    label->setBuddy(field);
+    const QSize size = label->sizeHint();
+    const int right = f.left - LabelGap;
+    const int top = f.kind == FieldKind::Edit ? f.top + (f.height - size.height()) / 2 : f.top + 2;
+    label->setGeometry(right - size.width(), top, size.width(), size.height());
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    if (f.detail) {
+        auto *detail = new QLabel(QLatin1String(f.detail), this);
+        detail->setObjectName(QLatin1String(f.control) + QStringLiteral("_detail"));
+        detail->setFont(vclFont("MS Sans Serif", 11));
+        const QSize dsize = detail->sizeHint();
+        detail->setGeometry(right - dsize.width(), top + size.height(), dsize.width(), dsize.height());
+    }
+}
+
+void TSectionPage::buildFields()
+{
+    const QFont fieldFont = vclFont("MS Sans Serif", 13);
+    QWidget *previous = nullptr;
+    for (FieldId id : sectionFields(m_section)) {
+        const FieldDef &f = fieldDef(id);
+        QWidget *w;
+        if (f.kind == FieldKind::Edit) {
+            auto *edit = new TEdit(f.maxLength, this);
+            connect(edit, &QLineEdit::textChanged, this, [this] { FieldChange(); });
+            w = edit;
+        } else {
+            auto *memo = new TMemo(f.maxLength, f.scrollBar, this);
+            connect(memo, &QPlainTextEdit::textChanged, this, [this] { FieldChange(); });
+            w = memo;
+        }
+        w->setObjectName(QLatin1String(f.control));
+        w->setFont(fieldFont);
+        w->setGeometry(f.left, f.top, f.width, f.height);
+        w->setToolTip(QLatin1String(f.hint));
+        w->setAccessibleDescription(QLatin1String(f.hint));
+        if (f.popupMenu) {
+            w->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(w, &QWidget::customContextMenuRequested, this,
+                    [this, w](const QPoint &pos) { m_host.popupMenu()->popup(w->mapToGlobal(pos)); });
+        }
+        if (f.label)
+            placeLabel(f, w);
+        if (previous)
+            setTabOrder(previous, w);
+        previous = w;
+        m_fields[static_cast<int>(id)] = w;
+    }
+
+    if (m_section == Section::Personal) {
+        // One label draws both dashes of the date of birth, over the gaps between the three edits.
+        auto *dash = new QLabel(QStringLiteral("    -            -"), this);
+        dash->setObjectName(QStringLiteral("DOB_dash_label"));
+        dash->setFont(fieldFont);
+        const QFontMetrics fm(dash->font());
+        const FieldDef &day = fieldDef(FieldId::DOB_day_edit);
+        const FieldDef &month = fieldDef(FieldId::DOB_month_edit);
+        const int gapCentre = (day.left + day.width + month.left) / 2;
+        const int left = gapCentre - fm.horizontalAdvance(QStringLiteral("    ")) - fm.horizontalAdvance(QLatin1Char('-')) / 2;
+        const QSize size = dash->sizeHint();
+        dash->setGeometry(left, day.top + (day.height - size.height()) / 2, size.width(), size.height());
+        dash->lower();
+    }
+}
+
+void TSectionPage::buildButtons()
+{
+    const bool first = m_section == Section::Profile;
+    const bool last = m_section == Section::References;
+    const QFont buttonFont = vclFont("MS Sans Serif", 11);
+
+    Prev_button = new TBitBtn(this);
+    Prev_button->setObjectName(QStringLiteral("Prev_button"));
+    Prev_button->setText(QStringLiteral("&Back"));
+    Prev_button->setToolTip(first ? QStringLiteral("Move Back To The Start Screen")
+                                  : QStringLiteral("Move To Previous CV Section"));
+    Prev_button->setGlyph(first ? backArrowPicture() : sheetBackPicture());
+    Prev_button->setLayout(TBitBtn::blGlyphLeft);
+    Prev_button->setGeometry(192, 376, 80, 25);
+    Prev_button->setFont(buttonFont);
+    connect(Prev_button, &QPushButton::clicked, this, [this] { runHandler([this] { Prev_buttonClick(); }); });
+
+    TBitBtn *forward = new TBitBtn(this);
+    forward->setGeometry(416, 376, 80, 25);
+    forward->setFont(buttonFont);
+    forward->setLayout(TBitBtn::blGlyphRight);
+    if (last) {
+        BuildCv_button = forward;
+        forward->setObjectName(QStringLiteral("BuildCv_button"));
+        forward->setText(QStringLiteral("&Finish"));
+        forward->setToolTip(QStringLiteral("Build The HTML CV Document"));
+        forward->setGlyph(finishPicture());
+        forward->setEnabled(false);
+        auto *references = static_cast<TReferences_unit *>(this);
+        connect(forward, &QPushButton::clicked, this,
+                [references] { runHandler([references] { references->BuildCv_buttonClick(); }); });
+    } else {
+        Next_button = forward;
+        forward->setObjectName(QStringLiteral("Next_button"));
+        forward->setText(QStringLiteral("&Next"));
+        forward->setToolTip(QStringLiteral("Move To Next CV Section"));
+        forward->setGlyph(sheetNextPicture());
+        connect(forward, &QPushButton::clicked, this, [this] { runHandler([this] { Next_buttonClick(); }); });
+    }
+
+    QWidget *lastField = m_fields[static_cast<int>(sectionFields(m_section).back())];
+    setTabOrder(lastField, forward);
+    setTabOrder(forward, Prev_button);
+}
+
+QWidget *TSectionPage::field(FieldId id) const
+{
+    return m_fields[static_cast<int>(id)];
+}
+
+TEdit *TSectionPage::edit(FieldId id) const
+{
+    return qobject_cast<TEdit *>(field(id));
+}
+
+TMemo *TSectionPage::memo(FieldId id) const
+{
+    return qobject_cast<TMemo *>(field(id));
+}
+
+bool TSectionPage::isComplete() const
+{
+    // Emptiness needs neither the text nor the lines: a memo is empty exactly when it has no lines.
+    for (FieldId id : completenessOrder(m_section)) {
+        QWidget *w = field(id);
+        const bool empty = isMemo(id) ? static_cast<TMemo *>(w)->isEmptyText()
+                                      : static_cast<TEdit *>(w)->text().isEmpty();
+        if (empty)
+            return false;
+    }
+    return true;
+}
+
+void TSectionPage::Complete_monitor()
+{
+    TBitBtn *cross = m_host.crossButton(m_section);
+    TBitBtn *tick = m_host.tickButton(m_section);
+    if (isComplete()) {
+        tick->setVisible(true);
+        cross->setVisible(false);
+    } else {
+        cross->setVisible(true);
+        tick->setVisible(false);
+    }
+    m_host.UpdateBuildButton();
+}
+
+void TSectionPage::FieldChange()
+{
+    Complete_monitor();
+    m_host.MarkModified();
+    afterChange();
+}
+
+void TSectionPage::FormActivate()
+{
+    beforeActivate();
+    TBitBtn *cross = m_host.crossButton(m_section);
+    TBitBtn *tick = m_host.tickButton(m_section);
+    m_host.viewItem(m_section)->setEnabled(false);
+    m_host.SetSectionGlyph(cross, cross->Glyph(), QStringLiteral("mask"));
+    m_host.SetSectionGlyph(tick, tick->Glyph(), QStringLiteral("mask"));
+    cross->setEnabled(false);
+    tick->setEnabled(false);
+}
+
+void TSectionPage::FormDeactivate()
+{
+    Complete_monitor();
+    TBitBtn *cross = m_host.crossButton(m_section);
+    TBitBtn *tick = m_host.tickButton(m_section);
+    m_host.viewItem(m_section)->setEnabled(true);
+    m_host.SetSectionGlyph(cross, cross->Glyph(), QStringLiteral("resetcross"));
+    m_host.SetSectionGlyph(tick, tick->Glyph(), QStringLiteral("resettick"));
+    cross->setEnabled(true);
+    tick->setEnabled(true);
+}
+
+void TSectionPage::Prev_buttonClick()
+{
+    m_host.ShowPage(m_section == Section::Profile ? m_host.startPage()
+                                                  : m_host.sectionPage(Section(int(m_section) - 1)));
+    m_host.BackupCV();
+}
+
+void TSectionPage::Next_buttonClick()
+{
+    m_host.ShowPage(m_host.sectionPage(Section(int(m_section) + 1)));
+    m_host.BackupCV();
+}
+
+void TReferences_unit::Monitor_build_button()
+{
+    BuildCv_button->setEnabled(m_host.buildCvEnabled());
+}
+
+void TReferences_unit::BuildCv_buttonClick()
+{
+    m_host.BuildCv_buttonClick();
+}

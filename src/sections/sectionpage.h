@@ -1,0 +1,101 @@
+#pragma once
+// A section page of the CV wizard, built from the field table: title, labels, fields, headings and
+// rule lines, Back and Next (Finish on the last page), completeness and the page's steps.
+#include "fields.h"
+#include "page.h"
+
+#include <array>
+
+class QLabel;
+class PageHost;
+class TBitBtn;
+class TEdit;
+class TMemo;
+
+class TSectionPage : public TPage {
+    Q_OBJECT
+public:
+    TSectionPage(Section section, PageHost &host, QWidget *parent = nullptr);
+
+    Section section() const { return m_section; }
+    QWidget *field(FieldId id) const;
+    TEdit *edit(FieldId id) const;
+    TMemo *memo(FieldId id) const;
+
+    // Shows the section's tick when no field is empty, its cross otherwise, then updates Build CV.
+    void Complete_monitor();
+    void FormActivate() override;
+    void FormDeactivate() override;
+    // Runs after every change of one of the page's fields.
+    void FieldChange();
+    void Prev_buttonClick();
+    void Next_buttonClick();
+
+    TBitBtn *Prev_button = nullptr;
+    TBitBtn *Next_button = nullptr;     // not on the References page
+    TBitBtn *BuildCv_button = nullptr;  // Finish, only on the References page
+
+protected:
+    PageHost &m_host;
+
+private:
+    void buildFields();
+    void buildDecorations();
+    void buildButtons();
+    void placeLabel(const FieldDef &f, QWidget *field);
+    bool isComplete() const;
+    virtual void beforeActivate() {}
+    virtual void afterChange() {}
+
+    Section m_section;
+    std::array<QWidget *, FieldCount> m_fields{};
+};
+
+class TProfile_unit : public TSectionPage {
+    Q_OBJECT
+public:
+    TProfile_unit(PageHost &host, QWidget *parent = nullptr) : TSectionPage(Section::Profile, host, parent) {}
+    void Objective_memoChange() { FieldChange(); }
+};
+
+class TPersonal_unit : public TSectionPage {
+    Q_OBJECT
+public:
+    TPersonal_unit(PageHost &host, QWidget *parent = nullptr) : TSectionPage(Section::Personal, host, parent) {}
+    void Name_editChange() { FieldChange(); }
+};
+
+class TEducation_unit : public TSectionPage {
+    Q_OBJECT
+public:
+    TEducation_unit(PageHost &host, QWidget *parent = nullptr) : TSectionPage(Section::Education, host, parent) {}
+    void Studied_memoChange() { FieldChange(); }
+};
+
+class TExperience_unit : public TSectionPage {
+    Q_OBJECT
+public:
+    TExperience_unit(PageHost &host, QWidget *parent = nullptr) : TSectionPage(Section::Experience, host, parent) {}
+    void Date1_editChange() { FieldChange(); }
+};
+
+class TInterests_unit : public TSectionPage {
+    Q_OBJECT
+public:
+    TInterests_unit(PageHost &host, QWidget *parent = nullptr) : TSectionPage(Section::Interests, host, parent) {}
+    void Interests_memoChange() { FieldChange(); }
+};
+
+class TReferences_unit : public TSectionPage {
+    Q_OBJECT
+public:
+    TReferences_unit(PageHost &host, QWidget *parent = nullptr) : TSectionPage(Section::References, host, parent) {}
+    void Name1_editChange() { FieldChange(); }
+    // Keeps Finish in step with the main window's Build CV button.
+    void Monitor_build_button();
+    void BuildCv_buttonClick();
+
+private:
+    void beforeActivate() override { Monitor_build_button(); }
+    void afterChange() override { Monitor_build_button(); }
+};

@@ -1,0 +1,88 @@
+#include "aboutdialog.h"
+
+#include "bitbtn.h"
+#include "pictures.h"
+#include "vclfont.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+
+TAbout_dialog::TAbout_dialog(QWidget *mainWindow)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                           | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_mainWindow(mainWindow)
+{
+    setObjectName(QStringLiteral("About_dialog"));
+    setWindowTitle(QStringLiteral("About Resmora"));
+    setFixedSize(399, 146);
+    setModal(false);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(aboutTitlePicture());
+    Image1->setGeometry(8, 16, 385, 33);
+    Image1->setAccessibleName(QStringLiteral("Resmora"));
+
+    Version_label = new QLabel(QStringLiteral("Version 2.0 (Build 2.0.0.1)"), this);
+    Version_label->setObjectName(QStringLiteral("Version_label"));
+    Version_label->setFont(vclFont("MS Sans Serif", 8));
+    QPalette purple = Version_label->palette();
+    purple.setColor(QPalette::WindowText, QColor(128, 0, 128));
+    Version_label->setPalette(purple);
+    Version_label->setGeometry(273, 48, 121, 13);
+
+    Name_label = new QLabel(QStringLiteral("The Resmora Team"), this);
+    Name_label->setObjectName(QStringLiteral("Name_label"));
+    Name_label->setFont(vclFont("Arial Black", 16));
+    QPalette maroon = Name_label->palette();
+    maroon.setColor(QPalette::WindowText, QColor(128, 0, 0));
+    Name_label->setPalette(maroon);
+    Name_label->setAlignment(Qt::AlignCenter);
+    Name_label->setGeometry(96, 72, 194, 23);
+
+    OK_button = new TBitBtn(this);
+    OK_button->setObjectName(QStringLiteral("OK_button"));
+    OK_button->setText(QStringLiteral("OK"));
+    OK_button->setToolTip(QStringLiteral("Click To Continue!"));
+    OK_button->setFont(vclFont("MS Sans Serif", 11));
+    OK_button->setGeometry(312, 108, 75, 25);
+    // The default button: Enter acts as OK.
+    OK_button->setAutoDefault(true);
+    OK_button->setDefault(true);
+    connect(OK_button, &QPushButton::clicked, this, &TAbout_dialog::OK_buttonClick);
+}
+
+void TAbout_dialog::OK_buttonClick()
+{
+    hide();
+    m_mainWindow->setEnabled(true);
+}
+
+void TAbout_dialog::FormClose()
+{
+    m_mainWindow->setEnabled(true);
+}
+
+void TAbout_dialog::showEvent(QShowEvent *event)
+{
+    const QRect main = m_mainWindow->frameGeometry();
+    move(main.center() - rect().center());
+    QDialog::showEvent(event);
+}
+
+void TAbout_dialog::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    QDialog::closeEvent(event);
+}
+
+void TAbout_dialog::keyPressEvent(QKeyEvent *event)
+{
+    // Esc does not close the dialog; only OK and the close box do.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

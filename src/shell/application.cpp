@@ -1,0 +1,69 @@
+#include "application.h"
+
+#include "desktop.h"
+#include "vclfont.h"
+
+#include <QHelpEvent>
+#include <QProxyStyle>
+#include <QToolTip>
+
+namespace {
+
+class HintStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_ToolTip_WakeUpDelay)
+            return TApplication::HintPause;
+        if (hint == SH_ToolTip_FallAsleepDelay)
+            return TApplication::HintHidePause;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// Qt chooses how long a hint stays up from its length; ours stay for the hint display time.
+class HintTimer : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ToolTip) {
+            auto *widget = qobject_cast<QWidget *>(watched);
+            if (widget && !widget->toolTip().isEmpty()) {
+                auto *help = static_cast<QHelpEvent *>(event);
+                QToolTip::showText(help->globalPos(), widget->toolTip(), widget, QRect(),
+                                   TApplication::HintHidePause);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void installHintTimes(QApplication &app)
+{
+    app.setStyle(new HintStyle);
+    app.installEventFilter(new HintTimer(&app));
+}
+
+TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Resmora"));
+    setApplicationDisplayName(QStringLiteral("Resmora"));
+    installFontSubstitutions();
+    installHintTimes(*this);
+}
+
+bool TApplication::notify(QObject *receiver, QEvent *event)
+{
+    // Handlers run through runHandler(); this catches whatever escapes an event some other way.
+    bool result = false;
+    runHandler([&] { result = QApplication::notify(receiver, event); });
+    return result;
+}

@@ -1,0 +1,667 @@
+#include "mainscreen.h"
+
+#include "aboutdialog.h"
+#include "bitbtn.h"
+#include "pictures.h"
+#include "sectionpage.h"
+#include "startscreen.h"
+#include "textfields.h"
+#include "vclfont.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+constexpr int ClientWidth = 688;
+constexpr int ClientHeight = 434;
+// The outer height may be dragged between 480 and 488 pixels: 8 pixels more client area at most.
+constexpr int ClientHeightMax = 442;
+
+QPushButton *makeToolbarButton(QWidget *parent, const char *name, const char *caption, const char *hint, int x)
+{
+    auto *button = new QPushButton(QLatin1String(caption), parent);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(QLatin1String(hint));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setAutoDefault(false);
+    button->setGeometry(x, 4, 80, 25);
+    return button;
+}
+
+QFrame *makeRule(QWidget *parent, const char *name, int y, int width)
+{
+    auto *line = new QFrame(parent);
+    line->setObjectName(QLatin1String(name));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(0, y, width, 2);
+    return line;
+}
+
+// The client area: the pages fill it, the two toolbars lie over it at fixed places.
+class ClientArea : public QWidget {
+public:
+    using QWidget::QWidget;
+    QWidget *pages = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        if (!pages)
+            return;
+        pages->setGeometry(rect());
+        for (QObject *child : pages->children())
+            if (auto *w = qobject_cast<QWidget *>(child))
+                w->setGeometry(pages->rect());
+    }
+};
+
+bool isTextField(const QWidget *w)
+{
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w);
+}
+
+} // namespace
+
+TMain_screen::TMain_screen(Desktop &desktop, QWidget *parent)
+    : QMainWindow(parent,
+                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                      | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_desktop(desktop)
+{
+    setObjectName(QStringLiteral("Main_screen"));
+    setWindowTitle(QStringLiteral("Resmora v1.0"));
+    setWindowIcon(applicationIcon());
+    setFont(vclFont("MS Sans Serif", 11));
+
+    auto *client = new ClientArea(this);
+    client->setObjectName(QStringLiteral("Client_area"));
+    client->setFixedWidth(ClientWidth);
+    client->setMinimumHeight(ClientHeight);
+    client->setMaximumHeight(ClientHeightMax);
+    m_pageArea = new QWidget(client);
+    m_pageArea->setObjectName(QStringLiteral("Page_area"));
+    client->pages = m_pageArea;
+    setCentralWidget(client);
+    resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+
+    Cross_bitmap = crossPicture();
+    Tick_bitmap = tickPicture();
+
+    createMenus();
+    createToolbars();
+    FormCreate();
+}
+
+TMain_screen::~TMain_screen()
+{
+    qApp->removeEventFilter(this);
+}
+
+void TMain_screen::FormCreate()
+{
+    CurrentEdit = nullptr;
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            &TMain_screen::UpdateEditCommands);
+    StartDir = m_desktop.currentDir();
+
+    m_files = std::make_unique<FileCommands>(m_desktop, *this, StartDir);
+    m_builder = std::make_unique<CvBuilder>(m_desktop, *this, StartDir);
+    m_help = std::make_unique<HelpLauncher>(m_desktop, StartDir);
+
+    connect(qApp, &QApplication::focusChanged, this, &TMain_screen::focusChanged);
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    // Whether the clipboard holds text is kept up to date here, so that the idle handler need not
+    // ask the clipboard's owner every time.
+    auto readClipboard = [this, clipboard] {
+        const QMimeData *data = clipboard->mimeData();
+        m_clipboardHasText = data && data->hasText();
+    };
+    connect(clipboard, &QClipboard::dataChanged, this, readClipboard);
+    readClipboard();
+    qApp->installEventFilter(this);
+}
+
+// --- menus ----------------------------------------------------------------------------------------
+
+QAction *TMain_screen::addItem(QMenu *menu, const char *name, const char *caption, const QKeySequence &shortcut,
+                               void (TMain_screen::*handler)(), int picture)
+{
+    auto *item = new QAction(QLatin1String(caption), this);
+    item->setObjectName(QLatin1String(name));
+    item->setShortcut(shortcut);
+    if (picture >= 0)
+        item->setIcon(menuIcon(MenuPicture(picture)));
+    if (handler)
+        connect(item, &QAction::triggered, this, [this, handler] { runHandler([this, handler] { (this->*handler)(); }); });
+    menu->addAction(item);
+    return item;
+}
+
+void TMain_screen::createMenus()
+{
+    auto separator = [this](QMenu *menu, const char *name) {
+        QAction *s = menu->addSeparator();
+        s->setObjectName(QLatin1String(name));
+        return s;
+    };
+    using M = MenuPicture;
+    const auto pic = [](M m) { return int(m); };
+
+    File_menu = menuBar()->addMenu(QStringLiteral("&File"));
+    File_menu->setObjectName(QStringLiteral("File_menu"));
+    Item_NewCV = addItem(File_menu, "Item_NewCV", "&New CV", QKeySequence(Qt::CTRL | Qt::Key_N),
+                         &TMain_screen::Item_NewCVClick, pic(M::NewCV));
+    Item_OpenCV = addItem(File_menu, "Item_OpenCV", "&Open CV...", QKeySequence(Qt::CTRL | Qt::Key_O),
+                          &TMain_screen::Item_OpenCVClick, pic(M::OpenCV));
+    Item_SaveCV = addItem(File_menu, "Item_SaveCV", "&Save CV", QKeySequence(Qt::CTRL | Qt::Key_S),
+                          &TMain_screen::Item_SaveCVClick, pic(M::SaveCV));
+    Item_SaveCVAs = addItem(File_menu, "Item_SaveCVAs", "Save CV &As...", {}, &TMain_screen::Item_SaveCVAsClick,
+                            pic(M::SaveCVAs));
+    Seperator1 = separator(File_menu, "Seperator1");
+    Item_Exit = addItem(File_menu, "Item_Exit", "E&xit", {}, &TMain_screen::Item_ExitClick, pic(M::Exit));
+
+    Edit_menu = menuBar()->addMenu(QStringLiteral("&Edit"));
+    Edit_menu->setObjectName(QStringLiteral("Edit_menu"));
+    Item_Undo = addItem(Edit_menu, "Item_Undo", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), &TMain_screen::Undo_Item,
+                        pic(M::Undo));
+    Seperator2 = separator(Edit_menu, "Seperator2");
+    Item_Cut = addItem(Edit_menu, "Item_Cut", "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X),
+                       &TMain_screen::CutToClipboard_Item, pic(M::Cut));
+    Item_Copy = addItem(Edit_menu, "Item_Copy", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C),
+                        &TMain_screen::CopyToClipboard_Item, pic(M::Copy));
+    Item_Paste = addItem(Edit_menu, "Item_Paste", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V),
+                         &TMain_screen::PasteFromClipboard_Item, pic(M::Paste));
+    Item_Delete = addItem(Edit_menu, "Item_Delete", "&Delete", QKeySequence(Qt::Key_Delete),
+                          &TMain_screen::Delete_Item, pic(M::Delete));
+    Seperator3 = separator(Edit_menu, "Seperator3");
+    Item_SelectAll = addItem(Edit_menu, "Item_SelectAll", "Select A&ll", QKeySequence(Qt::CTRL | Qt::Key_A),
+                             &TMain_screen::SelectAll_Item, pic(M::SelectAll));
+
+    View_menu = menuBar()->addMenu(QStringLiteral("&View"));
+    View_menu->setObjectName(QStringLiteral("View_menu"));
+    Item_StartScreen = addItem(View_menu, "Item_StartScreen", "&Start Screen", QKeySequence(Qt::SHIFT | Qt::Key_F1),
+                               &TMain_screen::Item_StartScreenClick);
+    void (TMain_screen::*commands[SectionCount])() = {
+        &TMain_screen::Profile_crossClick,    &TMain_screen::Details_crossClick,
+        &TMain_screen::Education_crossClick,  &TMain_screen::Experience_crossClick,
+        &TMain_screen::Interests_crossClick,  &TMain_screen::References_crossClick};
+    for (int i = 0; i < SectionCount; ++i) {
+        const SectionDef &def = Sections[i];
+        m_viewItems[i] = addItem(View_menu, def.viewItem, def.viewCaption,
+                                 QKeySequence(QString::fromLatin1(def.viewShortcut)), commands[i]);
+    }
+    Item_Profile = m_viewItems[0];
+    Item_PersonalDetails = m_viewItems[1];
+    Item_Education = m_viewItems[2];
+    Item_Experience = m_viewItems[3];
+    Item_Interests = m_viewItems[4];
+    Item_References = m_viewItems[5];
+    Seperator4 = separator(View_menu, "Seperator4");
+    Item_TopToolbar = addItem(View_menu, "Item_TopToolbar", "&Top Toolbar", {}, &TMain_screen::Item_TopToolbarClick);
+    Item_BotToolbar = addItem(View_menu, "Item_BotToolbar", "&Bottom Toolbar", {},
+                              &TMain_screen::Item_BotToolbarClick);
+    for (QAction *toolbarItem : {Item_TopToolbar, Item_BotToolbar}) {
+        toolbarItem->setCheckable(true);
+        toolbarItem->setChecked(true);
+    }
+
+    Help_menu = menuBar()->addMenu(QStringLiteral("&Help"));
+    Help_menu->setObjectName(QStringLiteral("Help_menu"));
+    Item_Help = addItem(Help_menu, "Item_Help", "&Help?", QKeySequence(Qt::Key_F1), &TMain_screen::Item_HelpClick,
+                        pic(M::Help));
+    Examples_item = addItem(Help_menu, "Examples_item", "&Examples...", {}, &TMain_screen::Examples_itemClick,
+                            pic(M::Examples));
+    Seperator5 = separator(Help_menu, "Seperator5");
+    Item_About = addItem(Help_menu, "Item_About", "&About RSQ...", {}, &TMain_screen::Item_AboutClick, pic(M::About));
+
+    PopupMenu = new QMenu(this);
+    PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    Undo_popup = addItem(PopupMenu, "Undo_popup", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), &TMain_screen::Undo_Item);
+    N1 = separator(PopupMenu, "N1");
+    Cut_popup = addItem(PopupMenu, "Cut_popup", "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X),
+                        &TMain_screen::CutToClipboard_Item);
+    Copy_popup = addItem(PopupMenu, "Copy_popup", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C),
+                         &TMain_screen::CopyToClipboard_Item);
+    Paste_popup = addItem(PopupMenu, "Paste_popup", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V),
+                          &TMain_screen::PasteFromClipboard_Item);
+    Delete_popup = addItem(PopupMenu, "Delete_popup", "&Delete", QKeySequence(Qt::Key_Delete),
+                           &TMain_screen::Delete_Item);
+    N2 = separator(PopupMenu, "N2");
+    SelectAll_popup = addItem(PopupMenu, "SelectAll_popup", "Select &All", {}, &TMain_screen::SelectAll_Item);
+    // The states shown are those of the field the menu was opened on.
+    connect(PopupMenu, &QMenu::aboutToShow, this, &TMain_screen::UpdateEditCommands);
+    connect(Edit_menu, &QMenu::aboutToShow, this, &TMain_screen::UpdateEditCommands);
+
+    // The Edit commands' keys are routed by eventFilter(), which gives them to the commands before
+    // any field sees them; their shortcuts here only label the items.
+    for (QAction *item : {Item_Undo, Item_Cut, Item_Copy, Item_Paste, Item_Delete, Item_SelectAll, Undo_popup,
+                          Cut_popup, Copy_popup, Paste_popup, Delete_popup, SelectAll_popup})
+        item->setShortcutContext(Qt::WidgetShortcut);
+    // Menu items are read by their captions.
+    for (QAction *item : findChildren<QAction *>())
+        item->setToolTip(item->text().remove(QLatin1Char('&')));
+}
+
+// --- toolbars -------------------------------------------------------------------------------------
+
+void TMain_screen::createToolbars()
+{
+    QWidget *client = centralWidget();
+    Top_toolbar = new QWidget(client);
+    Top_toolbar->setObjectName(QStringLiteral("Top_toolbar"));
+    Top_toolbar->setGeometry(0, 0, 687, 41);
+    Top_toolbar->setAutoFillBackground(true);
+    Top_line = makeRule(Top_toolbar, "Top_line", 0, 687);
+    Bot_toolbar_line = makeRule(Top_toolbar, "Bot_toolbar_line", 32, 687);
+
+    TBitBtn **crosses[SectionCount] = {&Profile_cross, &Details_cross, &Education_cross,
+                                       &Experience_cross, &Interests_cross, &References_cross};
+    TBitBtn **ticks[SectionCount] = {&Profile_tick, &Details_tick, &Education_tick,
+                                     &Experience_tick, &Interests_tick, &References_tick};
+    void (TMain_screen::*commands[SectionCount])() = {
+        &TMain_screen::Profile_crossClick,    &TMain_screen::Details_crossClick,
+        &TMain_screen::Education_crossClick,  &TMain_screen::Experience_crossClick,
+        &TMain_screen::Interests_crossClick,  &TMain_screen::References_crossClick};
+    for (int i = 0; i < SectionCount; ++i) {
+        const SectionDef &def = Sections[i];
+        for (bool tick : {false, true}) {
+            auto *button = new TBitBtn(Top_toolbar);
+            button->setObjectName(QLatin1String(tick ? def.tickName : def.crossName));
+            button->setText(QLatin1String(def.buttonCaption));
+            button->setToolTip(QLatin1String(tick ? def.tickHint : def.crossHint));
+            // The indicator tells its state in words too, not only by its picture.
+            button->setAccessibleDescription(
+                (tick ? QStringLiteral("Section complete. ") : QStringLiteral("Section incomplete. "))
+                + QLatin1String(tick ? def.tickHint : def.crossHint));
+            button->setGlyph(tick ? Tick_bitmap : Cross_bitmap);
+            button->setLayout(TBitBtn::blGlyphRight);
+            button->setSpacing(tick ? 2 : 4);
+            button->setGeometry(def.buttonLeft, 5, 110, 25);
+            button->setVisible(!tick);
+            const auto command = commands[i];
+            connect(button, &QPushButton::clicked, this, [this, command] { runHandler([this, command] { (this->*command)(); }); });
+            *(tick ? ticks[i] : crosses[i]) = button;
+            (tick ? m_ticks : m_crosses)[i] = button;
+        }
+    }
+
+    Bottom_toolbar = new QWidget(client);
+    Bottom_toolbar->setObjectName(QStringLiteral("Bottom_toolbar"));
+    Bottom_toolbar->setGeometry(0, 404, 687, 30);
+    Bottom_toolbar->setAutoFillBackground(true);
+    BotToolbar_line = makeRule(Bottom_toolbar, "BotToolbar_line", 0, 687);
+    CVHelp_button = makeToolbarButton(Bottom_toolbar, "CVHelp_button", "CV Help",
+                                      "Show Help On How To Complete The Current CV Section", 216);
+    Example_button = makeToolbarButton(Bottom_toolbar, "Example_button", "Examples",
+                                       "Show Examples For The Current CV Section", 304);
+    BuildCv_button = makeToolbarButton(Bottom_toolbar, "BuildCv_button", "Build CV", "Build The HTML CV Document", 392);
+    BuildCv_button->setEnabled(false);
+    connect(CVHelp_button, &QPushButton::clicked, this, [this] { runHandler([this] { CVHelp_buttonClick(); }); });
+    connect(Example_button, &QPushButton::clicked, this, [this] { runHandler([this] { Example_buttonClick(); }); });
+    connect(BuildCv_button, &QPushButton::clicked, this, [this] { runHandler([this] { BuildCv_buttonClick(); }); });
+
+    for (QWidget *w : {Top_toolbar, Bottom_toolbar})
+        w->raise();
+}
+
+// --- pages and page events ------------------------------------------------------------------------
+
+void TMain_screen::addPage(TPage *page)
+{
+    m_pages << page;
+    if (auto *section = qobject_cast<TSectionPage *>(page))
+        m_sections[int(section->section())] = section;
+    if (auto *start = qobject_cast<TStart_unit *>(page))
+        m_start = start;
+    if (std::all_of(m_sections.begin(), m_sections.end(), [](auto *p) { return p; }))
+        m_document.setPages(m_sections);
+    page->setGeometry(m_pageArea->rect());
+    page->show();
+    ShowPage(page);
+}
+
+TPage *TMain_screen::startPage()
+{
+    return m_start;
+}
+
+TPage *TMain_screen::sectionPage(Section s)
+{
+    return m_sections[int(s)];
+}
+
+void TMain_screen::ShowPage(TPage *page)
+{
+    if (page == m_activePage)
+        return;
+    TPage *old = m_activePage;
+    m_activePage = page;
+    page->show();
+    page->raise();
+    QWidget *target = page->focusTarget();
+    // Giving the focus runs the page events (focusChanged) while the window is active.
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
+    if (old)
+        old->hide();
+    // An inactive window gets no focus events; the steps still run, in the same order.
+    if (m_focusPage != page) {
+        if (target)
+            page->setLastFocus(target);
+        moveFocusState(page);
+    }
+}
+
+TPage *TMain_screen::pageOf(QWidget *w) const
+{
+    for (; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (auto *page = qobject_cast<TPage *>(w))
+            return m_pages.contains(page) ? page : nullptr;
+    return nullptr;
+}
+
+void TMain_screen::focusChanged(QWidget *, QWidget *now)
+{
+    // Another program, a file dialog or a menu takes the focus without running any page step.
+    if (!now || qobject_cast<QFileDialog *>(now->window()) || qobject_cast<QMenu *>(now)
+        || qobject_cast<QMenuBar *>(now))
+        return;
+    TPage *page = pageOf(now);
+    if (page)
+        page->setLastFocus(now);
+    moveFocusState(page);
+}
+
+void TMain_screen::moveFocusState(TPage *page)
+{
+    if (page == m_focusPage)
+        return;
+    TPage *leaving = m_focusPage;
+    m_focusPage = page;
+    if (leaving) {
+        emit pageEvent(leaving, false);
+        leaving->FormDeactivate();
+    }
+    if (page) {
+        emit pageEvent(page, true);
+        page->FormActivate();
+    }
+}
+
+// --- section commands and indicators ------------------------------------------------------------
+
+void TMain_screen::sectionCommand(Section s)
+{
+    ShowPage(m_sections[int(s)]);
+    BackupCV();
+}
+
+void TMain_screen::Profile_crossClick() { sectionCommand(Section::Profile); }
+void TMain_screen::Details_crossClick() { sectionCommand(Section::Personal); }
+void TMain_screen::Education_crossClick() { sectionCommand(Section::Education); }
+void TMain_screen::Experience_crossClick() { sectionCommand(Section::Experience); }
+void TMain_screen::Interests_crossClick() { sectionCommand(Section::Interests); }
+void TMain_screen::References_crossClick() { sectionCommand(Section::References); }
+
+void TMain_screen::SetSectionGlyph(TBitBtn *Button, const QPixmap &Glyph, const QString &Mode)
+{
+    if (Mode == QLatin1String("mask"))
+        Button->setGlyph(monochrome(Glyph));
+    if (Mode == QLatin1String("resettick"))
+        Button->setGlyph(Tick_bitmap.copy());
+    if (Mode == QLatin1String("resetcross"))
+        Button->setGlyph(Cross_bitmap.copy());
+}
+
+void TMain_screen::UpdateBuildButton()
+{
+    for (TBitBtn *tick : m_ticks) {
+        if (tick->isHidden()) {
+            BuildCv_button->setEnabled(false);
+            return;
+        }
+    }
+    BuildCv_button->setEnabled(true);
+}
+
+bool TMain_screen::buildCvEnabled() const
+{
+    return BuildCv_button->isEnabled();
+}
+
+void TMain_screen::MarkModified()
+{
+    CVState = csModified;
+}
+
+void TMain_screen::runCompleteMonitors()
+{
+    for (TSectionPage *page : m_sections)
+        page->Complete_monitor();
+}
+
+// --- main-window commands -----------------------------------------------------------------------
+
+void TMain_screen::Item_StartScreenClick()
+{
+    ShowPage(m_start);
+}
+
+void TMain_screen::showStartScreen()
+{
+    ShowPage(m_start);
+}
+
+void TMain_screen::setStartButtonCaption(const QString &caption)
+{
+    m_start->Start_writing_button->setText(caption);
+}
+
+void TMain_screen::Item_TopToolbarClick()
+{
+    Top_toolbar->setVisible(Top_toolbar->isHidden());
+    Item_TopToolbar->setChecked(!Top_toolbar->isHidden());
+}
+
+void TMain_screen::Item_BotToolbarClick()
+{
+    Bottom_toolbar->setVisible(Bottom_toolbar->isHidden());
+    Item_BotToolbar->setChecked(!Bottom_toolbar->isHidden());
+}
+
+void TMain_screen::Item_ExitClick()
+{
+    close();
+}
+
+void TMain_screen::Item_AboutClick()
+{
+    m_about->show();
+    m_about->raise();
+    m_about->activateWindow();
+    setEnabled(false);
+}
+
+void TMain_screen::closeEvent(QCloseEvent *event)
+{
+    runHandler([this] { m_files->FormClose(); });
+    // The closing cannot be cancelled.
+    event->accept();
+    m_about->hide();
+}
+
+void TMain_screen::showEvent(QShowEvent *event)
+{
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        if (QScreen *screen = this->screen())
+            move(screen->availableGeometry().center() - frameGeometry().center() + pos());
+    }
+    QMainWindow::showEvent(event);
+}
+
+// --- file commands, build and help --------------------------------------------------------------
+
+void TMain_screen::Item_NewCVClick() { m_files->Item_NewCVClick(); }
+void TMain_screen::Item_OpenCVClick() { m_files->Item_OpenCVClick(); }
+void TMain_screen::Item_SaveCVClick() { m_files->Item_SaveCVClick(); }
+void TMain_screen::Item_SaveCVAsClick() { m_files->Item_SaveCVAsClick(); }
+void TMain_screen::BackupCV() { m_files->BackupCV(); }
+QString TMain_screen::currentFileName() const { return m_files->currentFileName(); }
+void TMain_screen::BuildCv_buttonClick() { m_builder->BuildCv_buttonClick(); }
+void TMain_screen::Item_HelpClick() { m_help->Item_HelpClick(); }
+void TMain_screen::Examples_itemClick() { m_help->Examples_itemClick(); }
+void TMain_screen::CVHelp_buttonClick() { m_help->CVHelp_buttonClick(activeHelpPage()); }
+void TMain_screen::Example_buttonClick() { m_help->Example_buttonClick(activeHelpPage()); }
+
+std::optional<HelpPage> TMain_screen::activeHelpPage() const
+{
+    if (!m_activePage)
+        return std::nullopt;
+    if (m_activePage == m_start)
+        return HelpPage::Start;
+    return helpPageOf(static_cast<TSectionPage *>(m_activePage)->section());
+}
+
+// --- Edit commands ------------------------------------------------------------------------------
+
+void TMain_screen::setEditItems(bool undo, bool cut, bool paste, bool selectAll)
+{
+    for (QAction *item : {Item_Undo, Undo_popup})
+        item->setEnabled(undo);
+    for (QAction *item : {Item_Cut, Cut_popup, Item_Copy, Copy_popup, Item_Delete, Delete_popup})
+        item->setEnabled(cut);
+    for (QAction *item : {Item_Paste, Paste_popup})
+        item->setEnabled(paste);
+    for (QAction *item : {Item_SelectAll, SelectAll_popup})
+        item->setEnabled(selectAll);
+}
+
+void TMain_screen::UpdateEditCommands()
+{
+    QWidget *focused = m_activePage ? m_activePage->lastFocus() : nullptr;
+    if (isTextField(focused)) {
+        CurrentEdit = focused;
+        // Lengths only: the idle pass must not copy the field's text.
+        qsizetype selected, whole;
+        bool canUndo;
+        if (auto *edit = qobject_cast<QLineEdit *>(focused)) {
+            selected = edit->selectionLength();
+            whole = edit->text().size();
+            canUndo = edit->isUndoAvailable();
+        } else {
+            auto *memo = static_cast<QPlainTextEdit *>(focused);
+            const QTextCursor cursor = memo->textCursor();
+            selected = cursor.selectionEnd() - cursor.selectionStart();
+            whole = memo->document()->characterCount() - 1;
+            canUndo = memo->document()->isUndoAvailable();
+        }
+        setEditItems(canUndo, selected != 0, m_clipboardHasText, selected != whole);
+    } else {
+        setEditItems(false, false, false, false);
+    }
+    if (m_start && CurrentEdit == m_start->Title_Memo)
+        setEditItems(false, false, false, false);
+}
+
+void TMain_screen::Undo_Item()
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(CurrentEdit))
+        edit->undo();
+    else if (auto *memo = qobject_cast<QPlainTextEdit *>(CurrentEdit))
+        memo->undo();
+}
+
+void TMain_screen::CutToClipboard_Item()
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(CurrentEdit))
+        edit->cut();
+    else if (auto *memo = qobject_cast<QPlainTextEdit *>(CurrentEdit))
+        memo->cut();
+}
+
+void TMain_screen::CopyToClipboard_Item()
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(CurrentEdit))
+        edit->copy();
+    else if (auto *memo = qobject_cast<QPlainTextEdit *>(CurrentEdit))
+        memo->copy();
+}
+
+void TMain_screen::PasteFromClipboard_Item()
+{
+    const QString text = QGuiApplication::clipboard()->text();
+    if (auto *edit = qobject_cast<TEdit *>(CurrentEdit))
+        edit->insertUserText(text);
+    else if (auto *memo = qobject_cast<TMemo *>(CurrentEdit))
+        memo->insertUserText(text);
+}
+
+void TMain_screen::Delete_Item()
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(CurrentEdit)) {
+        if (edit->hasSelectedText())
+            edit->del();
+    } else if (auto *memo = qobject_cast<QPlainTextEdit *>(CurrentEdit)) {
+        QTextCursor cursor = memo->textCursor();
+        cursor.removeSelectedText();
+        memo->setTextCursor(cursor);
+    }
+}
+
+void TMain_screen::SelectAll_Item()
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(CurrentEdit))
+        edit->selectAll();
+    else if (auto *memo = qobject_cast<QPlainTextEdit *>(CurrentEdit))
+        memo->selectAll();
+}
+
+QAction *TMain_screen::editItemForKey(const QKeyEvent *event) const
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    if (mods == Qt::NoModifier && key == Qt::Key_Delete)
+        return Item_Delete;
+    if (mods != Qt::ControlModifier)
+        return nullptr;
+    switch (key) {
+    case Qt::Key_Z: return Item_Undo;
+    case Qt::Key_X: return Item_Cut;
+    case Qt::Key_C: return Item_Copy;
+    case Qt::Key_V: return Item_Paste;
+    case Qt::Key_A: return Item_SelectAll;
+    default: return nullptr;
+    }
+}
+
+bool TMain_screen::eventFilter(QObject *watched, QEvent *event)
+{
+    // The keys of the Edit commands belong to the commands: in this window they reach the
+    // commands before any field, an enabled command runs and a disabled one swallows its key.
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget->window() == this) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (QAction *item = editItemForKey(key)) {
+                key->accept();
+                if (event->type() == QEvent::KeyPress && item->isEnabled())
+                    item->trigger();
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,162 @@
+#pragma once
+// The main window: the frame of the seven pages, with the menus, the two toolbars, the hidden
+// pictures and the commands that belong to no page.
+#include "cvbuilder.h"
+#include "filecommands.h"
+#include "helppages.h"
+#include "pagehost.h"
+#include "pagesdocument.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <memory>
+
+class QFrame;
+class QMenu;
+class QPushButton;
+class TAbout_dialog;
+class TSectionPage;
+class TStart_unit;
+
+class TMain_screen : public QMainWindow, public PageHost, public FileCommandsHost, public BuildHost {
+    Q_OBJECT
+public:
+    explicit TMain_screen(Desktop &desktop, QWidget *parent = nullptr);
+    ~TMain_screen() override;
+
+    // The creation step: CurrentEdit, the idle handler, the hint times and StartDir.
+    void FormCreate();
+    // The area the pages live in.
+    QWidget *pageArea() const { return m_pageArea; }
+    // Adds a page created at start-up; each new page becomes the active page.
+    void addPage(TPage *page);
+    void setAboutDialog(TAbout_dialog *about) { m_about = about; }
+
+    // Makes the page the active page, shown over the others, with the focus on the control that
+    // had it last. Nothing at all happens when the page is already the active one.
+    void ShowPage(TPage *page) override;
+    TPage *activePage() const { return m_activePage; }
+    // The page whose activation step is in force, if any.
+    TPage *focusPage() const { return m_focusPage; }
+
+    // --- commands ---
+    void Item_NewCVClick();
+    void Item_OpenCVClick();
+    void Item_SaveCVClick() override;
+    void Item_SaveCVAsClick();
+    void Item_ExitClick();
+    void Item_StartScreenClick();
+    void Profile_crossClick();
+    void Details_crossClick();
+    void Education_crossClick();
+    void Experience_crossClick();
+    void Interests_crossClick();
+    void References_crossClick();
+    void Item_TopToolbarClick();
+    void Item_BotToolbarClick();
+    void Item_HelpClick();
+    void Examples_itemClick();
+    void Item_AboutClick();
+    void CVHelp_buttonClick();
+    void Example_buttonClick();
+    void BuildCv_buttonClick() override;
+    void BackupCV() override;
+    void MarkModified() override;
+
+    // --- section indicators ---
+    void SetSectionGlyph(TBitBtn *Button, const QPixmap &Glyph, const QString &Mode) override;
+    void UpdateBuildButton() override;
+
+    // --- Edit commands ---
+    void UpdateEditCommands();
+    void Undo_Item();
+    void CutToClipboard_Item();
+    void CopyToClipboard_Item();
+    void PasteFromClipboard_Item();
+    void Delete_Item();
+    void SelectAll_Item();
+
+    // --- PageHost ---
+    TBitBtn *crossButton(Section s) override { return m_crosses[int(s)]; }
+    TBitBtn *tickButton(Section s) override { return m_ticks[int(s)]; }
+    QAction *viewItem(Section s) override { return m_viewItems[int(s)]; }
+    bool buildCvEnabled() const override;
+    TPage *startPage() override;
+    TPage *sectionPage(Section s) override;
+    QMenu *popupMenu() override { return PopupMenu; }
+    QAction *startScreenItem() override { return Item_StartScreen; }
+
+    // --- FileCommandsHost and BuildHost ---
+    CVDocument &document() override { return m_document; }
+    const CVDocument &document() const override { return m_document; }
+    void runCompleteMonitors() override;
+    void setCaption(const QString &caption) override { setWindowTitle(caption); }
+    void showStartScreen() override;
+    void setStartButtonCaption(const QString &caption) override;
+    QString currentFileName() const override;
+
+    FileCommands &fileCommands() { return *m_files; }
+    CvBuilder &builder() { return *m_builder; }
+    Desktop &desktop() { return m_desktop; }
+
+    QString StartDir;
+    QPointer<QWidget> CurrentEdit;
+
+    QMenu *File_menu, *Edit_menu, *View_menu, *Help_menu, *PopupMenu;
+    QAction *Item_NewCV, *Item_OpenCV, *Item_SaveCV, *Item_SaveCVAs, *Seperator1, *Item_Exit;
+    QAction *Item_Undo, *Seperator2, *Item_Cut, *Item_Copy, *Item_Paste, *Item_Delete, *Seperator3,
+        *Item_SelectAll;
+    QAction *Item_StartScreen, *Item_Profile, *Item_PersonalDetails, *Item_Education, *Item_Experience,
+        *Item_Interests, *Item_References, *Seperator4, *Item_TopToolbar, *Item_BotToolbar;
+    QAction *Item_Help, *Examples_item, *Seperator5, *Item_About;
+    QAction *Undo_popup, *N1, *Cut_popup, *Copy_popup, *Paste_popup, *Delete_popup, *N2, *SelectAll_popup;
+
+    QWidget *Top_toolbar, *Bottom_toolbar;
+    QFrame *Top_line, *Bot_toolbar_line, *BotToolbar_line;
+    TBitBtn *Profile_cross, *Profile_tick, *Details_cross, *Details_tick, *Education_cross, *Education_tick,
+        *Experience_cross, *Experience_tick, *Interests_cross, *Interests_tick, *References_cross,
+        *References_tick;
+    QPushButton *CVHelp_button, *Example_button, *BuildCv_button;
+    QPixmap Tick_bitmap, Cross_bitmap;
+
+signals:
+    // Told just before a page's activation (true) or deactivation (false) step runs.
+    void pageEvent(TPage *page, bool activation);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createMenus();
+    void createToolbars();
+    QAction *addItem(QMenu *menu, const char *name, const char *caption, const QKeySequence &shortcut,
+                     void (TMain_screen::*handler)(), int picture = -1);
+    void sectionCommand(Section s);
+    void focusChanged(QWidget *old, QWidget *now);
+    void moveFocusState(TPage *page);
+    TPage *pageOf(QWidget *w) const;
+    std::optional<HelpPage> activeHelpPage() const;
+    void setEditItems(bool undo, bool cut, bool paste, bool selectAll);
+    // The Edit command that owns a key, if any.
+    QAction *editItemForKey(const QKeyEvent *event) const;
+
+    Desktop &m_desktop;
+    PagesDocument m_document;
+    std::unique_ptr<FileCommands> m_files;
+    std::unique_ptr<CvBuilder> m_builder;
+    std::unique_ptr<HelpLauncher> m_help;
+    QWidget *m_pageArea;
+    QList<TPage *> m_pages;
+    std::array<TSectionPage *, SectionCount> m_sections{};
+    TStart_unit *m_start = nullptr;
+    TAbout_dialog *m_about = nullptr;
+    TPage *m_activePage = nullptr;
+    TPage *m_focusPage = nullptr;
+    std::array<TBitBtn *, SectionCount> m_crosses{}, m_ticks{};
+    std::array<QAction *, SectionCount> m_viewItems{};
+    bool m_clipboardHasText = false;
+    bool m_shownOnce = false;
+};

@@ -1,0 +1,114 @@
+#include "startscreen.h"
+
+#include "bitbtn.h"
+#include "desktop.h"
+#include "pagehost.h"
+#include "pictures.h"
+#include "vclfont.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+
+namespace {
+constexpr QColor clPurple(128, 0, 128);
+constexpr QColor clMaroon(128, 0, 0);
+
+void setTextColour(QWidget *w, const QColor &colour)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    pal.setColor(QPalette::Text, colour);
+    w->setPalette(pal);
+}
+} // namespace
+
+const char *const TStart_unit::WelcomeText[11] = {
+    "To start composing your CV click on the \"Start Writing CV\" button which is located below. You can then "
+    "fill out ",
+    "the text areas of the program and use the \"Next\" and \"Back\" buttons to navigate through each section.",
+    "",
+    "You can jump to a particular CV section by using the link buttons in the top toolbar. The red cross next to "
+    "the ",
+    "button indicates that the section is incomplete. Once you have completed a section, this cross will change "
+    "to ",
+    "a green tick.",
+    "",
+    "When all the CV sections are complete, the \"Build CV\" button located in the bottom toolbar will become ",
+    "active. Use this button  to make the final CV document.",
+    "",
+    "If you require any further assistance use the help and example sections of the program.",
+};
+
+TStart_unit::TStart_unit(PageHost &host, QWidget *parent) : TPage(parent), m_host(host)
+{
+    setObjectName(QStringLiteral("Start_unit"));
+    setWindowTitle(QStringLiteral("Start Screen"));
+
+    Title_label = new QLabel(QStringLiteral("Welcome To "), this);
+    Title_label->setObjectName(QStringLiteral("Title_label"));
+    Title_label->setFont(vclFont("MS Sans Serif", 16, true));
+    setTextColour(Title_label, clPurple);
+    Title_label->setGeometry(8, 48, 104, 20);
+
+    Title_image = new QLabel(this);
+    Title_image->setObjectName(QStringLiteral("Title_image"));
+    Title_image->setPixmap(titlePicture());
+    Title_image->setGeometry(22, 72, 641, 49);
+    Title_image->setAccessibleName(QStringLiteral("Resmora"));
+
+    version_label = new QLabel(QStringLiteral("Version 2.0"), this);
+    version_label->setObjectName(QStringLiteral("version_label"));
+    version_label->setFont(vclFont("MS Sans Serif", 13));
+    setTextColour(version_label, clPurple);
+    version_label->setGeometry(608, 128, 66, 16);
+
+    // The button comes first in Tab order, so it has the focus when the page becomes active.
+    Start_writing_button = new TBitBtn(this);
+    Start_writing_button->setObjectName(QStringLiteral("Start_writing_button"));
+    Start_writing_button->setText(QStringLiteral("Start Writing CV"));
+    Start_writing_button->setToolTip(QStringLiteral("Move To The First Section Of The CV"));
+    Start_writing_button->setGlyph(pencilPicture());
+    Start_writing_button->setFont(vclFont("MS Sans Serif", 11));
+    Start_writing_button->setGeometry(280, 376, 121, 25);
+    Start_writing_button->setDefault(true);
+    connect(Start_writing_button, &QPushButton::clicked, this,
+            [this] { runHandler([this] { Start_writing_buttonClick(); }); });
+
+    Title_Memo = new QPlainTextEdit(this);
+    Title_Memo->setObjectName(QStringLiteral("Title_Memo"));
+    Title_Memo->setReadOnly(true);
+    Title_Memo->setFont(vclFont("MS Sans Serif", 13));
+    Title_Memo->setGeometry(22, 168, 641, 185);
+    Title_Memo->setFrameShape(QFrame::NoFrame);
+    Title_Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Title_Memo->viewport()->setCursor(Qt::ArrowCursor);
+    QPalette pal = Title_Memo->palette();
+    pal.setColor(QPalette::Text, clMaroon);
+    pal.setColor(QPalette::Base, pal.color(QPalette::Window));
+    Title_Memo->setPalette(pal);
+    QStringList lines;
+    for (const char *line : WelcomeText)
+        lines << QLatin1String(line);
+    Title_Memo->setPlainText(lines.join(QLatin1Char('\n')));
+    Title_Memo->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Title_Memo, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_host.popupMenu()->popup(Title_Memo->mapToGlobal(pos)); });
+    setTabOrder(Start_writing_button, Title_Memo);
+}
+
+void TStart_unit::FormActivate()
+{
+    m_host.startScreenItem()->setEnabled(false);
+}
+
+void TStart_unit::FormDeactivate()
+{
+    m_host.startScreenItem()->setEnabled(true);
+}
+
+void TStart_unit::Start_writing_buttonClick()
+{
+    m_host.ShowPage(m_host.sectionPage(Section::Profile));
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The start screen: the welcome page shown first, which leads into the first CV section.
+#include "page.h"
+
+class PageHost;
+class QLabel;
+class QPlainTextEdit;
+class TBitBtn;
+
+class TStart_unit : public TPage {
+    Q_OBJECT
+public:
+    explicit TStart_unit(PageHost &host, QWidget *parent = nullptr);
+
+    void FormActivate() override;
+    void FormDeactivate() override;
+    void Start_writing_buttonClick();
+
+    QLabel *Title_label;
+    QLabel *Title_image;
+    QLabel *version_label;
+    QPlainTextEdit *Title_Memo;
+    TBitBtn *Start_writing_button;
+
+    static const char *const WelcomeText[11];
+
+private:
+    PageHost &m_host;
+};

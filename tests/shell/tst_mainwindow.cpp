@@ -1,0 +1,256 @@
+// The main window after start-up, its toolbars, the About dialog and the page events.
+#include "aboutdialog.h"
+#include "appfixture.h"
+#include "bitbtn.h"
+#include "mainscreen.h"
+#include "qtdesktop.h"
+#include "sectionpage.h"
+#include "startscreen.h"
+#include "startup.h"
+#include "textfields.h"
+
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QtTest>
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+    AppFixture app;
+
+private slots:
+    void init() { app.start(); }
+    void cleanup() { app.stop(); }
+
+    void stateAfterStartUp()
+    {
+        QCOMPARE(Main_screen->activePage(), static_cast<TPage *>(Start_unit));
+        QVERIFY(Start_unit->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Start_unit->Start_writing_button));
+        QVERIFY(!Main_screen->Item_StartScreen->isEnabled());
+        for (Section s : {Section::Profile, Section::Personal, Section::Education, Section::Experience,
+                          Section::Interests, Section::References}) {
+            QVERIFY(!Main_screen->crossButton(s)->isHidden());
+            QVERIFY(Main_screen->crossButton(s)->isEnabled());
+            QVERIFY(Main_screen->tickButton(s)->isHidden());
+            QVERIFY(Main_screen->viewItem(s)->isEnabled());
+            QCOMPARE(Main_screen->crossButton(s)->Glyph().toImage(), Main_screen->Cross_bitmap.toImage());
+        }
+        QVERIFY(!Main_screen->BuildCv_button->isEnabled());
+        QVERIFY(Main_screen->Item_TopToolbar->isChecked());
+        QVERIFY(Main_screen->Item_BotToolbar->isChecked());
+        QCOMPARE(Main_screen->windowTitle(), QString("Resmora v1.0"));
+        QCOMPARE(CVState, csInitial);
+        QVERIFY(About_dialog->isHidden());
+        QCOMPARE(Main_screen->StartDir, app.startDir.path());
+        QVERIFY(!Main_screen->CurrentEdit);
+        QCOMPARE(Main_screen->centralWidget()->size(), QSize(688, 434));
+    }
+
+    void creationOrder()
+    {
+        QStringList pages;
+        for (QObject *child : Main_screen->pageArea()->children())
+            pages << child->objectName();
+        QCOMPARE(pages, QStringList({"Profile_unit", "Personal_unit", "Education_unit", "Experience_unit",
+                                     "Interests_unit", "References_unit", "Start_unit"}));
+        QCOMPARE(Profile_unit->windowTitle(), QString("Objective And Profile"));
+        QCOMPARE(Start_unit->windowTitle(), QString("Start Screen"));
+        QCOMPARE(About_dialog->windowTitle(), QString("About Resmora"));
+        // Only the active page is shown.
+        for (QObject *child : Main_screen->pageArea()->children())
+            QCOMPARE(static_cast<QWidget *>(child)->isVisible(), child == Start_unit);
+    }
+
+    void menusAsDesigned_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("shortcut");
+        QTest::addColumn<bool>("picture");
+        QTest::newRow("new") << "Item_NewCV" << "&New CV" << "Ctrl+N" << true;
+        QTest::newRow("open") << "Item_OpenCV" << "&Open CV..." << "Ctrl+O" << true;
+        QTest::newRow("save") << "Item_SaveCV" << "&Save CV" << "Ctrl+S" << true;
+        QTest::newRow("save as") << "Item_SaveCVAs" << "Save CV &As..." << "" << true;
+        QTest::newRow("exit") << "Item_Exit" << "E&xit" << "" << true;
+        QTest::newRow("undo") << "Item_Undo" << "&Undo" << "Ctrl+Z" << true;
+        QTest::newRow("cut") << "Item_Cut" << "Cu&t" << "Ctrl+X" << true;
+        QTest::newRow("copy") << "Item_Copy" << "&Copy" << "Ctrl+C" << true;
+        QTest::newRow("paste") << "Item_Paste" << "&Paste" << "Ctrl+V" << true;
+        QTest::newRow("delete") << "Item_Delete" << "&Delete" << "Del" << true;
+        QTest::newRow("select all") << "Item_SelectAll" << "Select A&ll" << "Ctrl+A" << true;
+        QTest::newRow("start screen") << "Item_StartScreen" << "&Start Screen" << "Shift+F1" << false;
+        QTest::newRow("profile") << "Item_Profile" << "&Objective/Profile" << "Shift+F2" << false;
+        QTest::newRow("personal") << "Item_PersonalDetails" << "&Personal Details" << "Shift+F3" << false;
+        QTest::newRow("education") << "Item_Education" << "&Education Details" << "Shift+F4" << false;
+        QTest::newRow("experience") << "Item_Experience" << "&Work Experience" << "Shift+F5" << false;
+        QTest::newRow("interests") << "Item_Interests" << "&Interests" << "Shift+F6" << false;
+        QTest::newRow("references") << "Item_References" << "&References" << "Shift+F7" << false;
+        QTest::newRow("top toolbar") << "Item_TopToolbar" << "&Top Toolbar" << "" << false;
+        QTest::newRow("bottom toolbar") << "Item_BotToolbar" << "&Bottom Toolbar" << "" << false;
+        QTest::newRow("help") << "Item_Help" << "&Help?" << "F1" << true;
+        QTest::newRow("examples") << "Examples_item" << "&Examples..." << "" << true;
+        QTest::newRow("about") << "Item_About" << "&About RSQ..." << "" << true;
+        QTest::newRow("undo popup") << "Undo_popup" << "&Undo" << "Ctrl+Z" << false;
+        QTest::newRow("delete popup") << "Delete_popup" << "&Delete" << "Del" << false;
+        QTest::newRow("select all popup") << "SelectAll_popup" << "Select &All" << "" << false;
+    }
+    void menusAsDesigned()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, caption);
+        QFETCH(QString, shortcut);
+        QFETCH(bool, picture);
+        auto *action = Main_screen->findChild<QAction *>(item);
+        QVERIFY(action);
+        QCOMPARE(action->text(), caption);
+        QCOMPARE(action->shortcut().toString(), shortcut);
+        QCOMPARE(!action->icon().isNull(), picture);
+    }
+
+    void sectionButtonsAsDesigned()
+    {
+        const QStringList hints{"Jump To Obective And Profile Section", "Jump To Objective And Profile Section"};
+        QCOMPARE(Main_screen->Profile_cross->toolTip(), hints[0]);
+        QCOMPARE(Main_screen->Profile_tick->toolTip(), hints[1]);
+        QCOMPARE(Main_screen->Education_tick->toolTip(), QString("Jump To Education Section"));
+        const int lefts[] = {6, 119, 232, 345, 458, 571};
+        for (int i = 0; i < SectionCount; ++i) {
+            for (TBitBtn *b : {Main_screen->crossButton(Section(i)), Main_screen->tickButton(Section(i))}) {
+                QCOMPARE(b->geometry(), QRect(lefts[i], 5, 110, 25));
+                QCOMPARE(b->Layout(), TBitBtn::blGlyphRight);
+                QCOMPARE(b->cursor().shape(), Qt::PointingHandCursor);
+                QVERIFY(!b->accessibleDescription().isEmpty());
+            }
+        }
+        QCOMPARE(Main_screen->Cross_bitmap.size(), QSize(17, 14));
+        QCOMPARE(Main_screen->Tick_bitmap.size(), QSize(19, 19));
+        QCOMPARE(Main_screen->BuildCv_button->geometry(), QRect(392, 4, 80, 25));
+        QCOMPARE(Main_screen->fileCommands().SaveFile_Dialog.Title, QString("Save The  RSQ Zodidur File"));
+        QCOMPARE(Main_screen->fileCommands().OpenFile_Dialog.Title, QString("Open RSQ Zodidur Files (*.RSQ)"));
+        QCOMPARE(Main_screen->fileCommands().SaveFile_Dialog.Filter,
+                 QString("RSQ Zodidur Files|*.RSQ|Text Files|*.TXT|All Files|*.*"));
+        QVERIFY(Main_screen->fileCommands().SaveFile_Dialog.OverwritePrompt);
+    }
+
+    void toolbarSwitches()
+    {
+        const QRect pageGeometry = Profile_unit->geometry();
+        const QSize windowSize = Main_screen->size();
+        Main_screen->Profile_cross->setEnabled(false); // a button's own state survives the hiding
+        for (int round = 0; round < 2; ++round) {
+            Main_screen->Item_TopToolbar->trigger();
+            QCOMPARE(Main_screen->Top_toolbar->isHidden(), round == 0);
+            Main_screen->Item_BotToolbar->trigger();
+            QCOMPARE(Main_screen->Bottom_toolbar->isHidden(), round == 0);
+            QCOMPARE(Main_screen->Item_TopToolbar->isChecked(), !Main_screen->Top_toolbar->isHidden());
+            QCOMPARE(Main_screen->Item_BotToolbar->isChecked(), !Main_screen->Bottom_toolbar->isHidden());
+            QCOMPARE(Profile_unit->geometry(), pageGeometry);
+            QCOMPARE(Main_screen->size(), windowSize);
+            QVERIFY(!Main_screen->Profile_cross->isHidden());
+            QVERIFY(!Main_screen->Profile_cross->isEnabled());
+            QVERIFY(Main_screen->Profile_tick->isHidden());
+        }
+    }
+
+    void aboutLocksAndBothWaysUnlock()
+    {
+        Main_screen->Item_About->trigger();
+        QVERIFY(About_dialog->isVisible());
+        QVERIFY(!Main_screen->isEnabled());
+        QVERIFY(About_dialog->isEnabled());
+        QVERIFY(About_dialog->windowFlags() & Qt::WindowStaysOnTopHint);
+        QTest::keyClick(About_dialog, Qt::Key_Escape);
+        QVERIFY(About_dialog->isVisible());
+        QTest::keyClick(About_dialog, Qt::Key_Return); // Enter acts as OK
+        QVERIFY(About_dialog->isHidden());
+        QVERIFY(Main_screen->isEnabled());
+
+        TAbout_dialog *first = About_dialog;
+        Main_screen->Item_AboutClick();
+        QCOMPARE(About_dialog, first);
+        QVERIFY(!Main_screen->isEnabled());
+        About_dialog->close(); // the close box
+        QVERIFY(About_dialog->isHidden());
+        QVERIFY(Main_screen->isEnabled());
+
+        Main_screen->Item_AboutClick();
+        QTest::mouseClick(About_dialog->OK_button, Qt::LeftButton);
+        QVERIFY(About_dialog->isHidden());
+        QVERIFY(Main_screen->isEnabled());
+    }
+
+    void showingAPageRestoresItsFocus()
+    {
+        Start_unit->Start_writing_button->click();
+        QCOMPARE(QApplication::focusWidget(), Profile_unit->field(FieldId::Objective_memo));
+        Profile_unit->field(FieldId::Profile_memo)->setFocus();
+        Main_screen->Item_StartScreenClick();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Start_unit->Start_writing_button));
+        Main_screen->Profile_crossClick();
+        QCOMPARE(QApplication::focusWidget(), Profile_unit->field(FieldId::Profile_memo));
+        // Showing the active page again does nothing at all, not even a move of the focus.
+        Profile_unit->Next_button->setFocus();
+        app.pageEvents.clear();
+        Main_screen->ShowPage(Profile_unit);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Profile_unit->Next_button));
+        QCOMPARE(app.pageEvents, QStringList());
+    }
+
+    void pageEventsOfAPageChange()
+    {
+        QTest::mouseClick(Start_unit->Start_writing_button, Qt::LeftButton);
+        QCOMPARE(app.pageEvents, QStringList({"-Start_unit", "+Profile_unit"}));
+        QVERIFY(Main_screen->Item_StartScreen->isEnabled());
+        QVERIFY(!Main_screen->Item_Profile->isEnabled());
+        app.pageEvents.clear();
+        QTest::keyClick(Main_screen, Qt::Key_F4, Qt::ShiftModifier);
+        QCOMPARE(app.pageEvents, QStringList({"-Profile_unit", "+Education_unit"}));
+        QCOMPARE(Main_screen->activePage(), static_cast<TPage *>(Education_unit));
+    }
+
+    void pageEventsOfAToolbarButton()
+    {
+        Main_screen->ShowPage(Profile_unit);
+        app.pageEvents.clear();
+        QTest::mouseClick(Main_screen->Example_button, Qt::LeftButton);
+        QCOMPARE(app.pageEvents, QStringList({"-Profile_unit"}));
+        QVERIFY(Main_screen->Profile_cross->isEnabled());
+        QCOMPARE(app.desktop.log.last(), "open " + app.startDir.path() + "/Help/CV Examples1.htm");
+        // The page stays the active page; going to another section only activates that one.
+        QCOMPARE(Main_screen->activePage(), static_cast<TPage *>(Profile_unit));
+        QTest::mouseClick(Main_screen->Details_cross, Qt::LeftButton);
+        QCOMPARE(app.pageEvents, QStringList({"-Profile_unit", "+Personal_unit"}));
+    }
+
+    void pageEventsOfAMessageBox()
+    {
+        Main_screen->ShowPage(Profile_unit);
+        app.pageEvents.clear();
+        QtDesktop real;
+        real.setOwner(Main_screen);
+        // Once the box has the focus, Esc closes it.
+        QTimer closer;
+        QStringList seen;
+        connect(&closer, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box && QApplication::focusWidget() && QApplication::focusWidget()->window() == box) {
+                seen = app.pageEvents;
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            }
+        });
+        closer.start(10);
+        QCOMPARE(real.messageDlg("Question?", mtWarning, mbYesNo), mrNo);
+        QCOMPARE(seen, QStringList({"-Profile_unit"}));
+        QTRY_COMPARE(app.pageEvents, QStringList({"-Profile_unit", "+Profile_unit"}));
+    }
+
+    void closingEndsWithoutAQuestionAfterStartUp()
+    {
+        Main_screen->Item_Exit->trigger();
+        QVERIFY(Main_screen->isHidden());
+        QCOMPARE(app.desktop.log.join("|"), QString());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,51 @@
+#include "appfixture.h"
+
+#include "cvdocument.h"
+#include "mainscreen.h"
+#include "page.h"
+#include "startup.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
+
+void AppFixture::start()
+{
+    desktop = ScriptedDesktop();
+    desktop.cwd = startDir.path();
+    setErrorDesktop(&desktop);
+    createWindows(desktop);
+    QObject::connect(Main_screen, &TMain_screen::pageEvent, Main_screen, [this](TPage *page, bool activation) {
+        pageEvents << (activation ? QStringLiteral("+") : QStringLiteral("-")) + page->objectName();
+    });
+    Main_screen->show();
+    QApplication::setActiveWindow(Main_screen);
+    QTest::qWaitForWindowActive(Main_screen);
+    QApplication::processEvents();
+    pageEvents.clear();
+}
+
+void AppFixture::stop()
+{
+    destroyWindows();
+    setErrorDesktop(nullptr);
+    CVState = csInitial;
+}
+
+void typeText(QWidget *w, const QString &text)
+{
+    for (QChar c : text) {
+        if (c == QLatin1Char('\n'))
+            QTest::keyClick(w, Qt::Key_Return);
+        else
+            QTest::keyClicks(w, QString(c));
+    }
+}
+
+void idle()
+{
+    QEventLoop loop;
+    QTimer::singleShot(5, &loop, &QEventLoop::quit);
+    loop.exec();
+}
