@@ -21,7 +21,8 @@ void AppFixture::start()
     });
     Main_screen->show();
     QApplication::setActiveWindow(Main_screen);
-    QTest::qWaitForWindowActive(Main_screen);
+    if (!QTest::qWaitForWindowActive(Main_screen))
+        qWarning("The main window did not become active");
     QApplication::processEvents();
     pageEvents.clear();
 }
