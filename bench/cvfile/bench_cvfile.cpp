@@ -4,6 +4,7 @@
 //
 // Two files of about 10 MB: one whose Profile memo holds 200,000 lines, and one whose Name edit
 // is a single 10 MB line.
+#include "codec.h"
 #include "cvformat.h"
 
 #include <QFile>
@@ -130,6 +131,29 @@ void BM_SaveToFile(benchmark::State &state)
     finish(state, shape);
 }
 
+// The codec alone, on the bytes of the file.
+void BM_Decode(benchmark::State &state)
+{
+    const int shape = int(state.range(0));
+    QFile in(fixture().source[shape]);
+    in.open(QIODevice::ReadOnly);
+    const QByteArray bytes = in.readAll();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Win1252::decode(bytes));
+    finish(state, shape);
+}
+
+void BM_Encode(benchmark::State &state)
+{
+    const int shape = int(state.range(0));
+    QFile in(fixture().source[shape]);
+    in.open(QIODevice::ReadOnly);
+    const QString text = Win1252::decode(in.readAll());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Win1252::encode(text));
+    finish(state, shape);
+}
+
 // Open then Save As, as the program does it: the whole road compared with the plain copy.
 void BM_LoadRestoreStoreSave(benchmark::State &state)
 {
@@ -152,6 +176,8 @@ BENCHMARK(BM_LoadFromFile)->Arg(ManyLines)->Arg(OneLine)->Unit(benchmark::kMilli
 BENCHMARK(BM_RestoreCV)->Arg(ManyLines)->Arg(OneLine)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StoreCV)->Arg(ManyLines)->Arg(OneLine)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveToFile)->Arg(ManyLines)->Arg(OneLine)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Decode)->Arg(ManyLines)->Arg(OneLine)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Encode)->Arg(ManyLines)->Arg(OneLine)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadRestoreStoreSave)->Arg(ManyLines)->Arg(OneLine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

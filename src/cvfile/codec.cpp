@@ -1,5 +1,6 @@
 #include "codec.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -60,16 +61,34 @@ char *encodeTo(char *dst, QStringView text)
 {
     const char16_t *src = text.utf16();
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const short b = Encode.byte[src[i]];
-        if (b >= 0) {
-            *dst++ = char(b);
-            continue;
+    // Plain ASCII, which most text is, goes 16 characters at a time in loops the compiler
+    // vectorizes; the table takes the other runs.
+    constexpr qsizetype Run = 16;
+    qsizetype i = 0;
+    while (i < n) {
+        if (i + Run <= n) {
+            char16_t any = 0;
+            for (qsizetype k = 0; k < Run; ++k)
+                any |= src[i + k];
+            if (any < 0x80) {
+                for (qsizetype k = 0; k < Run; ++k)
+                    dst[k] = char(src[i + k]);
+                dst += Run;
+                i += Run;
+                continue;
+            }
         }
-        // A character outside the code page is one "?", also when it takes two code units.
-        *dst++ = '?';
-        if (isHighSurrogate(src[i]) && i + 1 < n && isLowSurrogate(src[i + 1]))
-            ++i;
+        for (const qsizetype stop = std::min(n, i + Run); i < stop; ++i) {
+            const short b = Encode.byte[src[i]];
+            if (b >= 0) {
+                *dst++ = char(b);
+                continue;
+            }
+            // A character outside the code page is one "?", also when it takes two code units.
+            *dst++ = '?';
+            if (isHighSurrogate(src[i]) && i + 1 < n && isLowSurrogate(src[i + 1]))
+                ++i;
+        }
     }
     return dst;
 }

@@ -6,10 +6,16 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <memory>
+
 namespace {
 
-template <typename Char, typename Decode>
-QStringList split(const Char *data, qsizetype size, bool *endedWithBreak, Decode decode)
+QString lineOf(const char *p, qsizetype n) { return Win1252::decode(p, n); }
+QString lineOf(const char16_t *p, qsizetype n) { return QString(reinterpret_cast<const QChar *>(p), n); }
+
+template <typename Char>
+QStringList split(const Char *data, qsizetype size, bool *endedWithBreak)
 {
     QStringList lines;
     qsizetype start = 0;
@@ -20,18 +26,52 @@ QStringList split(const Char *data, qsizetype size, bool *endedWithBreak, Decode
             ++i;
             continue;
         }
-        lines.append(decode(data + start, i - start));
+        lines.append(lineOf(data + start, i - start));
         // CR LF is one line end; a lone CR and a lone LF are one each.
         i += (c == Char('\r') && i + 1 < size && data[i + 1] == Char('\n')) ? 2 : 1;
         start = i;
     }
     // A line end at the very end opens no further line.
-    const bool ended = start == size && size > 0;
-    if (start < size)
-        lines.append(decode(data + start, size - start));
     if (endedWithBreak)
-        *endedWithBreak = ended;
+        *endedWithBreak = start == size && size > 0;
+    if (start < size)
+        lines.append(lineOf(data + start, size - start));
     return lines;
+}
+
+// Encodes the lines, each followed by CR LF, in blocks handed to sink(data, size), which returns
+// false to stop. A surrogate pair is never cut between two blocks.
+template <typename Sink>
+bool writeLines(const QStringList &lines, bool finalLineBreak, Sink sink)
+{
+    constexpr qsizetype Block = LineBuffer::FileBlock;
+    const std::unique_ptr<char[]> buffer(new char[Block]);
+    char *const begin = buffer.get();
+    char *p = begin;
+    const auto flush = [&] {
+        const bool ok = p == begin || sink(begin, p - begin);
+        p = begin;
+        return ok;
+    };
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        QStringView rest = lines.at(k);
+        while (!rest.isEmpty()) {
+            if (begin + Block - p < 2 && !flush())
+                return false;
+            qsizetype take = std::min<qsizetype>(begin + Block - p, rest.size());
+            if (take < rest.size() && rest.at(take - 1).isHighSurrogate())
+                --take;
+            p = Win1252::encodeTo(p, rest.first(take));
+            rest = rest.sliced(take);
+        }
+        if (k + 1 < lines.size() || finalLineBreak) {
+            if (begin + Block - p < 2 && !flush())
+                return false;
+            *p++ = '\r';
+            *p++ = '\n';
+        }
+    }
+    return flush();
 }
 
 QString fileMessage(const char *what, const QString &path, const QString &reason)
@@ -54,15 +94,13 @@ template <typename E>
 
 QStringList LineBuffer::splitLines(const QString &text, bool *endedWithBreak)
 {
-    return split(reinterpret_cast<const char16_t *>(text.constData()), text.size(), endedWithBreak,
-                 [](const char16_t *p, qsizetype n) { return QString(reinterpret_cast<const QChar *>(p), n); });
+    return split(reinterpret_cast<const char16_t *>(text.constData()), text.size(), endedWithBreak);
 }
 
 bool LineBuffer::loadFromBytes(const QByteArray &bytes)
 {
     bool ended = false;
-    m_lines = split(bytes.constData(), bytes.size(), &ended,
-                    [](const char *p, qsizetype n) { return Win1252::decode(p, n); });
+    m_lines = split(bytes.constData(), bytes.size(), &ended);
     return ended;
 }
 
@@ -71,23 +109,19 @@ QByteArray LineBuffer::toBytes(bool finalLineBreak) const
     qsizetype size = 0;
     for (const QString &line : m_lines)
         size += line.size() + 2;
-    QByteArray bytes(size, Qt::Uninitialized);
-    char *p = bytes.data();
-    for (const QString &line : m_lines) {
-        p = Win1252::encodeTo(p, line);
-        *p++ = '\r';
-        *p++ = '\n';
-    }
-    if (!finalLineBreak && !m_lines.isEmpty())
-        p -= 2;
-    bytes.truncate(p - bytes.constData());
+    QByteArray bytes;
+    bytes.reserve(size);
+    writeLines(m_lines, finalLineBreak, [&](const char *data, qsizetype n) {
+        bytes.append(data, n);
+        return true;
+    });
     return bytes;
 }
 
 bool LineBuffer::LoadFromFile(const QString &path)
 {
-    // Other programs cannot be kept from writing the file on this platform; the whole file is read
-    // at once, so the window in which a writer could interfere is one read call.
+    // This platform has no share modes to keep other programs from writing while the file is
+    // read; the file is read whole in one call, which keeps that window as short as it can be.
     if (QFileInfo(path).isDir())
         raise<EFOpenError>("Cannot open file", path, QStringLiteral("It is a folder"));
     QFile file(path);
@@ -124,9 +158,14 @@ void LineBuffer::SaveToFile(const QString &path, bool finalLineBreak) const
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
         raise<EFCreateError>("Cannot create file", path, file.errorString());
-    const QByteArray bytes = toBytes(finalLineBreak);
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
+    QString reason;
+    const bool written = writeLines(m_lines, finalLineBreak, [&](const char *data, qsizetype n) {
+        if (file.write(data, n) == n)
+            return true;
+        reason = file.errorString();
+        return false;
+    });
+    if (!written) {
         file.cancelWriting();
         raise<EWriteError>("Cannot write file", path, reason);
     }

@@ -40,6 +40,9 @@ public:
     // Text cut into lines by the rule of LoadFromFile.
     static QStringList splitLines(const QString &text, bool *endedWithBreak = nullptr);
 
+    // Files are written in blocks of this many bytes.
+    static constexpr qsizetype FileBlock = qsizetype(1) << 18;
+
     // The in-memory halves of LoadFromFile and SaveToFile: the lines of 8-bit file bytes, and the
     // bytes of the lines.
     bool loadFromBytes(const QByteArray &bytes);

@@ -200,6 +200,7 @@ private slots:
     void codecCannotStore_data();
     void codecCannotStore();
     void codecStorable();
+    void codecLongMixedText();
 
     // --- line buffer -----------------------------------------------------------------------
     void lineOutOfRangeIsEmpty();
@@ -221,6 +222,8 @@ private slots:
     void saveIntoReadOnlyFolderLeavesNothing();
     void saveOverFolderThrows();
     void everyByteSurvivesReadThenWrite();
+    void saveAcrossBlocks_data();
+    void saveAcrossBlocks();
 
     // --- StoreCV / RestoreCV ---------------------------------------------------------------
     void tagTable();
@@ -333,6 +336,39 @@ void TestCVFile::codecStorable()
     QVERIFY(Win1252::canStore(Win1252::storable(mixed)));
     QVERIFY(Win1252::canStore(QString()));
     QCOMPARE(Win1252::encode(QStringLiteral("Caf\u00E9 \u20AC")), QByteArray("Caf\xE9 \x80"));
+}
+
+void TestCVFile::codecLongMixedText()
+{
+    // Runs of ASCII and of other characters in every length and position, with characters that
+    // the code page cannot hold between them: the same bytes as one character at a time.
+    QRandomGenerator rng(7);
+    const QString all = Win1252::decode(allBytes());
+    const QString pair = QString::fromUcs4(U"\U0001F600");
+    for (int round = 0; round < 200; ++round) {
+        QString text;
+        QByteArray expected;
+        while (text.size() < 300) {
+            const int kind = rng.bounded(10);
+            const int run = rng.bounded(40);
+            for (int k = 0; k < run; ++k) {
+                if (kind < 6) {
+                    const char c = char(rng.bounded(0x80));
+                    text += QLatin1Char(c);
+                    expected += c;
+                } else if (kind < 9) {
+                    const int b = rng.bounded(256);
+                    text += all.at(b);
+                    expected += char(b);
+                } else {
+                    text += rng.bounded(2) ? pair : QString(QChar(0x3B1));
+                    expected += '?';
+                }
+            }
+        }
+        QCOMPARE(Win1252::encode(text), expected);
+        QCOMPARE(Win1252::decode(expected).size(), expected.size());
+    }
 }
 
 // --- line buffer ---------------------------------------------------------------------------
@@ -593,6 +629,42 @@ void TestCVFile::everyByteSurvivesReadThenWrite()
     QCOMPARE(b.count(), 255);
     b.SaveToFile(out);
     QCOMPARE(readBytes(out), bytes);
+}
+
+void TestCVFile::saveAcrossBlocks_data()
+{
+    // Files are written in blocks: what is written is what toBytes gives, and a character that
+    // takes two code units is one "?" even where a block ends between them.
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("finalLineBreak");
+    const qsizetype B = LineBuffer::FileBlock;
+    const QString pair = QString::fromUcs4(U"\U0001F600");
+    for (qsizetype at : {B - 3, B - 2, B - 1, B}) {
+        QTest::addRow("pair at %lld", qint64(at)) << QStringList{QString(at, u'x') + pair + u'y'} << true;
+        QTest::addRow("CR LF at %lld", qint64(at)) << QStringList{QString(at, u'x'), QStringLiteral("y")} << false;
+    }
+    QTest::newRow("a line of three blocks") << QStringList{QString(3 * B + 1, u'\u20AC'), QString()} << true;
+}
+
+void TestCVFile::saveAcrossBlocks()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(bool, finalLineBreak);
+    LineBuffer b;
+    b.append(lines);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.rsq"));
+    b.SaveToFile(path, finalLineBreak);
+    const QByteArray bytes = b.toBytes(finalLineBreak);
+    QVERIFY(readBytes(path) == bytes);
+    QByteArray expected;
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        expected += Win1252::encode(lines[k]);
+        if (k + 1 < lines.size() || finalLineBreak)
+            expected += "\r\n";
+    }
+    QVERIFY(bytes == expected);
+    QCOMPARE(bytes.count('?'), lines.join(QString()).count(QString::fromUcs4(U"\U0001F600")));
 }
 
 // --- StoreCV / RestoreCV -------------------------------------------------------------------
