@@ -44,7 +44,11 @@ QStringList split(const Char *data, qsizetype size, bool *endedWithBreak)
 template <typename Sink>
 bool writeLines(const QStringList &lines, bool finalLineBreak, Sink sink)
 {
-    constexpr qsizetype Block = LineBuffer::FileBlock;
+    qsizetype total = 0;
+    for (const QString &line : lines)
+        total += line.size() + 2;
+    // A small text needs no more than its own size.
+    const qsizetype Block = std::clamp<qsizetype>(total, 2, LineBuffer::FileBlock);
     const std::unique_ptr<char[]> buffer(new char[Block]);
     char *const begin = buffer.get();
     char *p = begin;
