@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QMutex>
 #include <QPainter>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <numbers>
+#include <optional>
 
 // Coordinates ending in .5 are pixel centres: a 1-pixel line drawn there covers exactly one row
 // or column, which keeps straight edges sharp at 1x.
@@ -312,38 +314,43 @@ QImage drawPencilPicture()
 
 // ---- Title lettering ----
 
-// A box blur, three passes in each direction: close enough to a Gaussian for a soft shadow.
 QImage blurred(const QImage &src, int radius)
 {
     QImage img = src.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int w = img.width(), h = img.height();
-    std::vector<int> acc;
+    QRgb *const pixels = reinterpret_cast<QRgb *>(img.bits());
+    const qsizetype stride = img.bytesPerLine() / qsizetype(sizeof(QRgb));
+    const int n = 2 * radius + 1;
+    // One pass along every row or column, with a running sum over the window: linear in the
+    // picture's size whatever the radius.
     auto pass = [&](bool horizontal) {
         const int lines = horizontal ? h : w;
         const int len = horizontal ? w : h;
+        const qsizetype step = horizontal ? 1 : stride;
         std::vector<QRgb> buf(len);
         for (int line = 0; line < lines; ++line) {
-            auto at = [&](int i) -> QRgb & {
-                return horizontal ? reinterpret_cast<QRgb *>(img.scanLine(line))[i]
-                                  : reinterpret_cast<QRgb *>(img.scanLine(i))[line];
-            };
+            QRgb *first = pixels + (horizontal ? line * stride : line);
             for (int i = 0; i < len; ++i)
-                buf[i] = at(i);
+                buf[i] = first[i * step];
+            int a = 0, r = 0, g = 0, b = 0;
+            auto add = [&](int k, int sign) {
+                if (k < 0 || k >= len)
+                    return;
+                a += sign * qAlpha(buf[k]);
+                r += sign * qRed(buf[k]);
+                g += sign * qGreen(buf[k]);
+                b += sign * qBlue(buf[k]);
+            };
+            for (int k = -radius; k < radius; ++k)
+                add(k, 1);
             for (int i = 0; i < len; ++i) {
-                int a = 0, r = 0, g = 0, b = 0;
-                for (int k = i - radius; k <= i + radius; ++k) {
-                    if (k < 0 || k >= len)
-                        continue;
-                    a += qAlpha(buf[k]);
-                    r += qRed(buf[k]);
-                    g += qGreen(buf[k]);
-                    b += qBlue(buf[k]);
-                }
-                const int n = 2 * radius + 1;
-                at(i) = qRgba(r / n, g / n, b / n, a / n);
+                add(i + radius, 1);
+                first[i * step] = qRgba(r / n, g / n, b / n, a / n);
+                add(i - radius, -1);
             }
         }
     };
+    // Three box passes each way come close to a Gaussian for a soft shadow.
     for (int i = 0; i < 3; ++i) {
         pass(true);
         pass(false);
@@ -774,19 +781,69 @@ QPixmap monochrome(const QPixmap &picture)
     return out;
 }
 
+namespace {
+
+// An icon drawn when it is first shown, not when it is made: menus and the window icon cost
+// nothing at start-up until they are painted.
+class DrawnIconEngine : public QIconEngine {
+public:
+    explicit DrawnIconEngine(std::function<QIcon()> make) : m_make(std::move(make)) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("DrawnIconEngine"); }
+    QIconEngine *clone() const override { return new DrawnIconEngine(*this); }
+
+private:
+    const QIcon &icon()
+    {
+        if (!m_icon)
+            m_icon = m_make();
+        return *m_icon;
+    }
+    std::function<QIcon()> m_make;
+    std::optional<QIcon> m_icon;
+};
+
+} // namespace
+
 QIcon menuIcon(MenuPicture which)
 {
-    const int k = int(which);
-    QIcon icon;
-    for (const auto &[key, scale] : {std::pair{KMenu + k, 1.0}, std::pair{KMenu2x + k, 2.0}})
-        icon.addPixmap(pixmap(key, [=] { return render(16, 16, [=](QPainter &p) { drawMenuPicture(p, which); }, scale); }));
-    return icon;
+    return QIcon(new DrawnIconEngine([which] {
+        const int k = int(which);
+        QIcon icon;
+        for (const auto &[key, scale] : {std::pair{KMenu + k, 1.0}, std::pair{KMenu2x + k, 2.0}})
+            icon.addPixmap(
+                pixmap(key, [=] { return render(16, 16, [=](QPainter &p) { drawMenuPicture(p, which); }, scale); }));
+        return icon;
+    }));
 }
 
 QIcon applicationIcon()
 {
-    QIcon icon;
-    for (int size : {16, 32, 48, 64})
-        icon.addPixmap(pixmap(KApp + size, [=] { return drawApplicationIcon(size); }));
-    return icon;
+    return QIcon(new DrawnIconEngine([] {
+        QIcon icon;
+        for (int size : {16, 32, 48, 64})
+            icon.addPixmap(pixmap(KApp + size, [=] { return drawApplicationIcon(size); }));
+        return icon;
+    }));
 }

@@ -20,7 +20,6 @@ TAbout_dialog::TAbout_dialog(QWidget *mainWindow)
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(aboutTitlePicture());
     Image1->setGeometry(8, 16, 385, 33);
     Image1->setAccessibleName(QStringLiteral("Resmora"));
 
@@ -66,6 +65,9 @@ void TAbout_dialog::FormClose()
 
 void TAbout_dialog::showEvent(QShowEvent *event)
 {
+    // The lettering is drawn when the dialog is first shown, not at start-up.
+    if (Image1->pixmap().isNull())
+        Image1->setPixmap(aboutTitlePicture());
     const QRect main = m_mainWindow->frameGeometry();
     move(main.center() - rect().center());
     QDialog::showEvent(event);
