@@ -6,12 +6,19 @@
 #include "startup.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 
 void AppFixture::start()
 {
+    // Every test starts in an empty start-up folder.
+    QDir dir(startDir.path());
+    dir.removeRecursively();
+    QFile::remove(startDir.path());
+    dir.mkpath(startDir.path());
     desktop = ScriptedDesktop();
     desktop.cwd = startDir.path();
     setErrorDesktop(&desktop);

@@ -1,0 +1,118 @@
+// Build CV and Finish from the main window, and the help and example pages of the active page.
+#include "appfixture.h"
+#include "bitbtn.h"
+#include "mainscreen.h"
+#include "sectionpage.h"
+#include "startscreen.h"
+#include "startup.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+void fillAll()
+{
+    for (const FieldDef &f : Fields)
+        Main_screen->document().setText(f.id, QString::fromLatin1(f.control));
+}
+
+void writeTemplate(const QString &dir, const QByteArray &bytes)
+{
+    QFile f(dir + "/RSQTemplate.htm");
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestBuildHelp : public QObject {
+    Q_OBJECT
+    AppFixture app;
+
+private slots:
+    void init() { app.start(); }
+    void cleanup() { app.stop(); }
+
+    void finishBuildsLikeBuildCv()
+    {
+        writeTemplate(app.startDir.path(), "<P>\n-NAME-\n-REFERENCE1-\n");
+        fillAll();
+        Main_screen->document().setText(FieldId::Name_edit, QStringLiteral(u"Zo\u00eb \u20ac"));
+        Main_screen->References_crossClick();
+        QVERIFY(References_unit->BuildCv_button->isEnabled());
+        QVERIFY(QFile::remove(app.startDir.filePath("~RSQBackup.RSQ")));
+        app.desktop.answers << mrNo << mrYes; // don't save; view the CV
+        QTest::mouseClick(References_unit->BuildCv_button, Qt::LeftButton);
+        const QString out = app.startDir.filePath("Untitled.htm");
+        QCOMPARE(readAll(out), QByteArray("<P>\r\nZo\xeb \x80\r\n<B>Name1_edit -</B>\r\nAddress1_memo\r\n"));
+        QCOMPARE(app.desktop.log,
+                 QStringList({"box confirmation yesno Do you want to save the changes before building the CV?",
+                              "beep default",
+                              "box information yesno Build Successful. CV saved as \"Untitled.htm\". Do you wish "
+                              "to view the document in the default browser?",
+                              "open " + out}));
+        // Finish neither changes the page nor writes a backup.
+        QCOMPARE(Main_screen->activePage(), static_cast<TPage *>(References_unit));
+        QVERIFY(!QFile::exists(app.startDir.filePath("~RSQBackup.RSQ")));
+    }
+
+    void missingTemplateAsksNothing()
+    {
+        fillAll();
+        QCOMPARE(CVState, csModified);
+        QTest::mouseClick(Main_screen->BuildCv_button, Qt::LeftButton);
+        QCOMPARE(app.desktop.log, QStringList({"beep question",
+                                               "box error ok Can Not Find Template File! Please Reinstall RSQ Zodidur."}));
+    }
+
+    void helpPagesOfTheActivePage_data()
+    {
+        QTest::addColumn<int>("page"); // -1 start screen, else the section
+        QTest::addColumn<QString>("help");
+        QTest::addColumn<QString>("examples");
+        QTest::newRow("start screen") << -1 << "/Help/Contents.htm" << "/Help/example.htm";
+        for (int i = 0; i < SectionCount; ++i)
+            QTest::newRow(Sections[i].formName) << i << QString("/Help/CV Completion Help%1.htm").arg(i + 1)
+                                                << QString("/Help/CV Examples%1.htm").arg(i + 1);
+    }
+    void helpPagesOfTheActivePage()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, help);
+        QFETCH(QString, examples);
+        Main_screen->ShowPage(page < 0 ? Main_screen->startPage() : Main_screen->sectionPage(Section(page)));
+        QTest::mouseClick(Main_screen->CVHelp_button, Qt::LeftButton);
+        QTest::mouseClick(Main_screen->Example_button, Qt::LeftButton);
+        QCOMPARE(app.desktop.log, QStringList({"open " + app.startDir.path() + help,
+                                               "open " + app.startDir.path() + examples}));
+    }
+
+    void helpMenuAndItsFailures()
+    {
+        QTest::keyClick(Main_screen, Qt::Key_F1);
+        Main_screen->Examples_item->trigger();
+        QCOMPARE(app.desktop.log, QStringList({"open " + app.startDir.path() + "/Help/Contents.htm",
+                                               "open " + app.startDir.path() + "/Help/CV Examples.htm"}));
+        // A failure reaches the default error box, captioned "Resmora", and the program carries on.
+        app.desktop.log.clear();
+        app.desktop.shellResults << 2 << 0;
+        Main_screen->Item_Help->trigger();
+        Main_screen->Item_Help->trigger();
+        QCOMPARE(app.desktop.log,
+                 QStringList({"open " + app.startDir.path() + "/Help/Contents.htm",
+                              "error The specified help/example file was not found. Try reinstalling RSQ Zodidur.",
+                              "open " + app.startDir.path() + "/Help/Contents.htm",
+                              "error  Windows is out of memory. Try closing some other programs."}));
+    }
+};
+
+QTEST_MAIN(TestBuildHelp)
+#include "tst_buildhelp.moc"
