@@ -11,7 +11,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -221,6 +224,7 @@ private slots:
     void saveIntoMissingFolderThrows();
     void saveIntoReadOnlyFolderLeavesNothing();
     void saveOverFolderThrows();
+    void saveFailingMidwayKeepsOldFile();
     void everyByteSurvivesReadThenWrite();
     void saveAcrossBlocks_data();
     void saveAcrossBlocks();
@@ -605,6 +609,37 @@ void TestCVFile::saveOverFolderThrows()
     b.append(QStringLiteral("new"));
     QVERIFY_THROWS_EXCEPTION(EFCreateError, b.SaveToFile(sub));
     QVERIFY(QFileInfo(sub).isDir());
+}
+
+void TestCVFile::saveFailingMidwayKeepsOldFile()
+{
+    // A write that fails after the temporary file was created (here: the file size limit, which
+    // binds root too) leaves the old file byte for byte and no temporary file.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cv.rsq"));
+    const QByteArray old("<ALTERATION>\r\nold\r\n");
+    writeBytes(path, old);
+    LineBuffer b;
+    b.append(QString(4 * LineBuffer::FileBlock, u'x'));
+
+    struct rlimit saved {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = LineBuffer::FileBlock;
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool failed = false;
+    try {
+        b.SaveToFile(path);
+    } catch (const EWriteError &) {
+        failed = true;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY(failed);
+    QCOMPARE(readBytes(path), old);
+    QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("cv.rsq")});
 }
 
 void TestCVFile::everyByteSurvivesReadThenWrite()
