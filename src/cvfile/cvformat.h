@@ -1,5 +1,5 @@
 #pragma once
-// The CV file format (Part 3.1): the file image of the document in the line buffer Save_memo, and
+// The CV file format: the file image of the document in the line buffer Save_memo, and
 // the document read back from it.
 #include "cvdocument.h"
 #include "linebuffer.h"

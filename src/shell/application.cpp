@@ -55,7 +55,6 @@ void installHintTimes(QApplication &app)
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Resmora"));
-    setApplicationDisplayName(QStringLiteral("Resmora"));
     installFontSubstitutions();
     installHintTimes(*this);
 }

@@ -79,7 +79,9 @@ TStart_unit::TStart_unit(PageHost &host, QWidget *parent) : TPage(parent), m_hos
     Title_Memo = new QPlainTextEdit(this);
     Title_Memo->setObjectName(QStringLiteral("Title_Memo"));
     Title_Memo->setReadOnly(true);
-    Title_Memo->setFont(vclFont("MS Sans Serif", 13));
+    // A pixel smaller than designed: the substitute family runs wider, and each line of the
+    // welcome text must fit the memo's width as it was laid out.
+    Title_Memo->setFont(vclFont("MS Sans Serif", 12));
     Title_Memo->setGeometry(22, 168, 641, 185);
     Title_Memo->setFrameShape(QFrame::NoFrame);
     Title_Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,5 +1,5 @@
 // The CV file core: the Windows-1252 codec, the line buffer Save_memo with its safe writing, and
-// StoreCV/RestoreCV (Part 3.1).
+// StoreCV/RestoreCV.
 #include "codec.h"
 #include "cvformat.h"
 #include "linebuffer.h"
@@ -87,7 +87,7 @@ MemoryDocument restored(const QStringList &lines)
     return doc;
 }
 
-// The values of the worked example of Part 3.1, as they stand after the file was read: every memo
+// The values of the worked example CV, as they stand after the file was read: every memo
 // line followed by a line break.
 Values exampleValues()
 {

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <stdexcept>
+
 class TestDesktop : public QObject {
     Q_OBJECT
 private slots:
@@ -27,6 +29,20 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, shown);
         QCOMPARE(::errorBoxText(message), shown);
+    }
+
+    void anErrorEscapingAHandlerIsShownAndTheProgramGoesOn()
+    {
+        ScriptedDesktop d;
+        setErrorDesktop(&d);
+        bool after = false;
+        runHandler([] { throw EResmoraError(" Windows is out of memory. Try closing some other programs"); });
+        runHandler([] { throw std::runtime_error("disk full!"); });
+        runHandler([&] { after = true; });
+        setErrorDesktop(nullptr);
+        QVERIFY(after);
+        QCOMPARE(d.log, QStringList({"error  Windows is out of memory. Try closing some other programs.",
+                                     "error disk full!"}));
     }
 
     void confirmedDialogMovesCurrentDirectory()

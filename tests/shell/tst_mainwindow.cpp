@@ -1,6 +1,7 @@
 // The main window after start-up, its toolbars, the About dialog and the page events.
 #include "aboutdialog.h"
 #include "appfixture.h"
+#include "application.h"
 #include "bitbtn.h"
 #include "mainscreen.h"
 #include "qtdesktop.h"
@@ -11,6 +12,7 @@
 
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QStyle>
 #include <QtTest>
 
 class TestMainWindow : public QObject {
@@ -44,6 +46,18 @@ private slots:
         QCOMPARE(Main_screen->StartDir, app.startDir.path());
         QVERIFY(!Main_screen->CurrentEdit);
         QCOMPARE(Main_screen->centralWidget()->size(), QSize(688, 434));
+        // Width fixed, height within eight pixels, so no maximising.
+        QCOMPARE(Main_screen->minimumWidth(), 688);
+        QCOMPARE(Main_screen->maximumWidth(), 688);
+        QCOMPARE(Main_screen->maximumHeight() - Main_screen->minimumHeight(), 8);
+        QVERIFY(!(Main_screen->windowFlags() & Qt::WindowMaximizeButtonHint));
+    }
+
+    void hintTimes()
+    {
+        installHintTimes(*qApp);
+        QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 250);
+        QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_FallAsleepDelay), 30000);
     }
 
     void creationOrder()
