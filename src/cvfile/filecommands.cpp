@@ -34,16 +34,17 @@ QString FileCommands::backupPath() const
     return m_startDir + QStringLiteral("/~RSQBackup.RSQ");
 }
 
-TModalResult FileCommands::askToSave(bool withSound)
+FileCommands::Answer FileCommands::askToSave(bool withSound)
 {
     if (!hasUnsavedChanges())
-        return mrNone;
+        return Answer::NotAsked;
     if (withSound)
         m_desktop.messageBeep(MB_ICONQUESTION);
-    const TModalResult answer = m_desktop.messageDlg(QLatin1String(SaveQuestion), mtWarning, mbYesNo);
-    if (answer == mrYes)
-        Item_SaveCVClick();
-    return answer;
+    // Only Yes counts: No and every other way of closing the box save nothing.
+    if (m_desktop.messageDlg(QLatin1String(SaveQuestion), mtWarning, mbYesNo) != mrYes)
+        return Answer::Other;
+    Item_SaveCVClick();
+    return Answer::Yes;
 }
 
 void FileCommands::showFailure(const char *text)
@@ -88,8 +89,7 @@ void FileCommands::Item_OpenCVClick()
 {
     // A failed read shows its error and starts over; cancelling the dialog ends the repetition.
     for (;;) {
-        const TModalResult answer = askToSave(false);
-        if (answer != mrNone && answer != mrYes)
+        if (askToSave(false) == Answer::Other)
             CVState = csSaved;
         if (!executeFileDialog(m_desktop, OpenFile_Dialog))
             return;
@@ -106,8 +106,8 @@ void FileCommands::Item_OpenCVClick()
             m_host.showStartScreen();
             CVState = csSaved;
             return;
-        } catch (const EFileError &) {
-        } catch (const std::exception &) {
+        } catch (...) {
+            // Whatever the cause, the user is told the same and may try again.
         }
         showFailure(OpenFailed);
     }
@@ -127,8 +127,8 @@ void FileCommands::Item_SaveCVClick()
             writeTo(SaveFile_Dialog.FileName);
             captionFor(SaveFile_Dialog.FileName);
             return;
-        } catch (const EFileError &) {
-        } catch (const std::exception &) {
+        } catch (...) {
+            // Whatever the cause, the user is told the same and may try again.
         }
         showFailure(SaveFailed);
         SaveFile_Dialog.FileName.clear();
@@ -145,8 +145,8 @@ void FileCommands::Item_SaveCVAsClick()
             writeTo(SaveFile_Dialog.FileName);
             captionFor(SaveFile_Dialog.FileName);
             return;
-        } catch (const EFileError &) {
-        } catch (const std::exception &) {
+        } catch (...) {
+            // Whatever the cause, the user is told the same and may try again.
         }
         showFailure(SaveFailed);
         SaveFile_Dialog.FileName.clear();

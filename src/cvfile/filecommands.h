@@ -45,8 +45,9 @@ public:
     static constexpr const char *SaveFailed = "The Filename Is ReadOnly. Please Try Again.";
 
 private:
-    // Asks whether to save when there are unsaved changes; Yes runs Save CV. Returns the answer.
-    TModalResult askToSave(bool withSound);
+    enum class Answer { NotAsked, Yes, Other };
+    // Asks whether to save when there are unsaved changes; Yes runs Save CV, whatever it then does.
+    Answer askToSave(bool withSound);
     void showFailure(const char *text);
     void writeTo(const QString &path);
     void captionFor(const QString &path);

@@ -1,0 +1,752 @@
+// New CV, Open CV..., Save CV, Save CV As..., the question about unsaved changes and the backup,
+// driven through a scripted desktop and a main window stand-in that writes into the same log.
+#include "cvformat.h"
+#include "filecommands.h"
+#include "scripteddesktop.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+const QString Question = QString::fromLatin1(FileCommands::SaveQuestion);
+const QStringList AskWithSound = {"beep question", "box warning yesno " + Question};
+const QStringList OpenError = {"beep question", "box error ok " + QString::fromLatin1(FileCommands::OpenFailed)};
+const QStringList SaveError = {"beep question", "box error ok " + QString::fromLatin1(FileCommands::SaveFailed)};
+const QStringList NewSteps = {"host monitors", "host caption Resmora", "host start screen",
+                              "host button Start Writing CV"};
+
+QStringList openedSteps(const QString &name)
+{
+    return {"host caption Resmora - " + name, "host monitors", "host button Continue CV", "host start screen"};
+}
+
+// Behaves as the section pages do: every change of a field marks the document modified.
+class PagesLikeDocument : public MemoryDocument {
+public:
+    QList<FieldId> cleared;
+    void setText(FieldId id, const QString &text) override
+    {
+        MemoryDocument::setText(id, text);
+        CVState = csModified;
+    }
+    void appendLine(FieldId id, const QString &line) override
+    {
+        MemoryDocument::appendLine(id, line);
+        CVState = csModified;
+    }
+    void clear(FieldId id) override
+    {
+        cleared << id;
+        MemoryDocument::clear(id);
+        CVState = csModified;
+    }
+};
+
+class FakeHost : public FileCommandsHost {
+public:
+    explicit FakeHost(QStringList &log) : m_log(log) {}
+    PagesLikeDocument doc;
+    QString caption = QStringLiteral("Resmora v1.0");
+    QString buttonCaption = QStringLiteral("Start Writing CV");
+
+    CVDocument &document() override { return doc; }
+    void runCompleteMonitors() override { m_log << "host monitors"; }
+    void setCaption(const QString &c) override
+    {
+        m_log << "host caption " + c;
+        caption = c;
+    }
+    void showStartScreen() override { m_log << "host start screen"; }
+    void setStartButtonCaption(const QString &c) override
+    {
+        m_log << "host button " + c;
+        buttonCaption = c;
+    }
+
+private:
+    QStringList &m_log;
+};
+
+// Writes down the document state each time a file dialog opens.
+class StateDesktop : public ScriptedDesktop {
+public:
+    QList<TCVState> statesAtDialog;
+    bool execute(TFileDialog &dlg) override
+    {
+        statesAtDialog << CVState;
+        return ScriptedDesktop::execute(dlg);
+    }
+};
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray fileImage(const CVDocument &doc)
+{
+    LineBuffer buffer;
+    StoreCV(doc, buffer);
+    return buffer.toBytes();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TCVState)
+Q_DECLARE_METATYPE(TModalResult)
+
+class TestFileCommands : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<StateDesktop> desk;
+    std::unique_ptr<FakeHost> host;
+    std::unique_ptr<FileCommands> files;
+
+    QString path(const QString &name) const { return dir->filePath(name); }
+    QStringList &log() { return desk->log; }
+    PagesLikeDocument &doc() { return host->doc; }
+    void startIn(const QString &startDir) { files = std::make_unique<FileCommands>(*desk, *host, startDir); }
+    // A change as the user makes it.
+    void type(FieldId id, const QString &text) { doc().setText(id, text); }
+    QString example()
+    {
+        const QString p = path("example.rsq");
+        QFile::remove(p);
+        QFile::copy(QStringLiteral(FIXTURES_DIR "/cvfile/example.rsq"), p);
+        QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
+        return p;
+    }
+    bool documentIsEmpty() const
+    {
+        for (const FieldDef &f : Fields)
+            if (!host->doc.isEmpty(f.id))
+                return false;
+        return true;
+    }
+    QStringList entries() const { return QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+
+private slots:
+    void init()
+    {
+        CVState = csInitial;
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        desk = std::make_unique<StateDesktop>();
+        desk->cwd = dir->path();
+        host = std::make_unique<FakeHost>(desk->log);
+        startIn(dir->path());
+    }
+
+    void cleanup()
+    {
+        files.reset();
+        host.reset();
+        desk.reset();
+        // A read-only file or folder must not keep the temporary folder alive.
+        for (const QString &name : entries())
+            QFile::setPermissions(path(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        dir.reset();
+        CVState = csInitial;
+    }
+
+    // --- the start-up state and the dialogs -------------------------------------------------------
+
+    void startsWithNoNamesAndOneEmptyBufferLine()
+    {
+        QCOMPARE(files->currentFileName(), QString());
+        QCOMPARE(files->OpenFile_Dialog.FileName, QString());
+        QCOMPARE(files->Save_memo.lines(), QStringList(QString()));
+        QCOMPARE(files->backupPath(), dir->path() + "/~RSQBackup.RSQ");
+        QVERIFY(log().isEmpty());
+    }
+
+    void dialogsAsDesigned()
+    {
+        const QString filter = "RSQ Zodidur Files|*.RSQ|Text Files|*.TXT|All Files|*.*";
+        const TFileDialog &save = files->SaveFile_Dialog;
+        QCOMPARE(save.kind, TFileDialog::Save);
+        QCOMPARE(save.Title, QString("Save The  RSQ Zodidur File"));
+        QCOMPARE(save.Filter, filter);
+        QCOMPARE(save.DefaultExt, QString("*.rsq"));
+        QVERIFY(save.OverwritePrompt);
+        const TFileDialog &open = files->OpenFile_Dialog;
+        QCOMPARE(open.kind, TFileDialog::Open);
+        QCOMPARE(open.Title, QString("Open RSQ Zodidur Files (*.RSQ)"));
+        QCOMPARE(open.Filter, filter);
+        QCOMPARE(open.DefaultExt, QString());
+    }
+
+    // --- the unsaved-changes question ---------------------------------------------------------------
+
+    void noQuestionWithoutUnsavedChanges_data()
+    {
+        QTest::addColumn<TCVState>("state");
+        QTest::addColumn<QString>("command");
+        for (TCVState s : {csInitial, csSaved}) {
+            const char *name = s == csInitial ? "initial" : "saved";
+            for (const char *command : {"new", "open", "close"})
+                QTest::addRow("%s, %s", name, command) << s << QString(command);
+        }
+    }
+
+    void noQuestionWithoutUnsavedChanges()
+    {
+        QFETCH(TCVState, state);
+        QFETCH(QString, command);
+        desk->answers = {mrYes};
+        CVState = state;
+        if (command == "new")
+            files->Item_NewCVClick();
+        else if (command == "open")
+            files->Item_OpenCVClick();
+        else
+            files->FormClose();
+        for (const QString &line : log())
+            QVERIFY2(!line.startsWith("box") && !line.startsWith("beep") && !line.startsWith("dialog save"),
+                     qPrintable(line));
+        QCOMPARE(desk->answers.size(), 1);
+        QVERIFY(!QFile::exists(files->backupPath()));
+    }
+
+    void questionSoundAndAnswer_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<TCVState>("state");
+        QTest::addColumn<QList<TModalResult>>("answers");
+        QTest::addColumn<bool>("withSound");
+        QTest::addColumn<bool>("saveRuns");
+        QTest::addColumn<TCVState>("stateAfter");
+        // Open then cancels its dialog, so the state after it is the question's own.
+        QTest::newRow("new, modified, yes") << "new" << csModified << QList{mrYes} << true << true << csSaved;
+        QTest::newRow("new, backed up, no") << "new" << csBackedUp << QList{mrNo} << true << false << csSaved;
+        QTest::newRow("open, modified, yes") << "open" << csModified << QList{mrYes} << false << true << csModified;
+        QTest::newRow("open, backed up, yes") << "open" << csBackedUp << QList{mrYes} << false << true << csBackedUp;
+        QTest::newRow("open, modified, no") << "open" << csModified << QList{mrNo} << false << false << csSaved;
+        QTest::newRow("open, backed up, box closed") << "open" << csBackedUp << QList<TModalResult>{} << false << false
+                                                   << csSaved;
+        QTest::newRow("open, modified, no result") << "open" << csModified << QList{mrNone} << false << false
+                                                 << csSaved;
+        QTest::newRow("close, modified, yes") << "close" << csModified << QList{mrYes} << true << true << csModified;
+        QTest::newRow("close, backed up, no") << "close" << csBackedUp << QList{mrNo} << true << false << csBackedUp;
+    }
+
+    void questionSoundAndAnswer()
+    {
+        QFETCH(QString, command);
+        QFETCH(TCVState, state);
+        QFETCH(QList<TModalResult>, answers);
+        QFETCH(bool, withSound);
+        QFETCH(bool, saveRuns);
+        QFETCH(TCVState, stateAfter);
+        type(FieldId::Name_edit, "Ann");
+        CVState = state;
+        desk->answers = answers;
+        if (command == "new")
+            files->Item_NewCVClick();
+        else if (command == "open")
+            files->Item_OpenCVClick();
+        else
+            files->FormClose();
+        QStringList expected;
+        if (withSound)
+            expected << "beep question";
+        expected << "box warning yesno " + Question;
+        // Yes runs Save CV, which asks for a name; the empty script cancels the dialog.
+        if (saveRuns)
+            expected << "dialog save ";
+        QCOMPARE(log().mid(0, expected.size()), expected);
+        QCOMPARE(log().count("box warning yesno " + Question), 1);
+        QCOMPARE(CVState, stateAfter);
+        QCOMPARE(entries(), QStringList());
+    }
+
+    // Closing cannot be cancelled: whatever happens in the question, FormClose simply returns.
+    void closingWithYesSaves()
+    {
+        type(FieldId::Objective_memo, "To write.");
+        desk->answers = {mrYes};
+        desk->dialogAnswers = {path("closing.rsq")};
+        files->FormClose();
+        QCOMPARE(log(), QStringList() + AskWithSound << "dialog save " << "host caption Resmora - closing.rsq");
+        QCOMPARE(readBytes(path("closing.rsq")), fileImage(doc()));
+        QCOMPARE(CVState, csSaved);
+        QCOMPARE(doc().text(FieldId::Objective_memo), QString("To write."));
+    }
+
+    // --- New CV -----------------------------------------------------------------------------------
+
+    void newWithYesThenCancelDiscards()
+    {
+        type(FieldId::Profile_memo, "Reliable.");
+        desk->answers = {mrYes};
+        desk->dialogAnswers = {std::nullopt};
+        files->Item_NewCVClick();
+        QCOMPARE(log(), QStringList() + AskWithSound << "dialog save " << NewSteps);
+        QVERIFY(documentIsEmpty());
+        QCOMPARE(CVState, csSaved);
+        QCOMPARE(entries(), QStringList());
+        QCOMPARE(files->Save_memo.count(), 0);
+        QCOMPARE(host->caption, QString("Resmora"));
+    }
+
+    void newWithYesSavesFirst()
+    {
+        type(FieldId::Phone_edit, "012 345");
+        const QByteArray image = fileImage(doc());
+        desk->answers = {mrYes};
+        desk->dialogAnswers = {path("before-new.rsq")};
+        files->Item_NewCVClick();
+        QCOMPARE(log(), QStringList() + AskWithSound << "dialog save " << "host caption Resmora - before-new.rsq"
+                                                     << NewSteps);
+        QCOMPARE(readBytes(path("before-new.rsq")), image);
+        QVERIFY(documentIsEmpty());
+        QCOMPARE(files->currentFileName(), QString());
+        QCOMPARE(CVState, csSaved);
+    }
+
+    void newEmptiesEveryFieldInTagOrder()
+    {
+        using enum FieldId;
+        for (const FieldDef &f : Fields)
+            doc().MemoryDocument::setText(f.id, f.kind == FieldKind::Memo ? "\n" : " ");
+        doc().cleared.clear();
+        files->SaveFile_Dialog.FileName = path("old.rsq");
+        host->buttonCaption = "Continue CV";
+        files->Item_NewCVClick();
+        const QList<FieldId> order = {
+            Objective_memo, Profile_memo, Name_edit, Phone_edit, DOB_day_edit, DOB_month_edit, DOB_year_edit,
+            Marital_edit, Driving_edit, Address_memo, Computer_memo, HighDate_edit, Degree_edit, DegreeGrade_edit,
+            Subject_edit, Uni_edit, Studied_memo, StandardDate_edit, School_edit, Alevels_edit, GCSE_edit,
+            Maths_edit, English_edit, Date1_edit, Experience_Name1_edit, JobTitle1_edit, Job1_memo, Date2_edit,
+            Experience_Name2_edit, JobTitle2_edit, Job2_memo, Other_memo, Interests_memo, Positions_memo,
+            References_Name1_edit, Address1_memo, References_Name2_edit, Address2_memo};
+        QCOMPARE(doc().cleared, order);
+        QVERIFY(documentIsEmpty());
+        QCOMPARE(log(), NewSteps);
+        QCOMPARE(files->currentFileName(), QString());
+        QCOMPARE(host->buttonCaption, QString("Start Writing CV"));
+        // Emptying the fields ran the change handlers; the command's last step sets the state.
+        QCOMPARE(CVState, csSaved);
+    }
+
+    // --- Open CV ----------------------------------------------------------------------------------
+
+    void openReadsTheFile()
+    {
+        const QString p = example();
+        desk->dialogAnswers = {p};
+        files->Item_OpenCVClick();
+        QCOMPARE(log(), QStringList() << "dialog open " << NewSteps << openedSteps("example.rsq"));
+        QCOMPARE(doc().text(FieldId::Name_edit), QString("A. Sample"));
+        QCOMPARE(doc().text(FieldId::DOB_day_edit), QString("7"));
+        QCOMPARE(doc().text(FieldId::DOB_year_edit), QString("1985"));
+        QCOMPARE(doc().lines(FieldId::Profile_memo), QStringList({"Reliable and hard-working.", "Good communication skills."}));
+        QCOMPARE(doc().lines(FieldId::Address1_memo), QStringList({"Sample University,", "Sampletown"}));
+        QCOMPARE(files->currentFileName(), p);
+        QCOMPARE(files->OpenFile_Dialog.FileName, QString());
+        QCOMPARE(host->caption, QString("Resmora - example.rsq"));
+        QCOMPARE(host->buttonCaption, QString("Continue CV"));
+        QCOMPARE(CVState, csSaved);
+        QCOMPARE(desk->cwd, dir->path());
+    }
+
+    void openWithNoThenCancelKeepsTheTextButCountsItSaved()
+    {
+        type(FieldId::Interests_memo, "Walking.");
+        desk->answers = {mrNo};
+        desk->dialogAnswers = {std::nullopt};
+        files->Item_OpenCVClick();
+        QCOMPARE(log(), QStringList({"box warning yesno " + Question, "dialog open "}));
+        // No counts before the dialog opens.
+        QCOMPARE(desk->statesAtDialog, QList<TCVState>{csSaved});
+        QCOMPARE(doc().text(FieldId::Interests_memo), QString("Walking."));
+        QCOMPARE(CVState, csSaved);
+        // So neither a later New nor closing asks.
+        log().clear();
+        files->FormClose();
+        files->Item_NewCVClick();
+        QCOMPARE(log(), NewSteps);
+    }
+
+    void openWithYesAndCancelledSaveAsksAgainWithSound()
+    {
+        const QString p = example();
+        type(FieldId::Name_edit, "Unsaved");
+        desk->answers = {mrYes, mrNo};
+        desk->dialogAnswers = {std::nullopt, p};
+        files->Item_OpenCVClick();
+        QCOMPARE(log(), QStringList() << "box warning yesno " + Question << "dialog save "
+                                      << "dialog open " << AskWithSound << NewSteps << openedSteps("example.rsq"));
+        QCOMPARE(doc().text(FieldId::Name_edit), QString("A. Sample"));
+        QCOMPARE(CVState, csSaved);
+        QCOMPARE(desk->statesAtDialog, QList<TCVState>({csModified, csModified}));
+    }
+
+    void openWithYesSavesAndThenAsksNoMore()
+    {
+        const QString p = example();
+        type(FieldId::Name_edit, "Kept");
+        const QByteArray image = fileImage(doc());
+        desk->answers = {mrYes};
+        desk->dialogAnswers = {path("kept.rsq"), p};
+        files->Item_OpenCVClick();
+        QCOMPARE(log(), QStringList() << "box warning yesno " + Question << "dialog save "
+                                      << "host caption Resmora - kept.rsq" << "dialog open " << NewSteps
+                                      << openedSteps("example.rsq"));
+        QCOMPARE(readBytes(path("kept.rsq")), image);
+        QCOMPARE(files->currentFileName(), p);
+    }
+
+    void openFailureShowsTheErrorAndTheFailedName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("missing file") << "missing.rsq" << false;
+        QTest::newRow("folder") << "folder.rsq" << true;
+    }
+
+    void openFailureShowsTheErrorAndTheFailedName()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, folder);
+        QVERIFY(QDir().mkpath(path("sub")));
+        const QString failed = path("sub/" + name);
+        if (folder)
+            QVERIFY(QDir().mkpath(failed));
+        // The document that was there is not brought back.
+        type(FieldId::Name_edit, "Before");
+        CVState = csSaved;
+        files->SaveFile_Dialog.FileName = path("before.rsq");
+        desk->dialogAnswers = {failed, std::nullopt};
+        files->Item_OpenCVClick();
+        QCOMPARE(log(), QStringList() << "dialog open " << NewSteps << OpenError << "dialog open " + failed);
+        QVERIFY(documentIsEmpty());
+        QCOMPARE(files->currentFileName(), QString());
+        QCOMPARE(files->OpenFile_Dialog.FileName, failed);
+        QCOMPARE(host->caption, QString("Resmora"));
+        QCOMPARE(host->buttonCaption, QString("Start Writing CV"));
+        QCOMPARE(CVState, csSaved);
+        QCOMPARE(desk->cwd, path("sub"));
+    }
+
+    void openFailureThenSuccess()
+    {
+        const QString p = example();
+        desk->dialogAnswers = {path("missing.rsq"), p};
+        files->Item_OpenCVClick();
+        QCOMPARE(log(), QStringList() << "dialog open " << NewSteps << OpenError << "dialog open " + path("missing.rsq")
+                                      << NewSteps << openedSteps("example.rsq"));
+        QCOMPARE(files->OpenFile_Dialog.FileName, QString());
+        QCOMPARE(files->currentFileName(), p);
+        QCOMPARE(doc().text(FieldId::Marital_edit), QString("Single"));
+    }
+
+    void openOfAFileWithoutTags_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty file") << "empty.rsq" << QByteArray();
+        QTest::newRow("text without tags") << "notes.txt" << QByteArray("Dear reader,\r\nthis is no CV.\r\n");
+        QTest::newRow("header only") << "header.RSQ"
+                                     << QByteArray("<ALTERATION OF FILE WILL CAUSE RSQ DODUDAV TO CRASH!>\r\n<EOF>");
+    }
+
+    void openOfAFileWithoutTags()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QVERIFY(writeBytes(path(name), bytes));
+        desk->dialogAnswers = {path(name)};
+        files->Item_OpenCVClick();
+        QCOMPARE(log(), QStringList() << "dialog open " << NewSteps << openedSteps(name));
+        QVERIFY(documentIsEmpty());
+        QCOMPARE(host->caption, "Resmora - " + name);
+        QCOMPARE(host->buttonCaption, QString("Continue CV"));
+        QCOMPARE(files->currentFileName(), path(name));
+        QCOMPARE(CVState, csSaved);
+    }
+
+    // --- Save CV and Save CV As ------------------------------------------------------------------
+
+    void saveAfterOpenWritesWithoutADialog()
+    {
+        const QString p = example();
+        desk->dialogAnswers = {p};
+        files->Item_OpenCVClick();
+        type(FieldId::Name_edit, "A. Changed");
+        log().clear();
+        files->Item_SaveCVClick();
+        QCOMPARE(log(), QStringList());
+        QCOMPARE(CVState, csSaved);
+        QCOMPARE(readBytes(p), fileImage(doc()));
+        QVERIFY(readBytes(p).contains("\r\n<03>\r\nA. Changed\r\n<04>\r\n"));
+        QCOMPARE(host->caption, QString("Resmora - example.rsq"));
+        // Save As offers the opened file's full path.
+        files->Item_SaveCVAsClick();
+        QCOMPARE(log(), QStringList("dialog save " + p));
+    }
+
+    void saveWithoutANameAsks_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("save") << "save";
+        QTest::newRow("save as") << "save as";
+    }
+
+    void saveWithoutANameAsks()
+    {
+        QFETCH(QString, command);
+        QVERIFY(QDir().mkpath(path("cvs")));
+        type(FieldId::Degree_edit, "BSc");
+        CVState = csBackedUp;
+        desk->dialogAnswers = {path("cvs/mine.rsq")};
+        command == "save" ? files->Item_SaveCVClick() : files->Item_SaveCVAsClick();
+        QCOMPARE(log(), QStringList({"dialog save ", "host caption Resmora - mine.rsq"}));
+        QCOMPARE(readBytes(path("cvs/mine.rsq")), fileImage(doc()));
+        QCOMPARE(files->currentFileName(), path("cvs/mine.rsq"));
+        QCOMPARE(CVState, csSaved);
+        // The folder of the chosen file becomes the current directory, where a built CV lands.
+        QCOMPARE(desk->cwd, path("cvs"));
+        QCOMPARE(files->backupPath(), dir->path() + "/~RSQBackup.RSQ");
+    }
+
+    void cancelledSaveChangesNothing_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("save, no name") << "save" << "" << "";
+        QTest::newRow("save as, no name") << "save as" << "" << "";
+        QTest::newRow("save as, a name") << "save as" << "cv.rsq" << "cv.rsq";
+    }
+
+    void cancelledSaveChangesNothing()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, current);
+        QFETCH(QString, shown);
+        const QString currentPath = current.isEmpty() ? QString() : path(current);
+        files->SaveFile_Dialog.FileName = currentPath;
+        type(FieldId::Uni_edit, "Hull");
+        desk->dialogAnswers = {std::nullopt};
+        command == "save" ? files->Item_SaveCVClick() : files->Item_SaveCVAsClick();
+        QCOMPARE(log(), QStringList("dialog save " + (shown.isEmpty() ? QString() : path(shown))));
+        QCOMPARE(CVState, csModified);
+        QCOMPARE(files->currentFileName(), currentPath);
+        QCOMPARE(entries(), QStringList());
+        QCOMPARE(desk->cwd, dir->path());
+    }
+
+    void saveToAReadOnlyFile_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<TCVState>("state");
+        QTest::newRow("save, modified") << "save" << csModified;
+        QTest::newRow("save, backed up") << "save" << csBackedUp;
+        QTest::newRow("save as, modified") << "save as" << csModified;
+    }
+
+    void saveToAReadOnlyFile()
+    {
+        QFETCH(QString, command);
+        QFETCH(TCVState, state);
+        const QString locked = path("locked.rsq");
+        QVERIFY(QFile::copy(QStringLiteral(FIXTURES_DIR "/cvfile/example.rsq"), locked));
+        QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const QByteArray before = readBytes(locked);
+        desk->dialogAnswers = {locked};
+        files->Item_OpenCVClick();
+        type(FieldId::Name_edit, "Changed");
+        CVState = state;
+        log().clear();
+        if (command == "save") {
+            desk->dialogAnswers = {std::nullopt};
+            files->Item_SaveCVClick();
+            QCOMPARE(log(), QStringList() + SaveError << "dialog save ");
+        } else {
+            desk->dialogAnswers = {locked, std::nullopt};
+            files->Item_SaveCVAsClick();
+            QCOMPARE(log(), QStringList() << "dialog save " + locked << SaveError << "dialog save ");
+        }
+        QCOMPARE(readBytes(locked), before);
+        QCOMPARE(CVState, state);
+        QCOMPARE(files->currentFileName(), QString());
+        QCOMPARE(host->caption, QString("Resmora - locked.rsq"));
+        QCOMPARE(entries(), QStringList("locked.rsq"));
+    }
+
+    void saveFailureThenAnotherName()
+    {
+        const QString locked = path("locked.rsq");
+        QVERIFY(writeBytes(locked, "old"));
+        QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner));
+        type(FieldId::School_edit, "Sample School");
+        desk->dialogAnswers = {locked, path("free.rsq")};
+        files->Item_SaveCVClick();
+        QCOMPARE(log(), QStringList() << "dialog save " << SaveError << "dialog save "
+                                      << "host caption Resmora - free.rsq");
+        QCOMPARE(readBytes(locked), QByteArray("old"));
+        QCOMPARE(readBytes(path("free.rsq")), fileImage(doc()));
+        QCOMPARE(files->currentFileName(), path("free.rsq"));
+        QCOMPARE(CVState, csSaved);
+    }
+
+    void saveAsReplacesAnExistingFileAfterTheDialogAsked()
+    {
+        QVERIFY(writeBytes(path("old.rsq"), QByteArray(5000, 'x')));
+        type(FieldId::GCSE_edit, "9");
+        desk->dialogAnswers = {path("old.rsq")};
+        files->Item_SaveCVAsClick();
+        QVERIFY(desk->dialogsShown.last().OverwritePrompt);
+        QCOMPARE(readBytes(path("old.rsq")), fileImage(doc()));
+    }
+
+#ifdef Q_OS_UNIX
+    // A write that stops part-way (a full disk, here a file size limit) leaves the old file whole.
+    void failedWriteKeepsTheOldFile()
+    {
+        const QString p = path("cv.rsq");
+        const QByteArray old("<ALTERATION OF FILE WILL CAUSE RSQ DODUDAV TO CRASH!>\r\n<EOF>\r\n");
+        QVERIFY(writeBytes(p, old));
+        files->SaveFile_Dialog.FileName = p;
+        type(FieldId::Job1_memo, QString(300, 'j'));
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 100;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        files->Item_SaveCVClick();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        // QSaveFile::commit() does not report a failed flush of its buffer (QTBUG-75077), so the line
+        // buffer must flush and check before it commits.
+        QEXPECT_FAIL("", "LineBuffer::SaveToFile commits without checking flush()", Abort);
+        QCOMPARE(readBytes(p), old);
+        QCOMPARE(log(), QStringList() + SaveError << "dialog save ");
+        QCOMPARE(entries(), QStringList("cv.rsq"));
+        QCOMPARE(CVState, csModified);
+        QCOMPARE(files->currentFileName(), QString());
+    }
+#endif
+
+    // --- the backup -------------------------------------------------------------------------------
+
+    void backupOnlyWhenModified_data()
+    {
+        QTest::addColumn<TCVState>("state");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<TCVState>("stateAfter");
+        QTest::newRow("initial") << csInitial << false << csInitial;
+        QTest::newRow("modified") << csModified << true << csBackedUp;
+        QTest::newRow("saved") << csSaved << false << csSaved;
+        QTest::newRow("backed up") << csBackedUp << false << csBackedUp;
+    }
+
+    void backupOnlyWhenModified()
+    {
+        QFETCH(TCVState, state);
+        QFETCH(bool, written);
+        QFETCH(TCVState, stateAfter);
+        type(FieldId::Positions_memo, "Treasurer.");
+        CVState = state;
+        files->BackupCV();
+        QCOMPARE(QFile::exists(files->backupPath()), written);
+        if (written)
+            QCOMPARE(readBytes(files->backupPath()), fileImage(doc()));
+        QCOMPARE(CVState, stateAfter);
+        QCOMPARE(log(), QStringList());
+    }
+
+    void backupOnceUntilTheNextChangeAndReplacedWhole()
+    {
+        QVERIFY(writeBytes(files->backupPath(), QByteArray(4000, 'b')));
+        type(FieldId::Name_edit, "First");
+        files->BackupCV();
+        QCOMPARE(readBytes(files->backupPath()), fileImage(doc()));
+        QVERIFY(QFile::remove(files->backupPath()));
+        files->BackupCV();
+        QVERIFY(!QFile::exists(files->backupPath()));
+        type(FieldId::Name_edit, "Second");
+        files->BackupCV();
+        QCOMPARE(readBytes(files->backupPath()), fileImage(doc()));
+        QCOMPARE(CVState, csBackedUp);
+    }
+
+    void backupGoesToTheStartDirectoryWhereverTheDialogsWent()
+    {
+        QVERIFY(QDir().mkpath(path("elsewhere")));
+        type(FieldId::Name_edit, "Ann");
+        desk->dialogAnswers = {path("elsewhere/ann.rsq")};
+        files->Item_SaveCVAsClick();
+        QCOMPARE(desk->cwd, path("elsewhere"));
+        type(FieldId::Name_edit, "Anne");
+        files->BackupCV();
+        QVERIFY(QFile::exists(path("~RSQBackup.RSQ")));
+        QVERIFY(!QFile::exists(path("elsewhere/~RSQBackup.RSQ")));
+    }
+
+    void backupThatCannotBeWrittenIsRaisedEveryTime_data()
+    {
+        QTest::addColumn<QString>("startDir");
+        QTest::newRow("missing folder") << "gone";
+        QTest::newRow("a file in the folder's place") << "plain";
+        QTest::newRow("a folder in the backup's place") << "blocked";
+    }
+
+    void backupThatCannotBeWrittenIsRaisedEveryTime()
+    {
+        QFETCH(QString, startDir);
+        QVERIFY(writeBytes(path("plain"), "x"));
+        QVERIFY(QDir().mkpath(path("blocked/~RSQBackup.RSQ")));
+        startIn(path(startDir));
+        setErrorDesktop(desk.get());
+        type(FieldId::Name_edit, "Ann");
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            runHandler([this] { files->BackupCV(); });
+            QCOMPARE(CVState, csModified);
+        }
+        setErrorDesktop(nullptr);
+        QCOMPARE(log().size(), 2);
+        for (const QString &line : log()) {
+            QVERIFY2(line.startsWith("error ") && line.contains("~RSQBackup.RSQ"), qPrintable(line));
+        }
+    }
+
+    void theBackupOpensLikeAnyCV()
+    {
+        type(FieldId::Objective_memo, "To manage.");
+        type(FieldId::Address_memo, "1 Road, Town");
+        files->BackupCV();
+        const QByteArray image = fileImage(doc());
+        desk->answers = {mrNo};
+        desk->dialogAnswers = {files->backupPath()};
+        CVState = csModified;
+        files->Item_OpenCVClick();
+        QCOMPARE(files->currentFileName(), files->backupPath());
+        QCOMPARE(fileImage(doc()), image);
+        QCOMPARE(doc().text(FieldId::Objective_memo), QString("To manage.\n"));
+        QCOMPARE(CVState, csSaved);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileCommands)
+#include "tst_filecommands.moc"

@@ -1,0 +1,287 @@
+// The File commands and the backup in the running windows: keys and menu items, page changes by
+// the section commands and the Back and Next buttons, the pages filled by Open, and closing.
+#include "appfixture.h"
+#include "bitbtn.h"
+#include "mainscreen.h"
+#include "sectionpage.h"
+#include "startscreen.h"
+#include "startup.h"
+#include "textfields.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+namespace {
+
+const QString Question = QString::fromLatin1(FileCommands::SaveQuestion);
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void click(QAbstractButton *button)
+{
+    QVERIFY(button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    idle();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TCVState)
+
+class TestFileFlow : public QObject {
+    Q_OBJECT
+    AppFixture app;
+
+    QString backup() const { return app.startDir.path() + "/~RSQBackup.RSQ"; }
+    QStringList &log() { return app.desktop.log; }
+    TMemo *objective() const { return Profile_unit->memo(FieldId::Objective_memo); }
+    TEdit *name() const { return Personal_unit->edit(FieldId::Name_edit); }
+    TPage *active() const { return Main_screen->activePage(); }
+
+    // Shows the first section page by the start button and types there.
+    void typeOnFirstPage(const QString &text)
+    {
+        click(Start_unit->Start_writing_button);
+        objective()->setFocus();
+        typeText(objective(), text);
+        idle();
+    }
+
+    QString copyOfExample(const QString &folder)
+    {
+        QDir().mkpath(app.startDir.filePath(folder));
+        const QString p = app.startDir.filePath(folder + "/example.rsq");
+        QFile::copy(QStringLiteral(FIXTURES_DIR "/cvfile/example.rsq"), p);
+        QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
+        return p;
+    }
+
+private slots:
+    void init() { app.start(); }
+    void cleanup()
+    {
+        // A test may have taken the start directory away.
+        QDir().mkpath(app.startDir.path());
+        // Hidden first: the main window's destructor does not yet stop listening to focus changes,
+        // and a window destroyed with the focus in a field would hear its own.
+        if (Main_screen)
+            Main_screen->hide();
+        app.stop();
+    }
+
+    void nothingAskedOrBackedUpAfterStartUp()
+    {
+        click(Start_unit->Start_writing_button);
+        click(Profile_unit->Next_button);
+        Main_screen->Interests_crossClick();
+        click(Interests_unit->Prev_button);
+        Main_screen->Item_StartScreen->trigger();
+        QVERIFY(!QFile::exists(backup()));
+        QCOMPARE(CVState, csInitial);
+        QVERIFY(Main_screen->close());
+        QCOMPARE(log(), QStringList());
+    }
+
+    void keysAndMenuItemsRunTheCommands_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("Ctrl+N") << "" << int(Qt::Key_N) << "";
+        QTest::newRow("Ctrl+O") << "" << int(Qt::Key_O) << "dialog open ";
+        QTest::newRow("Ctrl+S") << "" << int(Qt::Key_S) << "dialog save ";
+        QTest::newRow("New CV") << "Item_NewCV" << 0 << "";
+        QTest::newRow("Open CV...") << "Item_OpenCV" << 0 << "dialog open ";
+        QTest::newRow("Save CV") << "Item_SaveCV" << 0 << "dialog save ";
+        QTest::newRow("Save CV As...") << "Item_SaveCVAs" << 0 << "dialog save ";
+    }
+
+    void keysAndMenuItemsRunTheCommands()
+    {
+        QFETCH(QString, item);
+        QFETCH(int, key);
+        QFETCH(QString, logged);
+        // From inside a field: the field must not keep the key.
+        typeOnFirstPage("x");
+        CVState = csSaved;
+        log().clear();
+        if (key)
+            QTest::keyClick(objective(), Qt::Key(key), Qt::ControlModifier);
+        else
+            Main_screen->findChild<QAction *>(item)->trigger();
+        idle();
+        if (logged.isEmpty()) {
+            // New CV: the start screen with its first caption, an empty document, the plain caption.
+            QCOMPARE(log(), QStringList());
+            QCOMPARE(active(), static_cast<TPage *>(Start_unit));
+            QCOMPARE(objective()->text(), QString());
+            QCOMPARE(Main_screen->windowTitle(), QString("Resmora"));
+        } else {
+            QCOMPARE(log(), QStringList(logged));
+        }
+    }
+
+    void openFillsThePagesAndNewEmptiesThem()
+    {
+        const QString p = copyOfExample("cvs");
+        Main_screen->Item_StartScreen->trigger();
+        app.desktop.dialogAnswers = {p};
+        QTest::keyClick(Main_screen, Qt::Key_O, Qt::ControlModifier);
+        idle();
+        QCOMPARE(log(), QStringList("dialog open "));
+        QCOMPARE(name()->text(), QString("A. Sample"));
+        QCOMPARE(Profile_unit->memo(FieldId::Profile_memo)->text(),
+                 QString("Reliable and hard-working.\nGood communication skills.\n"));
+        QCOMPARE(Personal_unit->edit(FieldId::DOB_month_edit)->text(), QString("03"));
+        QCOMPARE(active(), static_cast<TPage *>(Start_unit));
+        QCOMPARE(Start_unit->Start_writing_button->text(), QString("Continue CV"));
+        QCOMPARE(Main_screen->windowTitle(), QString("Resmora - example.rsq"));
+        QCOMPARE(Main_screen->currentFileName(), p);
+        // The indicators follow the document: the example leaves the prior employment empty.
+        QVERIFY(!Main_screen->Profile_tick->isHidden());
+        QVERIFY(!Main_screen->Experience_cross->isHidden());
+        QCOMPARE(CVState, csSaved);
+        QCOMPARE(app.desktop.cwd, app.startDir.filePath("cvs"));
+        QCOMPARE(Main_screen->StartDir, app.startDir.path());
+
+        // Save writes to it without a dialog, and page changes write no backup until a field changes.
+        QTest::keyClick(Main_screen, Qt::Key_S, Qt::ControlModifier);
+        click(Start_unit->Start_writing_button);
+        click(Profile_unit->Next_button);
+        QCOMPARE(log(), QStringList("dialog open "));
+        QVERIFY(!QFile::exists(backup()));
+
+        Main_screen->Item_NewCV->trigger();
+        idle();
+        QCOMPARE(name()->text(), QString());
+        QCOMPARE(Profile_unit->memo(FieldId::Profile_memo)->text(), QString());
+        QVERIFY(Main_screen->Profile_tick->isHidden());
+        QVERIFY(!Main_screen->Profile_cross->isHidden());
+        QVERIFY(!Main_screen->BuildCv_button->isEnabled());
+        QCOMPARE(active(), static_cast<TPage *>(Start_unit));
+        QCOMPARE(Start_unit->Start_writing_button->text(), QString("Start Writing CV"));
+        QCOMPARE(Main_screen->windowTitle(), QString("Resmora"));
+        QCOMPARE(Main_screen->currentFileName(), QString());
+        QCOMPARE(CVState, csSaved);
+    }
+
+    void backupAtPageChangesWhileModified()
+    {
+        typeOnFirstPage("To lead.");
+        QVERIFY(!QFile::exists(backup()));
+        QCOMPARE(CVState, csModified);
+
+        click(Profile_unit->Next_button);
+        QCOMPARE(active(), static_cast<TPage *>(Personal_unit));
+        QCOMPARE(CVState, csBackedUp);
+        QVERIFY(readBytes(backup()).contains("\r\n<01>\r\nTo lead.\r\n<02>\r\n"));
+
+        // A second page change without typing writes nothing.
+        QVERIFY(QFile::remove(backup()));
+        click(Personal_unit->Next_button);
+        QCOMPARE(active(), static_cast<TPage *>(Education_unit));
+        QVERIFY(!QFile::exists(backup()));
+
+        // Typing again, then Back, writes it anew and whole.
+        TEdit *degree = Education_unit->edit(FieldId::Degree_edit);
+        degree->setFocus();
+        typeText(degree, "BSc");
+        click(Education_unit->Prev_button);
+        QCOMPARE(active(), static_cast<TPage *>(Personal_unit));
+        const QByteArray second = readBytes(backup());
+        QVERIFY(second.startsWith("<ALTERATION OF FILE WILL CAUSE RSQ DODUDAV TO CRASH!>\r\n"));
+        QVERIFY(second.contains("\r\n<11a>\r\nBSc\r\n"));
+        QCOMPARE(second.count("<EOF>"), 1);
+
+        // A section command.
+        name()->setFocus();
+        typeText(name(), "Ann");
+        QVERIFY(QFile::remove(backup()));
+        click(Main_screen->Interests_cross);
+        QCOMPARE(active(), static_cast<TPage *>(Interests_unit));
+        QVERIFY(readBytes(backup()).contains("\r\n<03>\r\nAnn\r\n"));
+        QCOMPARE(log(), QStringList());
+    }
+
+    void startScreenCommandsNeverBackUpButBackOnTheFirstPageDoes()
+    {
+        typeOnFirstPage("To lead.");
+        Main_screen->Item_StartScreen->trigger();
+        idle();
+        QCOMPARE(active(), static_cast<TPage *>(Start_unit));
+        click(Start_unit->Start_writing_button);
+        QCOMPARE(active(), static_cast<TPage *>(Profile_unit));
+        QVERIFY(!QFile::exists(backup()));
+        QCOMPARE(CVState, csModified);
+
+        click(Profile_unit->Prev_button);
+        QCOMPARE(active(), static_cast<TPage *>(Start_unit));
+        QVERIFY(QFile::exists(backup()));
+        QCOMPARE(CVState, csBackedUp);
+    }
+
+    void backupThatCannotBeWrittenShowsTheErrorAtEveryPageChange()
+    {
+        typeOnFirstPage("To lead.");
+        QVERIFY(QDir(app.startDir.path()).removeRecursively());
+        click(Profile_unit->Next_button);
+        QCOMPARE(active(), static_cast<TPage *>(Personal_unit));
+        QCOMPARE(CVState, csModified);
+        click(Personal_unit->Next_button);
+        QCOMPARE(active(), static_cast<TPage *>(Education_unit));
+        Main_screen->Item_References->trigger();
+        idle();
+        QCOMPARE(active(), static_cast<TPage *>(References_unit));
+        QCOMPARE(CVState, csModified);
+        QCOMPARE(log().size(), 3);
+        for (const QString &line : log())
+            QVERIFY2(line.startsWith("error ") && line.contains("~RSQBackup.RSQ") && line.endsWith('.'),
+                     qPrintable(line));
+
+        // Once the folder can be written again, the next page change writes the backup.
+        QVERIFY(QDir().mkpath(app.startDir.path()));
+        click(References_unit->Prev_button);
+        QCOMPARE(CVState, csBackedUp);
+        QVERIFY(QFile::exists(backup()));
+        QCOMPARE(log().size(), 3);
+    }
+
+    void closingAsksWithSoundOnlyWithUnsavedChanges_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("untouched") << false << false << false;
+        QTest::newRow("typed") << true << false << true;
+        QTest::newRow("typed and saved") << true << true << false;
+    }
+
+    void closingAsksWithSoundOnlyWithUnsavedChanges()
+    {
+        QFETCH(bool, typed);
+        QFETCH(bool, saved);
+        QFETCH(bool, asked);
+        if (typed)
+            typeOnFirstPage("To lead.");
+        if (saved) {
+            app.desktop.dialogAnswers = {app.startDir.filePath("mine.rsq")};
+            Main_screen->Item_SaveCV->trigger();
+            QVERIFY(QFile::exists(app.startDir.filePath("mine.rsq")));
+        }
+        log().clear();
+        // Yes, then the save dialog is cancelled: the window closes all the same.
+        app.desktop.answers = {mrYes};
+        QVERIFY(Main_screen->close());
+        QVERIFY(Main_screen->isHidden());
+        QCOMPARE(log(), asked ? QStringList({"beep question", "box warning yesno " + Question, "dialog save "})
+                              : QStringList());
+    }
+};
+
+QTEST_MAIN(TestFileFlow)
+#include "tst_fileflow.moc"
