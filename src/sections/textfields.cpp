@@ -130,6 +130,17 @@ void TEdit::inputMethodEvent(QInputMethodEvent *event)
     QLineEdit::inputMethodEvent(event);
 }
 
+void TEdit::focusOutEvent(QFocusEvent *event)
+{
+    // The selection stays when the focus leaves, as in a memo, so that the Edit commands can
+    // still act on it after a toolbar button took the focus.
+    const int start = selectionStart();
+    const int length = selectionLength();
+    QLineEdit::focusOutEvent(event);
+    if (start >= 0 && length > 0 && !hasSelectedText())
+        setSelection(start, length);
+}
+
 // --- TMemo --------------------------------------------------------------------------------------
 
 TMemo::TMemo(int maxLength, bool scrollBar, QWidget *parent) : QPlainTextEdit(parent), m_maxLength(maxLength)

@@ -94,18 +94,26 @@ TMain_screen::TMain_screen(Desktop &desktop, QWidget *parent)
     m_pageArea->setObjectName(QStringLiteral("Page_area"));
     client->pages = m_pageArea;
     setCentralWidget(client);
-    resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
 
     Cross_bitmap = crossPicture();
     Tick_bitmap = tickPicture();
 
     createMenus();
     createToolbars();
+    // The width is fixed and the height moves only within its limits, so the window cannot be
+    // maximised either.
+    const int menuHeight = menuBar()->sizeHint().height();
+    setMinimumSize(ClientWidth, ClientHeight + menuHeight);
+    setMaximumSize(ClientWidth, ClientHeightMax + menuHeight);
+    resize(ClientWidth, ClientHeight + menuHeight);
     FormCreate();
 }
 
 TMain_screen::~TMain_screen()
 {
+    // Closing the window while it is destroyed moves the focus: no page step may run then.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    disconnect(QAbstractEventDispatcher::instance(), nullptr, this, nullptr);
     qApp->removeEventFilter(this);
 }
 
@@ -125,8 +133,9 @@ void TMain_screen::FormCreate()
     // Whether the clipboard holds text is kept up to date here, so that the idle handler need not
     // ask the clipboard's owner every time.
     auto readClipboard = [this, clipboard] {
+        // Plain text only: a copied file offers its link as text too.
         const QMimeData *data = clipboard->mimeData();
-        m_clipboardHasText = data && data->hasText();
+        m_clipboardHasText = data && data->hasFormat(QStringLiteral("text/plain"));
     };
     connect(clipboard, &QClipboard::dataChanged, this, readClipboard);
     readClipboard();
@@ -243,6 +252,8 @@ void TMain_screen::createMenus()
     // The states shown are those of the field the menu was opened on.
     connect(PopupMenu, &QMenu::aboutToShow, this, &TMain_screen::UpdateEditCommands);
     connect(Edit_menu, &QMenu::aboutToShow, this, &TMain_screen::UpdateEditCommands);
+    // Nothing to act on until the first idle moment names a field.
+    setEditItems(false, false, false, false);
 
     // The Edit commands' keys are routed by eventFilter(), which gives them to the commands before
     // any field sees them; their shortcuts here only label the items.
@@ -611,10 +622,11 @@ void TMain_screen::PasteFromClipboard_Item()
 
 void TMain_screen::Delete_Item()
 {
+    // Deleting goes past a field's own read-only check, and the welcome text must never change.
     if (auto *edit = qobject_cast<QLineEdit *>(CurrentEdit)) {
-        if (edit->hasSelectedText())
+        if (edit->hasSelectedText() && !edit->isReadOnly())
             edit->del();
-    } else if (auto *memo = qobject_cast<QPlainTextEdit *>(CurrentEdit)) {
+    } else if (auto *memo = qobject_cast<QPlainTextEdit *>(CurrentEdit); memo && !memo->isReadOnly()) {
         QTextCursor cursor = memo->textCursor();
         cursor.removeSelectedText();
         memo->setTextCursor(cursor);
@@ -631,20 +643,25 @@ void TMain_screen::SelectAll_Item()
 
 QAction *TMain_screen::editItemForKey(const QKeyEvent *event) const
 {
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    const int key = event->key();
-    if (mods == Qt::NoModifier && key == Qt::Key_Delete)
-        return Item_Delete;
-    if (mods != Qt::ControlModifier)
-        return nullptr;
-    switch (key) {
-    case Qt::Key_Z: return Item_Undo;
-    case Qt::Key_X: return Item_Cut;
-    case Qt::Key_C: return Item_Copy;
-    case Qt::Key_V: return Item_Paste;
-    case Qt::Key_A: return Item_SelectAll;
-    default: return nullptr;
+    // The keypad's Del is Del.
+    const QKeySequence pressed(
+        QKeyCombination(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key())));
+    // A field's own menu comes before the window's: the pages attach the pop-up menu as the
+    // custom context menu of the fields that carry it.
+    const QWidget *focus = QApplication::focusWidget();
+    const bool popupFirst = isTextField(focus) && focus->contextMenuPolicy() == Qt::CustomContextMenu;
+    const std::array<QAction *, 6> popupItems{Undo_popup,  Cut_popup,    Copy_popup,
+                                              Paste_popup, Delete_popup, SelectAll_popup};
+    const std::array<QAction *, 6> menuItems{Item_Undo,  Item_Cut,    Item_Copy,
+                                             Item_Paste, Item_Delete, Item_SelectAll};
+    for (const auto *items : {popupFirst ? &popupItems : nullptr, &menuItems}) {
+        if (!items)
+            continue;
+        for (QAction *item : *items)
+            if (!item->shortcut().isEmpty() && item->shortcut() == pressed)
+                return item;
     }
+    return nullptr;
 }
 
 bool TMain_screen::eventFilter(QObject *watched, QEvent *event)

@@ -215,8 +215,6 @@ private slots:
         idle();
         QCOMPARE(Main_screen->CurrentEdit.data(), w);
         // Only a plain-text format counts; a copied file offers its link as text too.
-        QEXPECT_FAIL("empty edit, clipboard holds only a link",
-                     "Paste follows QMimeData::hasText(), which counts links", Continue);
         QCOMPARE(enabledCommands(), enabled);
     }
 
@@ -455,7 +453,6 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), button);
         idle();
         QCOMPARE(Main_screen->CurrentEdit.data(), w);
-        QEXPECT_FAIL("edit", "QLineEdit drops its selection when the focus leaves it", Abort);
         QCOMPARE(enabledCommands(), states);
 
         QTest::keyClick(button, Qt::Key_C, Qt::ControlModifier);
