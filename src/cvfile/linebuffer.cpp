@@ -163,12 +163,18 @@ void LineBuffer::SaveToFile(const QString &path, bool finalLineBreak) const
     if (!file.open(QIODevice::WriteOnly))
         raise<EFCreateError>("Cannot create file", path, file.errorString());
     QString reason;
-    const bool written = writeLines(m_lines, finalLineBreak, [&](const char *data, qsizetype n) {
+    bool written = writeLines(m_lines, finalLineBreak, [&](const char *data, qsizetype n) {
         if (file.write(data, n) == n)
             return true;
         reason = file.errorString();
         return false;
     });
+    // QSaveFile::commit() does not notice when flushing its own buffer fails, so a short text
+    // that did not reach the disk would still replace the old file: flush first.
+    if (written && !file.flush()) {
+        written = false;
+        reason = file.errorString();
+    }
     if (!written) {
         file.cancelWriting();
         raise<EWriteError>("Cannot write file", path, reason);

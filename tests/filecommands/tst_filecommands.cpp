@@ -639,7 +639,6 @@ private slots:
         std::signal(SIGXFSZ, oldHandler);
         // QSaveFile::commit() does not report a failed flush of its buffer (QTBUG-75077), so the line
         // buffer must flush and check before it commits.
-        QEXPECT_FAIL("", "LineBuffer::SaveToFile commits without checking flush()", Abort);
         QCOMPARE(readBytes(p), old);
         QCOMPARE(log(), QStringList() + SaveError << "dialog save ");
         QCOMPARE(entries(), QStringList("cv.rsq"));
