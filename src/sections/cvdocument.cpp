@@ -20,19 +20,53 @@ void appendMemoLine(QString &text, const QString &line)
     text += QLatin1Char('\n');
 }
 
-MemoryDocument::MemoryDocument() : m_texts(FieldCount) {}
+MemoryDocument::MemoryDocument() : m_fields(FieldCount) {}
 
-QString MemoryDocument::text(FieldId id) const { return m_texts[static_cast<int>(id)]; }
+QString MemoryDocument::text(FieldId id) const
+{
+    const Text &f = m_fields[static_cast<int>(id)];
+    if (!isMemo(id))
+        return f.text;
+    QString text = f.lines.join(QLatin1Char('\n'));
+    if (f.finalBreak)
+        text += QLatin1Char('\n');
+    return text;
+}
 
-QStringList MemoryDocument::lines(FieldId id) const { return hardLines(text(id)); }
+QStringList MemoryDocument::lines(FieldId id) const
+{
+    return isMemo(id) ? m_fields[static_cast<int>(id)].lines : hardLines(text(id));
+}
 
-void MemoryDocument::setText(FieldId id, const QString &text) { m_texts[static_cast<int>(id)] = text; }
+void MemoryDocument::setText(FieldId id, const QString &text)
+{
+    Text &f = m_fields[static_cast<int>(id)];
+    if (isMemo(id)) {
+        f.lines = hardLines(text);
+        f.finalBreak = text.endsWith(QLatin1Char('\n'));
+    } else {
+        f.text = text;
+    }
+}
 
 void MemoryDocument::appendLine(FieldId id, const QString &line)
 {
-    appendMemoLine(m_texts[static_cast<int>(id)], line);
+    Text &f = m_fields[static_cast<int>(id)];
+    if (!isMemo(id)) {
+        appendMemoLine(f.text, line);
+        return;
+    }
+    f.lines.append(line);
+    f.finalBreak = true;
 }
 
-void MemoryDocument::clear(FieldId id) { m_texts[static_cast<int>(id)].clear(); }
+void MemoryDocument::clear(FieldId id)
+{
+    m_fields[static_cast<int>(id)] = Text();
+}
 
-bool MemoryDocument::isEmpty(FieldId id) const { return m_texts[static_cast<int>(id)].isEmpty(); }
+bool MemoryDocument::isEmpty(FieldId id) const
+{
+    const Text &f = m_fields[static_cast<int>(id)];
+    return isMemo(id) ? f.lines.isEmpty() : f.text.isEmpty();
+}

@@ -43,5 +43,12 @@ public:
     bool isEmpty(FieldId id) const override;
 
 private:
-    std::vector<QString> m_texts;
+    // A memo is kept as its lines, so that adding a line and reading the lines cost no more than
+    // the line itself; its text is put together when asked for.
+    struct Text {
+        QString text;          // an edit's text
+        QStringList lines;     // a memo's lines
+        bool finalBreak = false; // a memo's text ends with a line break
+    };
+    std::vector<Text> m_fields;
 };
