@@ -4,6 +4,7 @@
 # platform and under X (Xvfb).
 # Usage: bench/startup/compare.sh [build-dir]
 set -euo pipefail
+SELF="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
 BUILD="$(cd "${1:-$(dirname "$0")/../../build}" && pwd)"
 RES="$BUILD/bench/startup/startup_resmora"
 MIN="$BUILD/bench/startup/startup_minimal"
@@ -36,5 +37,5 @@ if [ "${2:-}" = "--x11" ]; then
 fi
 QT_QPA_PLATFORM=offscreen measure offscreen
 if command -v xvfb-run >/dev/null; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$BUILD" --x11
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash "$SELF" "$BUILD" --x11
 fi
