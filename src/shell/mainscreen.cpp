@@ -502,7 +502,21 @@ void TMain_screen::Item_AboutClick()
     m_about->show();
     m_about->raise();
     m_about->activateWindow();
+    m_focusBeforeLock = QApplication::focusWidget();
     setEnabled(false);
+}
+
+void TMain_screen::changeEvent(QEvent *event)
+{
+    // Disabling the window took the focus from its control; when the About dialog gives the
+    // window back, the focus returns to that control and the page events run as for any box.
+    if (event->type() == QEvent::EnabledChange && isEnabled() && isVisible()) {
+        activateWindow();
+        if (m_focusBeforeLock && m_focusBeforeLock->window() == this)
+            m_focusBeforeLock->setFocus(Qt::ActiveWindowFocusReason);
+        m_focusBeforeLock = nullptr;
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void TMain_screen::closeEvent(QCloseEvent *event)

@@ -127,6 +127,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -158,5 +159,7 @@ private:
     std::array<TBitBtn *, SectionCount> m_crosses{}, m_ticks{};
     std::array<QAction *, SectionCount> m_viewItems{};
     bool m_clipboardHasText = false;
+    // Where the focus was when the About dialog locked the window; it returns there afterwards.
+    QPointer<QWidget> m_focusBeforeLock;
     bool m_shownOnce = false;
 };

@@ -258,6 +258,18 @@ private slots:
         QTRY_COMPARE(app.pageEvents, QStringList({"-Profile_unit", "+Profile_unit"}));
     }
 
+    void pageEventsOfTheAboutDialog()
+    {
+        Main_screen->ShowPage(Profile_unit);
+        Profile_unit->field(FieldId::Profile_memo)->setFocus();
+        app.pageEvents.clear();
+        Main_screen->Item_About->trigger();
+        QTRY_COMPARE(app.pageEvents, QStringList({"-Profile_unit"}));
+        QTest::mouseClick(About_dialog->OK_button, Qt::LeftButton);
+        QTRY_COMPARE(app.pageEvents, QStringList({"-Profile_unit", "+Profile_unit"}));
+        QCOMPARE(QApplication::focusWidget(), Profile_unit->field(FieldId::Profile_memo));
+    }
+
     void closingEndsWithoutAQuestionAfterStartUp()
     {
         Main_screen->Item_Exit->trigger();
