@@ -113,44 +113,45 @@ void FileCommands::Item_OpenCVClick()
     }
 }
 
-void FileCommands::Item_SaveCVClick()
+void FileCommands::saveUntilDone(const std::function<void()> &attempt)
 {
+    // A failed attempt, whatever its cause, is told the same way; the name is forgotten and the
+    // command starts over, until it writes the file or its dialog is cancelled.
     for (;;) {
         try {
-            StoreCV(m_host.document(), Save_memo);
-            if (!SaveFile_Dialog.FileName.isEmpty()) {
-                writeTo(SaveFile_Dialog.FileName);
-                return;
-            }
-            if (!executeFileDialog(m_desktop, SaveFile_Dialog))
-                return;
-            writeTo(SaveFile_Dialog.FileName);
-            captionFor(SaveFile_Dialog.FileName);
+            attempt();
             return;
         } catch (...) {
-            // Whatever the cause, the user is told the same and may try again.
         }
         showFailure(SaveFailed);
         SaveFile_Dialog.FileName.clear();
     }
 }
 
+void FileCommands::Item_SaveCVClick()
+{
+    saveUntilDone([this] {
+        StoreCV(m_host.document(), Save_memo);
+        if (!SaveFile_Dialog.FileName.isEmpty()) {
+            writeTo(SaveFile_Dialog.FileName);
+            return;
+        }
+        if (!executeFileDialog(m_desktop, SaveFile_Dialog))
+            return;
+        writeTo(SaveFile_Dialog.FileName);
+        captionFor(SaveFile_Dialog.FileName);
+    });
+}
+
 void FileCommands::Item_SaveCVAsClick()
 {
-    for (;;) {
-        try {
-            if (!executeFileDialog(m_desktop, SaveFile_Dialog))
-                return;
-            StoreCV(m_host.document(), Save_memo);
-            writeTo(SaveFile_Dialog.FileName);
-            captionFor(SaveFile_Dialog.FileName);
+    saveUntilDone([this] {
+        if (!executeFileDialog(m_desktop, SaveFile_Dialog))
             return;
-        } catch (...) {
-            // Whatever the cause, the user is told the same and may try again.
-        }
-        showFailure(SaveFailed);
-        SaveFile_Dialog.FileName.clear();
-    }
+        StoreCV(m_host.document(), Save_memo);
+        writeTo(SaveFile_Dialog.FileName);
+        captionFor(SaveFile_Dialog.FileName);
+    });
 }
 
 void FileCommands::FormClose()

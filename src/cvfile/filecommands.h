@@ -6,6 +6,8 @@
 #include "desktop.h"
 #include "linebuffer.h"
 
+#include <functional>
+
 // What the commands need of the main window.
 class FileCommandsHost {
 public:
@@ -49,6 +51,7 @@ private:
     // Asks whether to save when there are unsaved changes; Yes runs Save CV, whatever it then does.
     Answer askToSave(bool withSound);
     void showFailure(const char *text);
+    void saveUntilDone(const std::function<void()> &attempt);
     void writeTo(const QString &path);
     void captionFor(const QString &path);
 

@@ -601,29 +601,16 @@ void TMain_screen::UpdateEditCommands()
         setEditItems(false, false, false, false);
 }
 
-void TMain_screen::Undo_Item()
+// Both kinds of text field have these commands as slots of the same name.
+void TMain_screen::invokeOnCurrentEdit(const char *slot)
 {
-    if (auto *edit = qobject_cast<QLineEdit *>(CurrentEdit))
-        edit->undo();
-    else if (auto *memo = qobject_cast<QPlainTextEdit *>(CurrentEdit))
-        memo->undo();
+    if (CurrentEdit)
+        QMetaObject::invokeMethod(CurrentEdit, slot);
 }
 
-void TMain_screen::CutToClipboard_Item()
-{
-    if (auto *edit = qobject_cast<QLineEdit *>(CurrentEdit))
-        edit->cut();
-    else if (auto *memo = qobject_cast<QPlainTextEdit *>(CurrentEdit))
-        memo->cut();
-}
-
-void TMain_screen::CopyToClipboard_Item()
-{
-    if (auto *edit = qobject_cast<QLineEdit *>(CurrentEdit))
-        edit->copy();
-    else if (auto *memo = qobject_cast<QPlainTextEdit *>(CurrentEdit))
-        memo->copy();
-}
+void TMain_screen::Undo_Item() { invokeOnCurrentEdit("undo"); }
+void TMain_screen::CutToClipboard_Item() { invokeOnCurrentEdit("cut"); }
+void TMain_screen::CopyToClipboard_Item() { invokeOnCurrentEdit("copy"); }
 
 void TMain_screen::PasteFromClipboard_Item()
 {
@@ -647,13 +634,7 @@ void TMain_screen::Delete_Item()
     }
 }
 
-void TMain_screen::SelectAll_Item()
-{
-    if (auto *edit = qobject_cast<QLineEdit *>(CurrentEdit))
-        edit->selectAll();
-    else if (auto *memo = qobject_cast<QPlainTextEdit *>(CurrentEdit))
-        memo->selectAll();
-}
+void TMain_screen::SelectAll_Item() { invokeOnCurrentEdit("selectAll"); }
 
 QAction *TMain_screen::editItemForKey(const QKeyEvent *event) const
 {

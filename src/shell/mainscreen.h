@@ -141,6 +141,7 @@ private:
     TPage *pageOf(QWidget *w) const;
     std::optional<HelpPage> activeHelpPage() const;
     void setEditItems(bool undo, bool cut, bool paste, bool selectAll);
+    void invokeOnCurrentEdit(const char *slot);
     // The Edit command that owns a key, if any.
     QAction *editItemForKey(const QKeyEvent *event) const;
 
