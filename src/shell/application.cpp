@@ -62,7 +62,12 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 bool TApplication::notify(QObject *receiver, QEvent *event)
 {
     // Handlers run through runHandler(); this catches whatever escapes an event some other way.
-    bool result = false;
-    runHandler([&] { result = QApplication::notify(receiver, event); });
-    return result;
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const EResmoraError &e) {
+        showException(e.Message);
+    } catch (const std::exception &e) {
+        showException(QString::fromLocal8Bit(e.what()));
+    }
+    return false;
 }
