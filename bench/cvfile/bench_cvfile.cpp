@@ -8,6 +8,7 @@
 #include "cvformat.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -77,6 +78,24 @@ void BM_PlainCopy(benchmark::State &state)
         const QByteArray bytes = in.readAll();
         QFile out(f.target);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
+            state.SkipWithError("cannot write");
+    }
+    finish(state, shape);
+}
+
+// The same copy written as safely as a CV file is: to a temporary file, synced to the disk, then
+// renamed over the target. Saving a CV pays these steps whatever its own work costs.
+void BM_SafeCopy(benchmark::State &state)
+{
+    const int shape = int(state.range(0));
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        QFile in(f.source[shape]);
+        if (!in.open(QIODevice::ReadOnly))
+            state.SkipWithError("cannot read");
+        const QByteArray bytes = in.readAll();
+        QSaveFile out(f.target);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
             state.SkipWithError("cannot write");
     }
     finish(state, shape);
@@ -172,6 +191,7 @@ void BM_LoadRestoreStoreSave(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_PlainCopy)->Arg(ManyLines)->Arg(OneLine)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SafeCopy)->Arg(ManyLines)->Arg(OneLine)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadFromFile)->Arg(ManyLines)->Arg(OneLine)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RestoreCV)->Arg(ManyLines)->Arg(OneLine)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StoreCV)->Arg(ManyLines)->Arg(OneLine)->Unit(benchmark::kMillisecond)->UseRealTime();
