@@ -9,6 +9,7 @@
 #include "startup.h"
 #include "textfields.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QLabel>
 #include <QTextBlock>
@@ -105,6 +106,26 @@ private slots:
         }
         QCOMPARE(fieldDef(FieldId::Alevels_edit).hint,
                  "Enter your A-Level subjects and grades using the \"Subject [grade]\" format. E.g. Physics [B].");
+    }
+
+    void assistiveTechnologyReadsLabelsHintsAndStates()
+    {
+        for (const FieldDef &f : Fields) {
+            if (!f.label)
+                continue;
+            QAccessibleInterface *field = QAccessible::queryAccessibleInterface(pageOf(f.id)->field(f.id));
+            QVERIFY(field);
+            QCOMPARE(field->text(QAccessible::Name), QString(f.label));
+            QCOMPARE(field->text(QAccessible::Description), QString(f.hint));
+        }
+        QAccessibleInterface *cross = QAccessible::queryAccessibleInterface(Main_screen->Profile_cross);
+        QCOMPARE(cross->text(QAccessible::Name), QString("Objective/Profile"));
+        QVERIFY(cross->text(QAccessible::Description).contains("incomplete"));
+        QAccessibleInterface *tick = QAccessible::queryAccessibleInterface(Main_screen->Profile_tick);
+        QVERIFY(tick->text(QAccessible::Description).contains("complete"));
+        QVERIFY(!tick->text(QAccessible::Description).contains("incomplete"));
+        QAccessibleInterface *next = QAccessible::queryAccessibleInterface(Profile_unit->Next_button);
+        QCOMPARE(next->text(QAccessible::Name), QString("Next"));
     }
 
     void pagesLayOutWithoutOverlap_data()
