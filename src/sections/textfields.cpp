@@ -2,6 +2,8 @@
 
 #include "codec.h"
 
+#include <algorithm>
+
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -57,17 +59,31 @@ bool isEnterKey(const QKeyEvent *event)
 }
 
 // Paths into a line edit that bypass its key handling (the platform's own context menu, a
-// middle-click paste, a drop) still pass its validator, which keeps only storable characters.
+// middle-click paste, a drop) still pass its validator, which keeps only storable characters and
+// no line break: an edit holds one line, and a break inside it would split its line in the file.
+bool keepsInEdit(QChar c)
+{
+    return Win1252::canStore(c) && c != QLatin1Char('\r') && c != QLatin1Char('\n');
+}
+
 class StorableValidator : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString &input, int &pos) const override
     {
-        if (!Win1252::canStore(input)) {
-            const int removedBeforeCursor = int(pos - Win1252::storable(input.left(pos)).size());
-            input = Win1252::storable(input);
-            pos -= removedBeforeCursor;
+        if (std::all_of(input.cbegin(), input.cend(), keepsInEdit))
+            return Acceptable;
+        QString kept;
+        int keptBeforeCursor = 0;
+        for (int i = 0; i < input.size(); ++i) {
+            if (!keepsInEdit(input.at(i)))
+                continue;
+            kept += input.at(i);
+            if (i < pos)
+                ++keptBeforeCursor;
         }
+        input = kept;
+        pos = keptBeforeCursor;
         return Acceptable;
     }
 };

@@ -432,6 +432,16 @@ private slots:
         QCOMPARE(address->text(), QString::fromUtf8("ab\u2014c"));
     }
 
+    void theEditsOwnContextMenuPasteKeepsOneStorableLine()
+    {
+        // Subject_edit keeps the platform's own context menu, whose Paste bypasses the commands.
+        Main_screen->Education_crossClick();
+        QLineEdit *subject = Education_unit->edit(FieldId::Subject_edit);
+        QGuiApplication::clipboard()->setText(QString::fromUtf8("Astro\r\nPhys\u0142ics\n"));
+        subject->paste();
+        QCOMPARE(subject->text(), QString("AstroPhysics"));
+    }
+
     void tabLeavesAMemoAndEnterStaysInIt()
     {
         Main_screen->Profile_crossClick();
