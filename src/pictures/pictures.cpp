@@ -314,12 +314,20 @@ QImage drawPencilPicture()
 
 // ---- Title lettering ----
 
-QImage blurred(const QImage &src, int radius)
+// A soft shadow of one colour: the shape's coverage is blurred on its own (one channel, not
+// four), then coloured. Three box passes each way come close to a Gaussian.
+QImage shadowOf(const QPainterPath &shape, int w, int h, QPointF offset, QColor colour, int radius)
 {
-    QImage img = src.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const int w = img.width(), h = img.height();
-    QRgb *const pixels = reinterpret_cast<QRgb *>(img.bits());
-    const qsizetype stride = img.bytesPerLine() / qsizetype(sizeof(QRgb));
+    QImage coverage(w, h, QImage::Format_Alpha8);
+    coverage.fill(0);
+    {
+        QPainter p(&coverage);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(offset);
+        p.fillPath(shape, Qt::black);
+    }
+    uchar *const bits = coverage.bits();
+    const qsizetype stride = coverage.bytesPerLine();
     const int n = 2 * radius + 1;
     // One pass along every row or column, with a running sum over the window: linear in the
     // picture's size whatever the radius.
@@ -327,35 +335,38 @@ QImage blurred(const QImage &src, int radius)
         const int lines = horizontal ? h : w;
         const int len = horizontal ? w : h;
         const qsizetype step = horizontal ? 1 : stride;
-        std::vector<QRgb> buf(len);
+        std::vector<int> buf(len);
         for (int line = 0; line < lines; ++line) {
-            QRgb *first = pixels + (horizontal ? line * stride : line);
+            uchar *first = bits + (horizontal ? line * stride : line);
             for (int i = 0; i < len; ++i)
                 buf[i] = first[i * step];
-            int a = 0, r = 0, g = 0, b = 0;
-            auto add = [&](int k, int sign) {
-                if (k < 0 || k >= len)
-                    return;
-                a += sign * qAlpha(buf[k]);
-                r += sign * qRed(buf[k]);
-                g += sign * qGreen(buf[k]);
-                b += sign * qBlue(buf[k]);
-            };
-            for (int k = -radius; k < radius; ++k)
-                add(k, 1);
+            int sum = 0;
+            for (int k = 0; k < radius && k < len; ++k)
+                sum += buf[k];
             for (int i = 0; i < len; ++i) {
-                add(i + radius, 1);
-                first[i * step] = qRgba(r / n, g / n, b / n, a / n);
-                add(i - radius, -1);
+                if (i + radius < len)
+                    sum += buf[i + radius];
+                first[i * step] = uchar(sum / n);
+                if (i - radius >= 0)
+                    sum -= buf[i - radius];
             }
         }
     };
-    // Three box passes each way come close to a Gaussian for a soft shadow.
     for (int i = 0; i < 3; ++i) {
         pass(true);
         pass(false);
     }
-    return img;
+    QImage shadow(w, h, QImage::Format_ARGB32_Premultiplied);
+    const int r = colour.red(), g = colour.green(), b = colour.blue(), alpha = colour.alpha();
+    for (int y = 0; y < h; ++y) {
+        const uchar *in = coverage.constScanLine(y);
+        QRgb *out = reinterpret_cast<QRgb *>(shadow.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int a = in[x] * alpha / 255;
+            out[x] = qRgba(r * a / 255, g * a / 255, b * a / 255, a);
+        }
+    }
+    return shadow;
 }
 
 QFont letteringFont()
@@ -431,10 +442,7 @@ QImage drawLettering(int w, int h)
     all.addPath(ornaments);
     all.setFillRule(Qt::WindingFill);
 
-    const QImage shadow = blurred(render(w, h, [&](QPainter &p) {
-        p.translate(shadowOffset, shadowOffset);
-        p.fillPath(all, QColor(0x30, 0x10, 0x30, 110));
-    }), blur);
+    const QImage shadow = shadowOf(all, w, h, QPointF(shadowOffset, shadowOffset), QColor(0x30, 0x10, 0x30, 110), blur);
 
     return render(w, h, [&](QPainter &p) {
         p.drawImage(0, 0, shadow);
