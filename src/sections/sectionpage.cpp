@@ -200,9 +200,7 @@ void TSectionPage::buildButtons()
         forward->setToolTip(QStringLiteral("Build The HTML CV Document"));
         forward->setGlyph(finishPicture());
         forward->setEnabled(false);
-        auto *references = static_cast<TReferences_unit *>(this);
-        connect(forward, &QPushButton::clicked, this,
-                [references] { runHandler([references] { references->BuildCv_buttonClick(); }); });
+        connect(forward, &QPushButton::clicked, this, [this] { runHandler([this] { finishClick(); }); });
     } else {
         Next_button = forward;
         forward->setObjectName(QStringLiteral("Next_button"));

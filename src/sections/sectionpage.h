@@ -46,6 +46,7 @@ private:
     bool isComplete() const;
     virtual void beforeActivate() {}
     virtual void afterChange() {}
+    virtual void finishClick() {}
 
     Section m_section;
     std::array<QWidget *, FieldCount> m_fields{};
@@ -98,4 +99,5 @@ public:
 private:
     void beforeActivate() override { Monitor_build_button(); }
     void afterChange() override { Monitor_build_button(); }
+    void finishClick() override { BuildCv_buttonClick(); }
 };
