@@ -56,6 +56,8 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Resmora"));
     installFontSubstitutions();
+    // Every control of the main window, its menus included, uses this font unless it says otherwise.
+    setFont(vclFont("MS Sans Serif", 11));
     installHintTimes(*this);
 }
 
