@@ -1,6 +1,7 @@
 #include "aboutdialog.h"
 
 #include "bitbtn.h"
+#include "image.h"
 #include "pictures.h"
 #include "vclfont.h"
 
@@ -18,7 +19,7 @@ TAbout_dialog::TAbout_dialog(QWidget *mainWindow)
     setFixedSize(399, 146);
     setModal(false);
 
-    Image1 = new QLabel(this);
+    Image1 = new TImage(aboutTitlePicture, this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(8, 16, 385, 33);
     Image1->setAccessibleName(QStringLiteral("Resmora"));
@@ -65,9 +66,6 @@ void TAbout_dialog::FormClose()
 
 void TAbout_dialog::showEvent(QShowEvent *event)
 {
-    // The lettering is drawn when the dialog is first shown, not at start-up.
-    if (Image1->pixmap().isNull())
-        Image1->setPixmap(aboutTitlePicture());
     const QRect main = m_mainWindow->frameGeometry();
     move(main.center() - rect().center());
     QDialog::showEvent(event);

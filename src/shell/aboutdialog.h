@@ -5,6 +5,7 @@
 
 class QLabel;
 class TBitBtn;
+class TImage;
 
 class TAbout_dialog : public QDialog {
     Q_OBJECT
@@ -15,7 +16,7 @@ public:
 
     void OK_buttonClick();
 
-    QLabel *Image1;
+    TImage *Image1;
     QLabel *Version_label;
     QLabel *Name_label;
     TBitBtn *OK_button;

@@ -2,6 +2,7 @@
 
 #include "bitbtn.h"
 #include "desktop.h"
+#include "image.h"
 #include "pagehost.h"
 #include "pictures.h"
 #include "vclfont.h"
@@ -52,9 +53,8 @@ TStart_unit::TStart_unit(PageHost &host, QWidget *parent) : TPage(parent), m_hos
     setTextColour(Title_label, clPurple);
     Title_label->setGeometry(8, 48, 104, 20);
 
-    Title_image = new QLabel(this);
+    Title_image = new TImage(titlePicture, this);
     Title_image->setObjectName(QStringLiteral("Title_image"));
-    Title_image->setPixmap(titlePicture());
     Title_image->setGeometry(22, 72, 641, 49);
     Title_image->setAccessibleName(QStringLiteral("Resmora"));
 

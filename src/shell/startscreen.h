@@ -6,6 +6,7 @@ class PageHost;
 class QLabel;
 class QPlainTextEdit;
 class TBitBtn;
+class TImage;
 
 class TStart_unit : public TPage {
     Q_OBJECT
@@ -17,7 +18,7 @@ public:
     void Start_writing_buttonClick();
 
     QLabel *Title_label;
-    QLabel *Title_image;
+    TImage *Title_image;
     QLabel *version_label;
     QPlainTextEdit *Title_Memo;
     TBitBtn *Start_writing_button;

@@ -3,6 +3,7 @@
 #include "appfixture.h"
 #include "application.h"
 #include "bitbtn.h"
+#include "image.h"
 #include "mainscreen.h"
 #include "qtdesktop.h"
 #include "sectionpage.h"
@@ -45,6 +46,10 @@ private slots:
         QVERIFY(About_dialog->isHidden());
         QCOMPARE(Main_screen->StartDir, app.startDir.path());
         QVERIFY(!Main_screen->CurrentEdit);
+        // The title lettering shows on the start screen.
+        const QImage title = Start_unit->Title_image->grab().toImage();
+        QCOMPARE(title.size(), QSize(641, 49));
+        QCOMPARE(title, Start_unit->Title_image->picture().toImage().convertToFormat(title.format()));
         QCOMPARE(Main_screen->centralWidget()->size(), QSize(688, 434));
         // Width fixed, height within eight pixels, so no maximising.
         QCOMPARE(Main_screen->minimumWidth(), 688);

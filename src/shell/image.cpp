@@ -1,0 +1,28 @@
+#include "image.h"
+
+#include <QPainter>
+#include <QStyle>
+
+TImage::TImage(std::function<QPixmap()> source, QWidget *parent) : QWidget(parent), m_source(std::move(source))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+const QPixmap &TImage::picture()
+{
+    if (m_picture.isNull() && m_source)
+        m_picture = m_source();
+    return m_picture;
+}
+
+void TImage::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    // A disabled window shows its pictures greyed, as its other controls.
+    const QPixmap &shown = picture();
+    if (isEnabled())
+        painter.drawPixmap(0, 0, shown);
+    else
+        style()->drawItemPixmap(&painter, rect(), Qt::AlignLeft | Qt::AlignTop,
+                                style()->generatedIconPixmap(QIcon::Disabled, shown, nullptr));
+}
