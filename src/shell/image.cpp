@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOption>
 
 TImage::TImage(std::function<QPixmap()> source, QWidget *parent) : QWidget(parent), m_source(std::move(source))
 {
@@ -22,7 +23,10 @@ void TImage::paintEvent(QPaintEvent *)
     const QPixmap &shown = picture();
     if (isEnabled())
         painter.drawPixmap(0, 0, shown);
-    else
+    else {
+        QStyleOption option;
+        option.initFrom(this);
         style()->drawItemPixmap(&painter, rect(), Qt::AlignLeft | Qt::AlignTop,
-                                style()->generatedIconPixmap(QIcon::Disabled, shown, nullptr));
+                                style()->generatedIconPixmap(QIcon::Disabled, shown, &option));
+    }
 }

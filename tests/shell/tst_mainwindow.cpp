@@ -176,6 +176,10 @@ private slots:
         Main_screen->Item_About->trigger();
         QVERIFY(About_dialog->isVisible());
         QVERIFY(!Main_screen->isEnabled());
+        // The locked window still paints, its pictures greyed.
+        const QImage greyed = Start_unit->Title_image->grab().toImage();
+        QCOMPARE(greyed.size(), QSize(641, 49));
+        QVERIFY(greyed != Start_unit->Title_image->picture().toImage().convertToFormat(greyed.format()));
         QVERIFY(About_dialog->isEnabled());
         QVERIFY(About_dialog->windowFlags() & Qt::WindowStaysOnTopHint);
         QTest::keyClick(About_dialog, Qt::Key_Escape);
