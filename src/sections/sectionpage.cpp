@@ -51,6 +51,10 @@ constexpr Rule Rules[] = {
 
 // The gap between a field and its label.
 constexpr int LabelGap = 6;
+constexpr int TitleHeight = 24;
+// Room enough for the longest heading, short of the next one on its line.
+constexpr int HeadingWidth = 220;
+constexpr int HeadingHeight = 17;
 
 } // namespace
 
@@ -68,7 +72,8 @@ TSectionPage::TSectionPage(Section section, PageHost &host, QWidget *parent)
     pal.setColor(QPalette::WindowText, clPurple);
     title->setPalette(pal);
     title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    title->setGeometry(0, 48, PageWidth, title->sizeHint().height());
+    // Boxes of fixed size: a page not yet shown need not measure its title or headings.
+    title->setGeometry(0, 48, PageWidth, TitleHeight);
 
     buildDecorations();
     buildFields();
@@ -83,8 +88,7 @@ void TSectionPage::buildDecorations()
         auto *label = new QLabel(QLatin1String(h.text), this);
         label->setObjectName(QLatin1String(h.name));
         label->setFont(vclFont("MS Sans Serif", 13, true));
-        label->move(h.left, h.top);
-        label->resize(label->sizeHint());
+        label->setGeometry(h.left, h.top, HeadingWidth, HeadingHeight);
     }
     for (const Rule &r : Rules) {
         if (r.section != m_section)
