@@ -18,12 +18,12 @@ peak_kb() { /usr/bin/time -f '%M' "$@" 2>&1 >/dev/null | tail -1; }
 measure() {
   local label="$1"
   echo "== $label"
-  hyperfine -N --warmup 3 --runs 30 --export-json "$WORK/$label.json" "$MIN" "$LAB" "$RES" >/dev/null 2>&1
+  hyperfine -N --warmup 3 --runs 50 --export-json "$WORK/$label.json" "$MIN" "$LAB" "$RES" >/dev/null 2>&1
   python3 - "$WORK/$label.json" <<'PY'
 import json, sys
 r = json.load(open(sys.argv[1]))["results"]
-m, l, s = (x["mean"] * 1000 for x in r)
-print(f"wall  minimal {m:7.1f} ms   with text {l:7.1f} ms   resmora {s:7.1f} ms   "
+m, l, s = (x["median"] * 1000 for x in r)
+print(f"wall (median)  minimal {m:7.1f} ms   with text {l:7.1f} ms   resmora {s:7.1f} ms   "
       f"ratio {s/m:4.2f} (to the window with text {s/l:4.2f})")
 PY
   local pm pl pr
