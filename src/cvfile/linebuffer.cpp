@@ -7,6 +7,8 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 #include <memory>
 
 namespace {
@@ -14,18 +16,46 @@ namespace {
 QString lineOf(const char *p, qsizetype n) { return Win1252::decode(p, n); }
 QString lineOf(const char16_t *p, qsizetype n) { return QString(reinterpret_cast<const QChar *>(p), n); }
 
+// Finds the next CR or LF at or after a position, or the end. Bytes are searched with memchr,
+// which is many times faster than a loop over each byte; text goes character by character.
+template <typename Char>
+class LineEnds {
+public:
+    LineEnds(const Char *data, qsizetype size) : m_data(data), m_size(size) {}
+    qsizetype next(qsizetype i)
+    {
+        if constexpr (std::is_same_v<Char, char>) {
+            if (m_nextCR < i)
+                m_nextCR = find('\r', i);
+            if (m_nextLF < i)
+                m_nextLF = find('\n', i);
+            return std::min(m_nextCR, m_nextLF);
+        } else {
+            while (i < m_size && m_data[i] != Char('\r') && m_data[i] != Char('\n'))
+                ++i;
+            return i;
+        }
+    }
+
+private:
+    qsizetype find(char c, qsizetype i) const
+    {
+        const void *hit = std::memchr(m_data + i, c, size_t(m_size - i));
+        return hit ? static_cast<const char *>(hit) - m_data : m_size;
+    }
+    const Char *m_data;
+    qsizetype m_size;
+    qsizetype m_nextCR = -1, m_nextLF = -1;
+};
+
 template <typename Char>
 QStringList split(const Char *data, qsizetype size, bool *endedWithBreak)
 {
     QStringList lines;
+    LineEnds<Char> ends(data, size);
     qsizetype start = 0;
-    qsizetype i = 0;
-    while (i < size) {
+    for (qsizetype i = ends.next(0); i < size; i = ends.next(i)) {
         const Char c = data[i];
-        if (c != Char('\r') && c != Char('\n')) {
-            ++i;
-            continue;
-        }
         lines.append(lineOf(data + start, i - start));
         // CR LF is one line end; a lone CR and a lone LF are one each.
         i += (c == Char('\r') && i + 1 < size && data[i + 1] == Char('\n')) ? 2 : 1;
