@@ -72,6 +72,12 @@ bool isTextField(const QWidget *w)
     return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w);
 }
 
+// The command of each section, in section order: bound to its cross, its tick and its View item.
+constexpr void (TMain_screen::*SectionCommands[SectionCount])() = {
+    &TMain_screen::Profile_crossClick,   &TMain_screen::Details_crossClick,
+    &TMain_screen::Education_crossClick, &TMain_screen::Experience_crossClick,
+    &TMain_screen::Interests_crossClick, &TMain_screen::References_crossClick};
+
 } // namespace
 
 TMain_screen::TMain_screen(Desktop &desktop, QWidget *parent)
@@ -202,14 +208,10 @@ void TMain_screen::createMenus()
     View_menu->setObjectName(QStringLiteral("View_menu"));
     Item_StartScreen = addItem(View_menu, "Item_StartScreen", "&Start Screen", QKeySequence(Qt::SHIFT | Qt::Key_F1),
                                &TMain_screen::Item_StartScreenClick);
-    void (TMain_screen::*commands[SectionCount])() = {
-        &TMain_screen::Profile_crossClick,    &TMain_screen::Details_crossClick,
-        &TMain_screen::Education_crossClick,  &TMain_screen::Experience_crossClick,
-        &TMain_screen::Interests_crossClick,  &TMain_screen::References_crossClick};
     for (int i = 0; i < SectionCount; ++i) {
         const SectionDef &def = Sections[i];
         m_viewItems[i] = addItem(View_menu, def.viewItem, def.viewCaption,
-                                 QKeySequence(QString::fromLatin1(def.viewShortcut)), commands[i]);
+                                 QKeySequence(QString::fromLatin1(def.viewShortcut)), SectionCommands[i]);
     }
     Item_Profile = m_viewItems[0];
     Item_PersonalDetails = m_viewItems[1];
@@ -281,10 +283,6 @@ void TMain_screen::createToolbars()
                                        &Experience_cross, &Interests_cross, &References_cross};
     TBitBtn **ticks[SectionCount] = {&Profile_tick, &Details_tick, &Education_tick,
                                      &Experience_tick, &Interests_tick, &References_tick};
-    void (TMain_screen::*commands[SectionCount])() = {
-        &TMain_screen::Profile_crossClick,    &TMain_screen::Details_crossClick,
-        &TMain_screen::Education_crossClick,  &TMain_screen::Experience_crossClick,
-        &TMain_screen::Interests_crossClick,  &TMain_screen::References_crossClick};
     for (int i = 0; i < SectionCount; ++i) {
         const SectionDef &def = Sections[i];
         for (bool tick : {false, true}) {
@@ -301,7 +299,7 @@ void TMain_screen::createToolbars()
             button->setSpacing(tick ? 2 : 4);
             button->setGeometry(def.buttonLeft, 5, 110, 25);
             button->setVisible(!tick);
-            const auto command = commands[i];
+            const auto command = SectionCommands[i];
             connect(button, &QPushButton::clicked, this, [this, command] { runHandler([this, command] { (this->*command)(); }); });
             *(tick ? ticks[i] : crosses[i]) = button;
             (tick ? m_ticks : m_crosses)[i] = button;
