@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <type_traits>
 
 namespace {
 
@@ -67,7 +68,11 @@ void finish(benchmark::State &state, int shape)
     state.SetLabel(shape == ManyLines ? "200,000-line memo" : "one 10 MB line");
 }
 
-void BM_PlainCopy(benchmark::State &state)
+// Reads the file's bytes and writes them out again: plainly, or as safely as a CV file is
+// written (a temporary file, synced to the disk, then renamed over the target). Saving a CV pays
+// those steps whatever its own work costs.
+template <typename Out>
+void copyBytes(benchmark::State &state)
 {
     const int shape = int(state.range(0));
     Fixture &f = fixture();
@@ -76,30 +81,18 @@ void BM_PlainCopy(benchmark::State &state)
         if (!in.open(QIODevice::ReadOnly))
             state.SkipWithError("cannot read");
         const QByteArray bytes = in.readAll();
-        QFile out(f.target);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
+        Out out(f.target);
+        bool written = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size();
+        if constexpr (std::is_same_v<Out, QSaveFile>)
+            written = written && out.commit();
+        if (!written)
             state.SkipWithError("cannot write");
     }
     finish(state, shape);
 }
 
-// The same copy written as safely as a CV file is: to a temporary file, synced to the disk, then
-// renamed over the target. Saving a CV pays these steps whatever its own work costs.
-void BM_SafeCopy(benchmark::State &state)
-{
-    const int shape = int(state.range(0));
-    Fixture &f = fixture();
-    for (auto _ : state) {
-        QFile in(f.source[shape]);
-        if (!in.open(QIODevice::ReadOnly))
-            state.SkipWithError("cannot read");
-        const QByteArray bytes = in.readAll();
-        QSaveFile out(f.target);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-            state.SkipWithError("cannot write");
-    }
-    finish(state, shape);
-}
+void BM_PlainCopy(benchmark::State &state) { copyBytes<QFile>(state); }
+void BM_SafeCopy(benchmark::State &state) { copyBytes<QSaveFile>(state); }
 
 void BM_LoadFromFile(benchmark::State &state)
 {
