@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int PageWidth = 688;
-constexpr QColor clPurple(128, 0, 128);
 
 struct Heading {
     Section section;
@@ -59,7 +58,7 @@ constexpr int HeadingHeight = 17;
 } // namespace
 
 TSectionPage::TSectionPage(Section section, PageHost &host, QWidget *parent)
-    : TPage(parent), m_host(host), m_section(section)
+    : TPage(parent), m_host(host), m_section(section), m_checkOrder(completenessOrder(section))
 {
     const SectionDef &def = sectionDef(section);
     setObjectName(QLatin1String(def.formName));
@@ -68,9 +67,7 @@ TSectionPage::TSectionPage(Section section, PageHost &host, QWidget *parent)
     auto *title = new QLabel(QLatin1String(def.titleText), this);
     title->setObjectName(QLatin1String(def.titleName));
     title->setFont(vclFont("Arial", 16, true, true));
-    QPalette pal = title->palette();
-    pal.setColor(QPalette::WindowText, clPurple);
-    title->setPalette(pal);
+    setTextColour(title, clPurple);
     title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     // Boxes of fixed size: a page not yet shown need not measure its title or headings.
     title->setGeometry(0, 48, PageWidth, TitleHeight);
@@ -237,7 +234,7 @@ TMemo *TSectionPage::memo(FieldId id) const
 bool TSectionPage::isComplete() const
 {
     // Emptiness needs neither the text nor the lines: a memo is empty exactly when it has no lines.
-    for (FieldId id : completenessOrder(m_section)) {
+    for (FieldId id : m_checkOrder) {
         QWidget *w = field(id);
         const bool empty = isMemo(id) ? static_cast<TMemo *>(w)->isEmptyText()
                                       : static_cast<TEdit *>(w)->text().isEmpty();

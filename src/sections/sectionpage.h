@@ -5,6 +5,7 @@
 #include "page.h"
 
 #include <array>
+#include <vector>
 
 class QLabel;
 class PageHost;
@@ -50,6 +51,8 @@ private:
 
     Section m_section;
     std::array<QWidget *, FieldCount> m_fields{};
+    // The page's fields in the order completeness tests them, worked out once.
+    std::vector<FieldId> m_checkOrder;
 };
 
 class TProfile_unit : public TSectionPage {

@@ -1,6 +1,7 @@
 #include "vclfont.h"
 
 #include <QStringList>
+#include <QWidget>
 
 QFont vclFont(const char *family, int pixelSize, bool bold, bool underline)
 {
@@ -18,4 +19,12 @@ void installFontSubstitutions()
     const QStringList sans{QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")};
     for (const char *name : {"MS Sans Serif", "Arial", "Arial Black"})
         QFont::insertSubstitutions(QString::fromLatin1(name), sans);
+}
+
+void setTextColour(QWidget *widget, const QColor &colour)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    pal.setColor(QPalette::Text, colour);
+    widget->setPalette(pal);
 }

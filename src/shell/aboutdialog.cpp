@@ -27,17 +27,13 @@ TAbout_dialog::TAbout_dialog(QWidget *mainWindow)
     Version_label = new QLabel(QStringLiteral("Version 2.0 (Build 2.0.0.1)"), this);
     Version_label->setObjectName(QStringLiteral("Version_label"));
     Version_label->setFont(vclFont("MS Sans Serif", 8));
-    QPalette purple = Version_label->palette();
-    purple.setColor(QPalette::WindowText, QColor(128, 0, 128));
-    Version_label->setPalette(purple);
+    setTextColour(Version_label, clPurple);
     Version_label->setGeometry(273, 48, 121, 13);
 
     Name_label = new QLabel(QStringLiteral("The Resmora Team"), this);
     Name_label->setObjectName(QStringLiteral("Name_label"));
     Name_label->setFont(vclFont("Arial Black", 16));
-    QPalette maroon = Name_label->palette();
-    maroon.setColor(QPalette::WindowText, QColor(128, 0, 0));
-    Name_label->setPalette(maroon);
+    setTextColour(Name_label, clMaroon);
     Name_label->setAlignment(Qt::AlignCenter);
     Name_label->setGeometry(96, 72, 194, 23);
 

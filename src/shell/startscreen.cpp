@@ -12,18 +12,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
-namespace {
-constexpr QColor clPurple(128, 0, 128);
-constexpr QColor clMaroon(128, 0, 0);
-
-void setTextColour(QWidget *w, const QColor &colour)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    pal.setColor(QPalette::Text, colour);
-    w->setPalette(pal);
-}
-} // namespace
 
 const char *const TStart_unit::WelcomeText[11] = {
     "To start composing your CV click on the \"Start Writing CV\" button which is located below. You can then "
@@ -86,8 +74,8 @@ TStart_unit::TStart_unit(PageHost &host, QWidget *parent) : TPage(parent), m_hos
     Title_Memo->setFrameShape(QFrame::NoFrame);
     Title_Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Title_Memo->viewport()->setCursor(Qt::ArrowCursor);
+    setTextColour(Title_Memo, clMaroon);
     QPalette pal = Title_Memo->palette();
-    pal.setColor(QPalette::Text, clMaroon);
     pal.setColor(QPalette::Base, pal.color(QPalette::Window));
     Title_Memo->setPalette(pal);
     QStringList lines;
