@@ -836,22 +836,24 @@ private:
 
 QIcon menuIcon(MenuPicture which)
 {
-    return QIcon(new DrawnIconEngine([which] {
+    return deferredIcon([which] {
         const int k = int(which);
         QIcon icon;
         for (const auto &[key, scale] : {std::pair{KMenu + k, 1.0}, std::pair{KMenu2x + k, 2.0}})
             icon.addPixmap(
                 pixmap(key, [=] { return render(16, 16, [=](QPainter &p) { drawMenuPicture(p, which); }, scale); }));
         return icon;
-    }));
+    });
 }
 
 QIcon applicationIcon()
 {
-    return QIcon(new DrawnIconEngine([] {
+    return deferredIcon([] {
         QIcon icon;
         for (int size : {16, 32, 48, 64})
             icon.addPixmap(pixmap(KApp + size, [=] { return drawApplicationIcon(size); }));
         return icon;
-    }));
+    });
 }
+
+QIcon deferredIcon(std::function<QIcon()> make) { return QIcon(new DrawnIconEngine(std::move(make))); }

@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QPixmap>
 
+#include <functional>
+
 // The section indicators of the top toolbar.
 QPixmap crossPicture(); // red diagonal cross, 17 x 14
 QPixmap tickPicture();  // green check mark, 19 x 19
@@ -59,3 +61,6 @@ QIcon menuIcon(MenuPicture which);
 
 // The program's icon, a sheet marked "CV" with a pencil, at 16, 32, 48 and 64 pixels.
 QIcon applicationIcon();
+
+// An icon that make() gives when it is first painted or measured, not before.
+QIcon deferredIcon(std::function<QIcon()> make);

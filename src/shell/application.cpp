@@ -1,10 +1,12 @@
 #include "application.h"
 
 #include "desktop.h"
+#include "pictures.h"
 #include "vclfont.h"
 
 #include <QHelpEvent>
 #include <QProxyStyle>
+#include <QStyleOption>
 #include <QToolTip>
 
 namespace {
@@ -20,6 +22,24 @@ public:
         if (hint == SH_ToolTip_FallAsleepDelay)
             return TApplication::HintHidePause;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+    // Every menu bar and toolbar asks for the picture of its extension button when it is made,
+    // though the button shows only when the bar is too narrow for its items. Loading it reads an
+    // image file, and Qt then loads every image and icon plugin installed: the picture is fetched
+    // when the button is first painted instead.
+    QIcon standardIcon(StandardPixmap which, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton) {
+            const bool rightToLeft = (option ? option->direction : QGuiApplication::layoutDirection()) == Qt::RightToLeft;
+            QStyle *base = baseStyle();
+            return deferredIcon([base, which, rightToLeft] {
+                QStyleOption direction;
+                direction.direction = rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+                return base->standardIcon(which, &direction, nullptr);
+            });
+        }
+        return QProxyStyle::standardIcon(which, option, widget);
     }
 };
 

@@ -13,6 +13,10 @@
 
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProxyStyle>
+#include <QStyleOption>
+#include <QToolBar>
+#include <QToolButton>
 #include <QStyle>
 #include <QtTest>
 
@@ -63,6 +67,34 @@ private slots:
         installHintTimes(*qApp);
         QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 250);
         QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_FallAsleepDelay), 30000);
+    }
+
+    // The extension buttons of bars too narrow for their items get the style's own pictures,
+    // though these are fetched only when first shown.
+    void extensionButtonPictures()
+    {
+        installHintTimes(*qApp);
+        auto *style = qobject_cast<QProxyStyle *>(QApplication::style());
+        QVERIFY(style);
+        for (auto which : {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton})
+            for (auto direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+                QStyleOption option;
+                option.direction = direction;
+                const QIcon icon = style->standardIcon(which, &option);
+                const QImage expected = style->baseStyle()->standardIcon(which, &option).pixmap(16).toImage();
+                QVERIFY(!expected.isNull());
+                QCOMPARE(icon.pixmap(16).toImage(), expected);
+            }
+
+        QToolBar bar;
+        for (int i = 0; i < 20; ++i)
+            bar.addAction(QStringLiteral("Item %1").arg(i));
+        bar.resize(80, 30);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        auto *extension = bar.findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+        QVERIFY(extension && extension->isVisible());
+        QVERIFY(!extension->icon().pixmap(16).isNull());
     }
 
     void creationOrder()
