@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <array>
 
+// SSE2 is part of every x86-64 processor; elsewhere the plain loops serve.
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define RESMORA_SSE2
+#endif
+
 namespace {
 
 // 0x80..0x9F: the only range where Windows-1252 differs from Latin-1. The five bytes the code
@@ -50,7 +56,24 @@ QString decode(const char *data, qsizetype size)
     QString result(size, Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(result.data());
     const auto *in = reinterpret_cast<const unsigned char *>(data);
-    for (qsizetype i = 0; i < size; ++i)
+    qsizetype i = 0;
+#ifdef RESMORA_SSE2
+    // Outside 0x80..0x9F a byte is its own character: 16 bytes without such a byte are widened
+    // at once; the table takes the others.
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+        const __m128i high = _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(char(0xE0))), _mm_set1_epi8(char(0x80)));
+        if (_mm_movemask_epi8(high) == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+        } else {
+            for (qsizetype k = i; k < i + 16; ++k)
+                out[k] = DecodeTable[in[k]];
+        }
+    }
+#endif
+    for (; i < size; ++i)
         out[i] = DecodeTable[in[i]];
     return result;
 }
@@ -61,12 +84,28 @@ char *encodeTo(char *dst, QStringView text)
 {
     const char16_t *src = text.utf16();
     const qsizetype n = text.size();
-    // Plain ASCII, which most text is, goes 16 characters at a time in loops the compiler
-    // vectorizes; the table takes the other runs.
-    constexpr qsizetype Run = 16;
     qsizetype i = 0;
+    // Characters below U+0100, but for U+0080..U+009F, are their own byte, and most text is made
+    // of nothing else: such runs go 16 characters at a time; the table takes the others.
+    constexpr qsizetype Run = 16;
     while (i < n) {
         if (i + Run <= n) {
+#ifdef RESMORA_SSE2
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i + 8));
+            const __m128i wide = _mm_and_si128(_mm_or_si128(a, b), _mm_set1_epi16(short(0xFF00)));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(wide, _mm_setzero_si128())) == 0xFFFF) {
+                const __m128i bytes = _mm_packus_epi16(a, b);
+                const __m128i c1 = _mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8(char(0xE0))),
+                                                  _mm_set1_epi8(char(0x80)));
+                if (_mm_movemask_epi8(c1) == 0) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), bytes);
+                    dst += Run;
+                    i += Run;
+                    continue;
+                }
+            }
+#else
             char16_t any = 0;
             for (qsizetype k = 0; k < Run; ++k)
                 any |= src[i + k];
@@ -77,6 +116,7 @@ char *encodeTo(char *dst, QStringView text)
                 i += Run;
                 continue;
             }
+#endif
         }
         for (const qsizetype stop = std::min(n, i + Run); i < stop; ++i) {
             const short b = Encode.byte[src[i]];

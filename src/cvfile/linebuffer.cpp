@@ -52,6 +52,13 @@ template <typename Char>
 QStringList split(const Char *data, qsizetype size, bool *endedWithBreak)
 {
     QStringList lines;
+    // Room for every line at once: one line per LF, and one more for the text after the last.
+    if constexpr (std::is_same_v<Char, char>) {
+        qsizetype breaks = 0;
+        for (const char *p = data, *end = data + size; (p = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)))); ++p)
+            ++breaks;
+        lines.reserve(breaks + 1);
+    }
     LineEnds<Char> ends(data, size);
     qsizetype start = 0;
     for (qsizetype i = ends.next(0); i < size; i = ends.next(i)) {

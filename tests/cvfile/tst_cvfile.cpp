@@ -345,7 +345,8 @@ void TestCVFile::codecStorable()
 void TestCVFile::codecLongMixedText()
 {
     // Runs of ASCII and of other characters in every length and position, with characters that
-    // the code page cannot hold between them: the same bytes as one character at a time.
+    // the code page cannot hold between them: the same bytes, and back the same characters, as
+    // one character at a time.
     QRandomGenerator rng(7);
     const QString all = Win1252::decode(allBytes());
     const QString pair = QString::fromUcs4(U"\U0001F600");
@@ -371,7 +372,10 @@ void TestCVFile::codecLongMixedText()
             }
         }
         QCOMPARE(Win1252::encode(text), expected);
-        QCOMPARE(Win1252::decode(expected).size(), expected.size());
+        QString decoded;
+        for (char c : std::as_const(expected))
+            decoded += all.at(uchar(c));
+        QCOMPARE(Win1252::decode(expected), decoded);
     }
 }
 
