@@ -63,6 +63,9 @@ TSectionPage::TSectionPage(Section section, PageHost &host, QWidget *parent)
     const SectionDef &def = sectionDef(section);
     setObjectName(QLatin1String(def.formName));
     setWindowTitle(QLatin1String(def.caption));
+    // Labels and fields take the page's font; what differs says so. Set before the controls
+    // are made, it reaches them without a font change each.
+    setFont(vclFont("MS Sans Serif", 13));
 
     auto *title = new QLabel(QLatin1String(def.titleText), this);
     title->setObjectName(QLatin1String(def.titleName));
@@ -103,10 +106,8 @@ void TSectionPage::buildDecorations()
 
 void TSectionPage::placeLabel(const FieldDef &f, QWidget *field)
 {
-    const QFont labelFont = vclFont("MS Sans Serif", 13);
     auto *label = new QLabel(QLatin1String(f.label), this);
     label->setObjectName(QLatin1String(f.control) + QStringLiteral("_label"));
-    label->setFont(labelFont);
     label->setBuddy(field);
     const QSize size = label->sizeHint();
     const int right = f.left - LabelGap;
@@ -125,7 +126,6 @@ void TSectionPage::placeLabel(const FieldDef &f, QWidget *field)
 
 void TSectionPage::buildFields()
 {
-    const QFont fieldFont = vclFont("MS Sans Serif", 13);
     QWidget *previous = nullptr;
     for (FieldId id : sectionFields(m_section)) {
         const FieldDef &f = fieldDef(id);
@@ -140,7 +140,6 @@ void TSectionPage::buildFields()
             w = memo;
         }
         w->setObjectName(QLatin1String(f.control));
-        w->setFont(fieldFont);
         w->setGeometry(f.left, f.top, f.width, f.height);
         w->setToolTip(QLatin1String(f.hint));
         w->setAccessibleDescription(QLatin1String(f.hint));
@@ -161,7 +160,6 @@ void TSectionPage::buildFields()
         // One label draws both dashes of the date of birth, over the gaps between the three edits.
         auto *dash = new QLabel(QStringLiteral("    -            -"), this);
         dash->setObjectName(QStringLiteral("DOB_dash_label"));
-        dash->setFont(fieldFont);
         const QFontMetrics fm(dash->font());
         const FieldDef &day = fieldDef(FieldId::DOB_day_edit);
         const FieldDef &month = fieldDef(FieldId::DOB_month_edit);
