@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 // SSE2 is part of every x86-64 processor; elsewhere the plain loops serve.
 #if defined(__SSE2__) || defined(_M_X64)
@@ -58,18 +60,17 @@ QString decode(const char *data, qsizetype size)
     const auto *in = reinterpret_cast<const unsigned char *>(data);
     qsizetype i = 0;
 #ifdef RESMORA_SSE2
-    // Outside 0x80..0x9F a byte is its own character: 16 bytes without such a byte are widened
-    // at once; the table takes the others.
+    // Outside 0x80..0x9F a byte is its own character: 16 bytes are widened at once, and the
+    // table puts right those in that range.
     const __m128i zero = _mm_setzero_si128();
     for (; i + 16 <= size; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
         const __m128i high = _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(char(0xE0))), _mm_set1_epi8(char(0x80)));
-        if (_mm_movemask_epi8(high) == 0) {
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(v, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(v, zero));
-        } else {
-            for (qsizetype k = i; k < i + 16; ++k)
-                out[k] = DecodeTable[in[k]];
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+        for (unsigned mask = unsigned(_mm_movemask_epi8(high)); mask; mask &= mask - 1) {
+            const int k = std::countr_zero(mask);
+            out[i + k] = DecodeTable[in[i + k]];
         }
     }
 #endif
@@ -80,43 +81,76 @@ QString decode(const char *data, qsizetype size)
 
 QString decode(const QByteArray &bytes) { return decode(bytes.constData(), bytes.size()); }
 
+namespace {
+
+#ifdef RESMORA_SSE2
+// Encodes 16 characters into 16 bytes at dst. Those below U+0100 outside U+0080..U+009F are
+// their own byte and go all at once; the table fixes up the others. False, with dst left
+// undefined, when one of them is not in the code page.
+inline bool encodeRun(const char16_t *src, char *dst)
+{
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 8));
+    const auto other = [](__m128i v) {
+        const __m128i wide = _mm_and_si128(v, _mm_set1_epi16(short(0xFF00)));
+        const __m128i c1 = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFFE0))), _mm_set1_epi16(0x80));
+        return _mm_or_si128(_mm_xor_si128(_mm_cmpeq_epi16(wide, _mm_setzero_si128()), _mm_set1_epi16(-1)), c1);
+    };
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), _mm_packus_epi16(a, b));
+    for (unsigned mask = unsigned(_mm_movemask_epi8(_mm_packs_epi16(other(a), other(b)))); mask; mask &= mask - 1) {
+        const int k = std::countr_zero(mask);
+        const short byte = Encode.byte[src[k]];
+        if (byte < 0)
+            return false;
+        dst[k] = char(byte);
+    }
+    return true;
+}
+#else
+inline bool encodeRun(const char16_t *src, char *dst)
+{
+    char16_t any = 0;
+    for (int k = 0; k < 16; ++k)
+        any |= src[k];
+    if (any < 0x80) {
+        for (int k = 0; k < 16; ++k)
+            dst[k] = char(src[k]);
+        return true;
+    }
+    for (int k = 0; k < 16; ++k) {
+        const short byte = Encode.byte[src[k]];
+        if (byte < 0)
+            return false;
+        dst[k] = char(byte);
+    }
+    return true;
+}
+#endif
+
+} // namespace
+
 char *encodeTo(char *dst, QStringView text)
 {
     const char16_t *src = text.utf16();
     const qsizetype n = text.size();
-    qsizetype i = 0;
-    // Characters below U+0100, but for U+0080..U+009F, are their own byte, and most text is made
-    // of nothing else: such runs go 16 characters at a time; the table takes the others.
+    char *const begin = dst;
     constexpr qsizetype Run = 16;
+    qsizetype i = 0;
     while (i < n) {
-        if (i + Run <= n) {
-#ifdef RESMORA_SSE2
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i + 8));
-            const __m128i wide = _mm_and_si128(_mm_or_si128(a, b), _mm_set1_epi16(short(0xFF00)));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi16(wide, _mm_setzero_si128())) == 0xFFFF) {
-                const __m128i bytes = _mm_packus_epi16(a, b);
-                const __m128i c1 = _mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8(char(0xE0))),
-                                                  _mm_set1_epi8(char(0x80)));
-                if (_mm_movemask_epi8(c1) == 0) {
-                    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), bytes);
-                    dst += Run;
-                    i += Run;
-                    continue;
-                }
+        if (i + Run <= n && encodeRun(src + i, dst)) {
+            dst += Run;
+            i += Run;
+            continue;
+        }
+        // A short tail is encoded as the last full run of the text when every character so far
+        // took one byte: the run overlaps bytes already written, with the same values. It goes
+        // through a buffer of its own, so that a run that fails leaves those bytes alone.
+        if (i + Run > n && n >= Run && dst - begin == i) {
+            char run[Run];
+            if (encodeRun(src + n - Run, run)) {
+                std::memcpy(begin + n - Run, run, Run);
+                return begin + n;
             }
-#else
-            char16_t any = 0;
-            for (qsizetype k = 0; k < Run; ++k)
-                any |= src[i + k];
-            if (any < 0x80) {
-                for (qsizetype k = 0; k < Run; ++k)
-                    dst[k] = char(src[i + k]);
-                dst += Run;
-                i += Run;
-                continue;
-            }
-#endif
         }
         for (const qsizetype stop = std::min(n, i + Run); i < stop; ++i) {
             const short b = Encode.byte[src[i]];
