@@ -140,7 +140,7 @@ void StoreCV(const CVDocument &doc, LineBuffer &Save_memo)
                              doc.text(DateFields[2]) + u' ');
             break;
         case TagKind::Lines:
-            Save_memo.append(doc.lines(t.field));
+            Save_memo.append(doc.lineList(t.field));
             break;
         }
     }
@@ -149,7 +149,6 @@ void StoreCV(const CVDocument &doc, LineBuffer &Save_memo)
 
 void RestoreCV(const LineBuffer &Save_memo, CVDocument &doc)
 {
-    const QStringList &lines = Save_memo.lines();
     const int n = Save_memo.count();
     const Lookup &tags = lookup();
 
@@ -158,7 +157,7 @@ void RestoreCV(const LineBuffer &Save_memo, CVDocument &doc)
     // whose closing tag never comes collects to the end of the buffer.
     std::vector<std::int8_t> tagAt(n);
     for (int i = 0; i < n; ++i)
-        tagAt[i] = std::int8_t(tags.find(lines.at(i)));
+        tagAt[i] = std::int8_t(tags.find(Save_memo.view(i)));
     std::vector<int> closeAt(n, n);
     std::array<int, TagCount + 1> nextAt;
     nextAt.fill(n);
@@ -188,8 +187,8 @@ void RestoreCV(const LineBuffer &Save_memo, CVDocument &doc)
             break;
         }
         case TagKind::Lines:
-            for (int j = i + 1; j < closeAt[i]; ++j)
-                doc.appendLine(def.field, lines.at(j));
+            // The lines are handed over whole; a document that can keep them shares their text.
+            doc.appendLines(def.field, Save_memo.lineList().mid(i + 1, closeAt[i] - (i + 1)));
             break;
         }
     }

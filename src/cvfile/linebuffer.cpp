@@ -7,17 +7,21 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <type_traits>
 #include <memory>
 
+// SSE2 is part of every x86-64 processor; elsewhere memchr serves.
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define RESMORA_SSE2
+#endif
+
 namespace {
 
-QString lineOf(const char *p, qsizetype n) { return Win1252::decode(p, n); }
-QString lineOf(const char16_t *p, qsizetype n) { return QString(reinterpret_cast<const QChar *>(p), n); }
-
-// Finds the next CR or LF at or after a position, or the end. Bytes are searched with memchr,
-// which is many times faster than a loop over each byte; text goes character by character.
+// Finds the next CR or LF at or after a position, or the end. Bytes are searched 16 at a time
+// with SSE2 where the processor has it, with memchr elsewhere; text goes character by character.
 template <typename Char>
 class LineEnds {
 public:
@@ -25,11 +29,25 @@ public:
     qsizetype next(qsizetype i)
     {
         if constexpr (std::is_same_v<Char, char>) {
+#ifdef RESMORA_SSE2
+            const __m128i cr = _mm_set1_epi8('\r');
+            const __m128i lf = _mm_set1_epi8('\n');
+            for (; i + 16 <= m_size; i += 16) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(m_data + i));
+                const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+                if (hits)
+                    return i + std::countr_zero(unsigned(hits));
+            }
+            while (i < m_size && m_data[i] != '\r' && m_data[i] != '\n')
+                ++i;
+            return i;
+#else
             if (m_nextCR < i)
                 m_nextCR = find('\r', i);
             if (m_nextLF < i)
                 m_nextLF = find('\n', i);
             return std::min(m_nextCR, m_nextLF);
+#endif
         } else {
             while (i < m_size && m_data[i] != Char('\r') && m_data[i] != Char('\n'))
                 ++i;
@@ -48,43 +66,54 @@ private:
     qsizetype m_nextCR = -1, m_nextLF = -1;
 };
 
-template <typename Char>
-QStringList split(const Char *data, qsizetype size, bool *endedWithBreak)
+// How many LF bytes there are: one line each, at most one more after the last, so the room that
+// the lines of a file need is known before they are read.
+qsizetype lineFeeds(const QByteArray &bytes)
 {
-    QStringList lines;
-    // Room for every line at once: one line per LF, and one more for the text after the last.
-    if constexpr (std::is_same_v<Char, char>) {
-        qsizetype breaks = 0;
-        for (const char *p = data, *end = data + size; (p = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)))); ++p)
-            ++breaks;
-        lines.reserve(breaks + 1);
+    const char *data = bytes.constData();
+    const qsizetype size = bytes.size();
+    qsizetype count = 0, i = 0;
+#ifdef RESMORA_SSE2
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= size; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        count += std::popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))));
     }
+#endif
+    for (; i < size; ++i)
+        count += data[i] == '\n';
+    return count;
+}
+
+// Calls line(start, length) for each line of the text, in order. Returns whether the text ended
+// with a line break.
+template <typename Char, typename Line>
+bool forEachLine(const Char *data, qsizetype size, Line line)
+{
     LineEnds<Char> ends(data, size);
     qsizetype start = 0;
     for (qsizetype i = ends.next(0); i < size; i = ends.next(i)) {
         const Char c = data[i];
-        lines.append(lineOf(data + start, i - start));
+        line(start, i - start);
         // CR LF is one line end; a lone CR and a lone LF are one each.
         i += (c == Char('\r') && i + 1 < size && data[i + 1] == Char('\n')) ? 2 : 1;
         start = i;
     }
     // A line end at the very end opens no further line.
-    if (endedWithBreak)
-        *endedWithBreak = start == size && size > 0;
     if (start < size)
-        lines.append(lineOf(data + start, size - start));
-    return lines;
+        line(start, size - start);
+    return start == size && size > 0;
 }
 
 // Encodes the lines, each followed by CR LF, in blocks handed to sink(data, size), which returns
 // false to stop. A surrogate pair is never cut between two blocks.
 template <typename Sink>
-bool writeLines(const QStringList &lines, bool finalLineBreak, Sink sink)
+bool writeLines(const LineList &lines, bool finalLineBreak, Sink sink)
 {
+    // A small text needs a block no larger than itself.
     qsizetype total = 0;
-    for (const QString &line : lines)
-        total += line.size() + 2;
-    // A small text needs no more than its own size.
+    for (qsizetype k = 0; k < lines.count() && total < LineBuffer::FileBlock; ++k)
+        total += lines.at(k).size() + 2;
     const qsizetype Block = std::clamp<qsizetype>(total, 2, LineBuffer::FileBlock);
     const std::unique_ptr<char[]> buffer(new char[Block]);
     char *const begin = buffer.get();
@@ -94,7 +123,7 @@ bool writeLines(const QStringList &lines, bool finalLineBreak, Sink sink)
         p = begin;
         return ok;
     };
-    for (qsizetype k = 0; k < lines.size(); ++k) {
+    for (qsizetype k = 0; k < lines.count(); ++k) {
         QStringView rest = lines.at(k);
         while (!rest.isEmpty()) {
             if (begin + Block - p < 2 && !flush())
@@ -105,7 +134,7 @@ bool writeLines(const QStringList &lines, bool finalLineBreak, Sink sink)
             p = Win1252::encodeTo(p, rest.first(take));
             rest = rest.sliced(take);
         }
-        if (k + 1 < lines.size() || finalLineBreak) {
+        if (k + 1 < lines.count() || finalLineBreak) {
             if (begin + Block - p < 2 && !flush())
                 return false;
             *p++ = '\r';
@@ -135,21 +164,32 @@ template <typename E>
 
 QStringList LineBuffer::splitLines(const QString &text, bool *endedWithBreak)
 {
-    return split(reinterpret_cast<const char16_t *>(text.constData()), text.size(), endedWithBreak);
+    QStringList lines;
+    const bool ended = forEachLine(reinterpret_cast<const char16_t *>(text.constData()), text.size(),
+                                   [&](qsizetype start, qsizetype length) { lines.append(text.mid(start, length)); });
+    if (endedWithBreak)
+        *endedWithBreak = ended;
+    return lines;
 }
 
 bool LineBuffer::loadFromBytes(const QByteArray &bytes)
 {
-    bool ended = false;
-    m_lines = split(bytes.constData(), bytes.size(), &ended);
+    // Each byte is one character, so a line has the same place in the text as in the bytes.
+    const QString text = Win1252::decode(bytes);
+    LineList lines;
+    lines.reserve(lineFeeds(bytes) + 1);
+    const bool ended = forEachLine(bytes.constData(), bytes.size(), [&](qsizetype start, qsizetype length) {
+        lines.appendSpan(text, start, length);
+    });
+    m_lines = std::move(lines);
     return ended;
 }
 
 QByteArray LineBuffer::toBytes(bool finalLineBreak) const
 {
     qsizetype size = 0;
-    for (const QString &line : m_lines)
-        size += line.size() + 2;
+    for (qsizetype k = 0; k < m_lines.count(); ++k)
+        size += m_lines.at(k).size() + 2;
     QByteArray bytes;
     bytes.reserve(size);
     writeLines(m_lines, finalLineBreak, [&](const char *data, qsizetype n) {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "linelist.h"
+
 // A file that cannot be opened or read (EFOpenError) or created or replaced (EFCreateError),
 // and any other failure while writing (EWriteError).
 struct EFileError {
@@ -18,13 +20,16 @@ class LineBuffer {
 public:
     void clear() { m_lines.clear(); }
     void append(const QString &line) { m_lines.append(line); }
-    void append(const QStringList &lines) { m_lines.append(lines); }
-    int count() const { return int(m_lines.size()); }
+    void append(const QStringList &lines) { m_lines.append(LineList(lines)); }
+    void append(const LineList &lines) { m_lines.append(lines); }
+    int count() const { return int(m_lines.count()); }
     // The empty text for an index at or beyond the count.
-    QString line(int i) const { return i >= 0 && i < m_lines.size() ? m_lines.at(i) : QString(); }
-    void setLine(int i, const QString &text) { m_lines[i] = text; }
-    QStringList &lines() { return m_lines; }
-    const QStringList &lines() const { return m_lines; }
+    QString line(int i) const { return i >= 0 && i < m_lines.count() ? m_lines.line(i) : QString(); }
+    // The line at an index below the count, without copying it.
+    QStringView view(int i) const { return m_lines.at(i); }
+    const LineList &lineList() const { return m_lines; }
+    QStringList lines() const { return m_lines.toStringList(); }
+    void setLines(const QStringList &lines) { m_lines = LineList(lines); }
 
     // Replaces the lines with those of the file. A line ends at CR LF, a lone CR or a lone LF; a
     // line end at the very end opens no further line. Returns whether the text ended with a line
@@ -49,5 +54,6 @@ public:
     QByteArray toBytes(bool finalLineBreak = true) const;
 
 private:
-    QStringList m_lines;
+    // The file's text is decoded once; its lines are spans of it.
+    LineList m_lines;
 };

@@ -40,7 +40,7 @@ void CvBuilder::BuildCV(const QString &outputName)
                == mrYes)
         m_host.Item_SaveCVClick();
 
-    BuildCV_memo.lines() = substitutePlaceholders(BuildCV_memo.lines(), m_host.document());
+    BuildCV_memo.setLines(substitutePlaceholders(BuildCV_memo.lines(), m_host.document()));
 
     // The name has no folder, so the file lands in the process's current directory.
     const QString outputPath = QDir(m_desktop.currentDir()).filePath(outputName);

@@ -35,14 +35,19 @@ QString MemoryDocument::text(FieldId id) const
 
 QStringList MemoryDocument::lines(FieldId id) const
 {
-    return isMemo(id) ? m_fields[static_cast<int>(id)].lines : hardLines(text(id));
+    return isMemo(id) ? m_fields[static_cast<int>(id)].lines.toStringList() : hardLines(text(id));
+}
+
+LineList MemoryDocument::lineList(FieldId id) const
+{
+    return isMemo(id) ? m_fields[static_cast<int>(id)].lines : LineList(hardLines(text(id)));
 }
 
 void MemoryDocument::setText(FieldId id, const QString &text)
 {
     Text &f = m_fields[static_cast<int>(id)];
     if (isMemo(id)) {
-        f.lines = hardLines(text);
+        f.lines = LineList::splitAtLineFeeds(text);
         f.finalBreak = text.endsWith(QLatin1Char('\n'));
     } else {
         f.text = text;
@@ -57,6 +62,19 @@ void MemoryDocument::appendLine(FieldId id, const QString &line)
         return;
     }
     f.lines.append(line);
+    f.finalBreak = true;
+}
+
+void MemoryDocument::appendLines(FieldId id, const LineList &lines)
+{
+    if (!isMemo(id)) {
+        CVDocument::appendLines(id, lines);
+        return;
+    }
+    if (lines.isEmpty())
+        return;
+    Text &f = m_fields[static_cast<int>(id)];
+    f.lines.append(lines);
     f.finalBreak = true;
 }
 

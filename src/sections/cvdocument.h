@@ -2,6 +2,7 @@
 // The CV document as the rest of the program sees it: 38 texts, addressed by FieldId.
 // In the running program the section pages hold the texts; MemoryDocument holds them in memory.
 #include "fields.h"
+#include "linelist.h"
 
 #include <QStringList>
 #include <vector>
@@ -22,6 +23,14 @@ public:
     virtual void setText(FieldId id, const QString &text) = 0;
     // Adds one line at the end of a memo, which then ends with a line break.
     virtual void appendLine(FieldId id, const QString &line) = 0;
+    // The same as lines(), and appendLine() for each line, for a document that can keep the
+    // lines' characters where they are instead of copying each line.
+    virtual LineList lineList(FieldId id) const { return LineList(lines(id)); }
+    virtual void appendLines(FieldId id, const LineList &lines)
+    {
+        for (qsizetype i = 0; i < lines.count(); ++i)
+            appendLine(id, lines.line(i));
+    }
     virtual void clear(FieldId id) = 0;
     // Empty means no character at all: spaces and a lone line break are text.
     virtual bool isEmpty(FieldId id) const = 0;
@@ -39,15 +48,17 @@ public:
     QStringList lines(FieldId id) const override;
     void setText(FieldId id, const QString &text) override;
     void appendLine(FieldId id, const QString &line) override;
+    LineList lineList(FieldId id) const override;
+    void appendLines(FieldId id, const LineList &lines) override;
     void clear(FieldId id) override;
     bool isEmpty(FieldId id) const override;
 
 private:
-    // A memo is kept as its lines, so that adding a line and reading the lines cost no more than
-    // the line itself; its text is put together when asked for.
+    // A memo is kept as its lines, so that adding lines and reading the lines cost no more than
+    // the lines themselves; its text is put together when asked for.
     struct Text {
         QString text;          // an edit's text
-        QStringList lines;     // a memo's lines
+        LineList lines;        // a memo's lines
         bool finalBreak = false; // a memo's text ends with a line break
     };
     std::vector<Text> m_fields;

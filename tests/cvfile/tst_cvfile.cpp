@@ -204,6 +204,14 @@ private slots:
     void codecCannotStore();
     void codecStorable();
     void codecLongMixedText();
+    void codecOneCharacterAnywhere_data();
+    void codecOneCharacterAnywhere();
+
+    // --- line list -------------------------------------------------------------------------
+    void lineListAtLineFeeds_data();
+    void lineListAtLineFeeds();
+    void lineListSlicesShareButNeverAlias();
+    void memoLinesOutliveTheBufferTheyCameFrom();
 
     // --- line buffer -----------------------------------------------------------------------
     void lineOutOfRangeIsEmpty();
@@ -377,6 +385,109 @@ void TestCVFile::codecLongMixedText()
             decoded += all.at(uchar(c));
         QCOMPARE(Win1252::decode(expected), decoded);
     }
+}
+
+void TestCVFile::codecOneCharacterAnywhere_data()
+{
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<QByteArray>("byte");
+    QTest::newRow("e acute") << QStringLiteral("\u00E9") << QByteArray("\xE9");
+    QTest::newRow("euro") << QStringLiteral("\u20AC") << QByteArray("\x80");
+    QTest::newRow("right quote") << QStringLiteral("\u2019") << QByteArray("\x92");
+    QTest::newRow("unassigned 9D") << QStringLiteral("\u009D") << QByteArray("\x9D");
+    QTest::newRow("y diaeresis") << QStringLiteral("\u00FF") << QByteArray("\xFF");
+    QTest::newRow("C1 control") << QStringLiteral("\u0085") << QByteArray("?");
+    QTest::newRow("greek") << QStringLiteral("\u03B1") << QByteArray("?");
+    QTest::newRow("emoji") << QString::fromUcs4(U"\U0001F600") << QByteArray("?");
+}
+
+void TestCVFile::codecOneCharacterAnywhere()
+{
+    // Text is taken 16 characters at a time, the tail as an overlapping last run: one character
+    // of each kind at every place of texts up to three runs long.
+    QFETCH(QString, character);
+    QFETCH(QByteArray, byte);
+    for (int size = 1; size <= 48; ++size)
+        for (int at = 0; at < size; ++at) {
+            const QString text = QString(at, u'a') + character + QString(size - at - 1, u'b');
+            const QByteArray expected = QByteArray(at, 'a') + byte + QByteArray(size - at - 1, 'b');
+            QCOMPARE(Win1252::encode(text), expected);
+            if (byte != "?")
+                QCOMPARE(Win1252::decode(expected), text);
+        }
+}
+
+// --- line list -----------------------------------------------------------------------------
+
+void TestCVFile::lineListAtLineFeeds_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const char *text : {"", "a", "a\n", "\n", "\n\n", "a\n\nb", "a\n\n", "one\ntwo\nthree", " \n \n"})
+        QTest::newRow(*text ? QByteArray(text).replace('\n', "\\n").constData() : "empty") << QString::fromLatin1(text);
+}
+
+void TestCVFile::lineListAtLineFeeds()
+{
+    // A memo's text cut at its breaks: the same lines as the memo rule gives, and the same text
+    // put back together.
+    QFETCH(QString, text);
+    const LineList lines = LineList::splitAtLineFeeds(text);
+    QCOMPARE(lines.toStringList(), hardLines(text));
+    QCOMPARE(lines.count(), hardLines(text).size());
+    QCOMPARE(lines.join(u'\n') + (text.endsWith(u'\n') ? QStringLiteral("\n") : QString()), text);
+    MemoryDocument doc;
+    doc.setText(FieldId::Profile_memo, text);
+    QCOMPARE(doc.text(FieldId::Profile_memo), text);
+    QCOMPARE(doc.lines(FieldId::Profile_memo), hardLines(text));
+    QVERIFY(doc.lineList(FieldId::Profile_memo) == lines);
+}
+
+void TestCVFile::lineListSlicesShareButNeverAlias()
+{
+    LineBuffer b;
+    b.loadFromBytes("zero\r\none\ntwo\rthree\r\n");
+    const LineList all = b.lineList();
+    QCOMPARE(all.toStringList(), (QStringList{"zero", "one", "two", "three"}));
+
+    LineList part = all.mid(1, 2);
+    QCOMPARE(part.toStringList(), (QStringList{"one", "two"}));
+    QCOMPARE(all.mid(3, 10).toStringList(), QStringList{"three"});
+    QVERIFY(all.mid(4, 1).isEmpty());
+    QVERIFY(all.mid(-2, 1).toStringList() == QStringList{"zero"});
+
+    // Changing a slice leaves the list it came from alone, and the other way round.
+    part.setLine(0, QStringLiteral("changed"));
+    part.append(QStringLiteral("added"));
+    QCOMPARE(part.toStringList(), (QStringList{"changed", "two", "added"}));
+    QCOMPARE(b.lines(), (QStringList{"zero", "one", "two", "three"}));
+
+    LineList joined(QStringList{"first"});
+    joined.append(part);
+    joined.append(LineList());
+    joined.append(all.mid(0, 1));
+    QCOMPARE(joined.toStringList(), (QStringList{"first", "changed", "two", "added", "zero"}));
+    QVERIFY(!(joined == part));
+    QVERIFY(LineList(joined.toStringList()) == joined);
+}
+
+void TestCVFile::memoLinesOutliveTheBufferTheyCameFrom()
+{
+    // The document keeps the memo lines of a file that it was filled from, though the buffer is
+    // then cleared and filled again, as Save_memo is by every Save and Open.
+    LineBuffer Save_memo;
+    Save_memo.loadFromBytes("<01>\r\nfirst line\r\nsecond line\r\n<02>\r\n<03>\r\nJo\r\n<EOF>\r\n");
+    MemoryDocument doc;
+    RestoreCV(Save_memo, doc);
+    doc.appendLine(FieldId::Objective_memo, QStringLiteral("typed line"));
+    Save_memo.clear();
+    Save_memo.loadFromBytes(QByteArray(4096, 'x'));
+    QCOMPARE(doc.lines(FieldId::Objective_memo), (QStringList{"first line", "second line", "typed line"}));
+    QCOMPARE(doc.text(FieldId::Objective_memo), QStringLiteral("first line\nsecond line\ntyped line\n"));
+    QCOMPARE(doc.text(FieldId::Name_edit), QStringLiteral("Jo"));
+
+    // Stored again, the same lines come out as the file had them.
+    StoreCV(doc, Save_memo);
+    QCOMPARE(Save_memo.lines().mid(1, 5), (QStringList{"<01>", "first line", "second line", "typed line", "<02>"}));
 }
 
 // --- line buffer ---------------------------------------------------------------------------

@@ -44,6 +44,12 @@ public:
         MemoryDocument::appendLine(id, line);
         CVState = csModified;
     }
+    void appendLines(FieldId id, const LineList &lines) override
+    {
+        MemoryDocument::appendLines(id, lines);
+        if (!lines.isEmpty())
+            CVState = csModified;
+    }
     void clear(FieldId id) override
     {
         cleared << id;
