@@ -1,6 +1,7 @@
 // Reading, restoring, storing and writing a 10 MB CV file, beside a plain copy of the same bytes
 // (read the file, write it elsewhere) in the same run. The whole road of a file through the
-// program (LoadFromFile, RestoreCV, StoreCV, SaveToFile) should stay within 5x of the copy.
+// program (LoadFromFile, RestoreCV, StoreCV, SaveToFile) should stay within 5x of the copy:
+// BM_WholeRoadBesideCopy times the two in turns and gives their ratio.
 //
 // Two files of about 10 MB: one whose Profile memo holds 200,000 lines, and one whose Name edit
 // is a single 10 MB line.
@@ -11,6 +12,10 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
 #include <type_traits>
 
 namespace {
@@ -72,27 +77,43 @@ void finish(benchmark::State &state, int shape)
 // written (a temporary file, synced to the disk, then renamed over the target). Saving a CV pays
 // those steps whatever its own work costs.
 template <typename Out>
-void copyBytes(benchmark::State &state)
+bool copyBytes(int shape)
+{
+    Fixture &f = fixture();
+    QFile in(f.source[shape]);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = in.readAll();
+    Out out(f.target);
+    bool written = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size();
+    if constexpr (std::is_same_v<Out, QSaveFile>)
+        written = written && out.commit();
+    return written;
+}
+
+// Open then Save As, as the program does it.
+void wholeRoad(int shape)
+{
+    LineBuffer Save_memo;
+    Save_memo.LoadFromFile(fixture().source[shape]);
+    MemoryDocument doc;
+    RestoreCV(Save_memo, doc);
+    StoreCV(doc, Save_memo);
+    Save_memo.SaveToFile(fixture().target);
+}
+
+template <typename Out>
+void copyBenchmark(benchmark::State &state)
 {
     const int shape = int(state.range(0));
-    Fixture &f = fixture();
-    for (auto _ : state) {
-        QFile in(f.source[shape]);
-        if (!in.open(QIODevice::ReadOnly))
-            state.SkipWithError("cannot read");
-        const QByteArray bytes = in.readAll();
-        Out out(f.target);
-        bool written = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size();
-        if constexpr (std::is_same_v<Out, QSaveFile>)
-            written = written && out.commit();
-        if (!written)
-            state.SkipWithError("cannot write");
-    }
+    for (auto _ : state)
+        if (!copyBytes<Out>(shape))
+            state.SkipWithError("cannot copy");
     finish(state, shape);
 }
 
-void BM_PlainCopy(benchmark::State &state) { copyBytes<QFile>(state); }
-void BM_SafeCopy(benchmark::State &state) { copyBytes<QSaveFile>(state); }
+void BM_PlainCopy(benchmark::State &state) { copyBenchmark<QFile>(state); }
+void BM_SafeCopy(benchmark::State &state) { copyBenchmark<QSaveFile>(state); }
 
 void BM_LoadFromFile(benchmark::State &state)
 {
@@ -166,18 +187,38 @@ void BM_Encode(benchmark::State &state)
     finish(state, shape);
 }
 
-// Open then Save As, as the program does it: the whole road compared with the plain copy.
 void BM_LoadRestoreStoreSave(benchmark::State &state)
 {
     const int shape = int(state.range(0));
+    for (auto _ : state)
+        wholeRoad(shape);
+    finish(state, shape);
+}
+
+// The whole road and the plain copy taking turns, so that a slower spell of the machine falls on
+// both alike: the counters give the median of each and their ratio.
+void BM_WholeRoadBesideCopy(benchmark::State &state)
+{
+    using Clock = std::chrono::steady_clock;
+    const int shape = int(state.range(0));
+    std::vector<double> copy, road;
     for (auto _ : state) {
-        LineBuffer Save_memo;
-        Save_memo.LoadFromFile(fixture().source[shape]);
-        MemoryDocument doc;
-        RestoreCV(Save_memo, doc);
-        StoreCV(doc, Save_memo);
-        Save_memo.SaveToFile(fixture().target);
+        const auto start = Clock::now();
+        if (!copyBytes<QFile>(shape))
+            state.SkipWithError("cannot copy");
+        const auto copied = Clock::now();
+        wholeRoad(shape);
+        const auto done = Clock::now();
+        copy.push_back(std::chrono::duration<double, std::milli>(copied - start).count());
+        road.push_back(std::chrono::duration<double, std::milli>(done - copied).count());
     }
+    const auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["copy_ms"] = median(copy);
+    state.counters["road_ms"] = median(road);
+    state.counters["ratio"] = median(road) / median(copy);
     finish(state, shape);
 }
 
@@ -192,5 +233,6 @@ BENCHMARK(BM_SaveToFile)->Arg(ManyLines)->Arg(OneLine)->Unit(benchmark::kMillise
 BENCHMARK(BM_Decode)->Arg(ManyLines)->Arg(OneLine)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Encode)->Arg(ManyLines)->Arg(OneLine)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadRestoreStoreSave)->Arg(ManyLines)->Arg(OneLine)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WholeRoadBesideCopy)->Arg(ManyLines)->Arg(OneLine)->Iterations(60)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();
