@@ -74,10 +74,16 @@ qsizetype lineFeeds(const QByteArray &bytes)
     const qsizetype size = bytes.size();
     qsizetype count = 0, i = 0;
 #ifdef RESMORA_SSE2
+    // Each byte of the sum counts the LFs in its column, for at most 255 blocks at a time.
     const __m128i lf = _mm_set1_epi8('\n');
-    for (; i + 16 <= size; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
-        count += std::popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))));
+    while (i + 16 <= size) {
+        __m128i sum = _mm_setzero_si128();
+        for (int blocks = 0; blocks < 255 && i + 16 <= size; ++blocks, i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+            sum = _mm_sub_epi8(sum, _mm_cmpeq_epi8(v, lf));
+        }
+        const __m128i total = _mm_sad_epu8(sum, _mm_setzero_si128());
+        count += _mm_cvtsi128_si32(total) + _mm_extract_epi16(total, 4);
     }
 #endif
     for (; i < size; ++i)
