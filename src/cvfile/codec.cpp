@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstring>
 
 // SSE2 is part of every x86-64 processor; elsewhere the plain loops serve.
 #if defined(__SSE2__) || defined(_M_X64)
@@ -85,8 +84,8 @@ namespace {
 
 #ifdef RESMORA_SSE2
 // Encodes 16 characters into 16 bytes at dst. Those below U+0100 outside U+0080..U+009F are
-// their own byte and go all at once; the table fixes up the others. False, with dst left
-// undefined, when one of them is not in the code page.
+// their own byte and go all at once; the table fixes up the others. False, with nothing written,
+// when one of them is not in the code page.
 inline bool encodeRun(const char16_t *src, char *dst)
 {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src));
@@ -96,13 +95,14 @@ inline bool encodeRun(const char16_t *src, char *dst)
         const __m128i c1 = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFFE0))), _mm_set1_epi16(0x80));
         return _mm_or_si128(_mm_xor_si128(_mm_cmpeq_epi16(wide, _mm_setzero_si128()), _mm_set1_epi16(-1)), c1);
     };
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), _mm_packus_epi16(a, b));
-    for (unsigned mask = unsigned(_mm_movemask_epi8(_mm_packs_epi16(other(a), other(b)))); mask; mask &= mask - 1) {
-        const int k = std::countr_zero(mask);
-        const short byte = Encode.byte[src[k]];
-        if (byte < 0)
+    const unsigned mask = unsigned(_mm_movemask_epi8(_mm_packs_epi16(other(a), other(b))));
+    for (unsigned m = mask; m; m &= m - 1)
+        if (Encode.byte[src[std::countr_zero(m)]] < 0)
             return false;
-        dst[k] = char(byte);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), _mm_packus_epi16(a, b));
+    for (unsigned m = mask; m; m &= m - 1) {
+        const int k = std::countr_zero(m);
+        dst[k] = char(Encode.byte[src[k]]);
     }
     return true;
 }
@@ -117,12 +117,11 @@ inline bool encodeRun(const char16_t *src, char *dst)
             dst[k] = char(src[k]);
         return true;
     }
-    for (int k = 0; k < 16; ++k) {
-        const short byte = Encode.byte[src[k]];
-        if (byte < 0)
+    for (int k = 0; k < 16; ++k)
+        if (Encode.byte[src[k]] < 0)
             return false;
-        dst[k] = char(byte);
-    }
+    for (int k = 0; k < 16; ++k)
+        dst[k] = char(Encode.byte[src[k]]);
     return true;
 }
 #endif
@@ -143,15 +142,9 @@ char *encodeTo(char *dst, QStringView text)
             continue;
         }
         // A short tail is encoded as the last full run of the text when every character so far
-        // took one byte: the run overlaps bytes already written, with the same values. It goes
-        // through a buffer of its own, so that a run that fails leaves those bytes alone.
-        if (i + Run > n && n >= Run && dst - begin == i) {
-            char run[Run];
-            if (encodeRun(src + n - Run, run)) {
-                std::memcpy(begin + n - Run, run, Run);
-                return begin + n;
-            }
-        }
+        // took one byte: the run overlaps bytes already written, with the same values.
+        if (i + Run > n && n >= Run && dst - begin == i && encodeRun(src + n - Run, begin + n - Run))
+            return begin + n;
         for (const qsizetype stop = std::min(n, i + Run); i < stop; ++i) {
             const short b = Encode.byte[src[i]];
             if (b >= 0) {

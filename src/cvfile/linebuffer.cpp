@@ -10,6 +10,8 @@
 #include <bit>
 #include <cstring>
 #include <type_traits>
+#include <utility>
+#include <vector>
 #include <memory>
 
 // SSE2 is part of every x86-64 processor; elsewhere memchr serves.
@@ -180,13 +182,33 @@ QStringList LineBuffer::splitLines(const QString &text, bool *endedWithBreak)
 
 bool LineBuffer::loadFromBytes(const QByteArray &bytes)
 {
-    // Each byte is one character, so a line has the same place in the text as in the bytes.
-    const QString text = Win1252::decode(bytes);
+    // Runs of ordinary lines are decoded together into one text that they share; a line as long
+    // as LongLine or longer gets a text of its own, so that a field whose value it is can keep
+    // that text without copying it out of the file's. Each byte is one character, so a line has
+    // the same place in its text as in the bytes.
+    constexpr qsizetype LongLine = 4096;
+    const char *data = bytes.constData();
     LineList lines;
     lines.reserve(lineFeeds(bytes) + 1);
-    const bool ended = forEachLine(bytes.constData(), bytes.size(), [&](qsizetype start, qsizetype length) {
-        lines.appendSpan(text, start, length);
+    std::vector<std::pair<qsizetype, qsizetype>> run; // lines not yet decoded: start, length
+    const auto decodeRun = [&] {
+        if (run.empty())
+            return;
+        const qsizetype from = run.front().first;
+        const QString text = Win1252::decode(data + from, run.back().first + run.back().second - from);
+        for (const auto &[start, length] : run)
+            lines.appendSpan(text, start - from, length);
+        run.clear();
+    };
+    const bool ended = forEachLine(data, bytes.size(), [&](qsizetype start, qsizetype length) {
+        if (length < LongLine) {
+            run.emplace_back(start, length);
+            return;
+        }
+        decodeRun();
+        lines.append(Win1252::decode(data + start, length));
     });
+    decodeRun();
     m_lines = std::move(lines);
     return ended;
 }

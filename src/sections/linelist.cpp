@@ -28,12 +28,8 @@ QStringList LineList::toStringList() const
 {
     QStringList result;
     result.reserve(count());
-    for (qsizetype i = 0; i < count(); ++i) {
-        const Span &s = m_lines[size_t(i)];
-        const QString &text = m_texts.at(s.text);
-        // A line that is its whole text is handed out shared.
-        result.append(s.start == 0 && s.length == text.size() ? text : at(i).toString());
-    }
+    for (qsizetype i = 0; i < count(); ++i)
+        result.append(line(i));
     return result;
 }
 

@@ -26,7 +26,13 @@ public:
         const Span &s = m_lines[size_t(i)];
         return QStringView(m_texts.at(s.text).constData() + s.start, s.length);
     }
-    QString line(qsizetype i) const { return at(i).toString(); }
+    // A line that is its whole text is handed out shared, not copied.
+    QString line(qsizetype i) const
+    {
+        const Span &s = m_lines[size_t(i)];
+        const QString &text = m_texts.at(s.text);
+        return s.start == 0 && s.length == text.size() ? text : at(i).toString();
+    }
     QStringList toStringList() const;
     QString join(QChar separator) const;
 

@@ -562,12 +562,18 @@ void TestCVFile::loadKeepsLongLinesWhole()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("long.rsq"));
-    const QByteArray longLine(1 << 20, 'x');
-    writeBytes(path, "<01>\r\n" + longLine + "\r\n<02>");
+    // Long lines among short ones, accented, at the start, in the middle and at the end.
+    const QByteArray longLine = QByteArray(1 << 20, 'x') + "\xE9\x80";
+    const QString longText = QString(1 << 20, u'x') + QStringLiteral("\u00E9\u20AC");
+    writeBytes(path, longLine + "\r\n<01>\r\nshort \xE9\r\n" + longLine + "\n\r\n<02>\r" + longLine);
     LineBuffer b;
     b.LoadFromFile(path);
-    QCOMPARE(b.count(), 3);
-    QCOMPARE(b.line(1).size(), longLine.size());
+    QCOMPARE(b.count(), 7);
+    const QStringList expected{longText, "<01>", QStringLiteral("short \u00E9"), longText, "", "<02>", longText};
+    for (int i = 0; i < b.count(); ++i) {
+        QCOMPARE(b.line(i), expected.at(i));
+        QCOMPARE(b.view(i), expected.at(i));
+    }
 }
 
 void TestCVFile::loadMissingFileThrows()
