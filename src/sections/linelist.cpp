@@ -62,15 +62,14 @@ qsizetype LineList::appendText(const QString &text)
 
 void LineList::append(const QString &line)
 {
-    m_texts.append(line);
-    m_lines.push_back({0, line.size(), m_texts.size() - 1});
+    m_lines.push_back({0, line.size(), appendText(line)});
 }
 
 void LineList::append(const LineList &other)
 {
-    // Only the texts that the lines use come along, each run of lines of one text adding it once:
-    // a few lines sliced from a list of many texts cost no more than themselves.
-    // Room for all of them at once, still growing by doubling when lists are added one by one.
+    // Only the texts that the lines use come along, each run of lines of one text adding it once,
+    // so a few lines sliced from a list of many texts cost no more than themselves. There is room
+    // for all of them at once, the list still growing by doubling when lists are added one by one.
     const size_t old = m_lines.size();
     const size_t needed = old + other.m_lines.size();
     if (needed > m_lines.capacity())
@@ -85,12 +84,6 @@ void LineList::append(const LineList &other)
         }
         *out++ = {s.start, s.length, to};
     }
-}
-
-void LineList::setLine(qsizetype i, const QString &text)
-{
-    m_texts.append(text);
-    m_lines[size_t(i)] = {0, text.size(), m_texts.size() - 1};
 }
 
 LineList LineList::mid(qsizetype from, qsizetype n) const

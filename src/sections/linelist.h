@@ -47,7 +47,6 @@ public:
     {
         m_lines.push_back({start, length, textIndex(text)});
     }
-    void setLine(qsizetype i, const QString &text);
     // n lines from the line at from; they share this list's texts.
     LineList mid(qsizetype from, qsizetype n) const;
 

@@ -455,17 +455,20 @@ void TestCVFile::lineListSlicesShareButNeverAlias()
     QVERIFY(all.mid(4, 1).isEmpty());
     QVERIFY(all.mid(-2, 1).toStringList() == QStringList{"zero"});
 
-    // Changing a slice leaves the list it came from alone, and the other way round.
-    part.setLine(0, QStringLiteral("changed"));
+    // Adding to a slice leaves the list it came from alone, and the other way round.
     part.append(QStringLiteral("added"));
-    QCOMPARE(part.toStringList(), (QStringList{"changed", "two", "added"}));
+    QCOMPARE(part.toStringList(), (QStringList{"one", "two", "added"}));
     QCOMPARE(b.lines(), (QStringList{"zero", "one", "two", "three"}));
+    b.clear();
+    b.loadFromBytes("other text");
+    QCOMPARE(part.toStringList(), (QStringList{"one", "two", "added"}));
+    QCOMPARE(all.count(), 4);
 
     LineList joined(QStringList{"first"});
     joined.append(part);
     joined.append(LineList());
     joined.append(all.mid(0, 1));
-    QCOMPARE(joined.toStringList(), (QStringList{"first", "changed", "two", "added", "zero"}));
+    QCOMPARE(joined.toStringList(), (QStringList{"first", "one", "two", "added", "zero"}));
     QVERIFY(!(joined == part));
     QVERIFY(LineList(joined.toStringList()) == joined);
 }
