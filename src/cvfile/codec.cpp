@@ -96,6 +96,10 @@ inline bool encodeRun(const char16_t *src, char *dst)
         return _mm_or_si128(_mm_xor_si128(_mm_cmpeq_epi16(wide, _mm_setzero_si128()), _mm_set1_epi16(-1)), c1);
     };
     const unsigned mask = unsigned(_mm_movemask_epi8(_mm_packs_epi16(other(a), other(b))));
+    if (!mask) {
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), _mm_packus_epi16(a, b));
+        return true;
+    }
     for (unsigned m = mask; m; m &= m - 1)
         if (Encode.byte[src[std::countr_zero(m)]] < 0)
             return false;
