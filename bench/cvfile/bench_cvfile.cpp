@@ -28,7 +28,8 @@ enum Shape { ManyLines = 0, OneLine = 1 };
 struct Fixture {
     QTemporaryDir dir;
     QString source[2];
-    QString target;
+    QString target;     // what the program writes
+    QString copyTarget; // what the copies write
     qint64 bytes[2] = {};
 
     Fixture()
@@ -58,6 +59,7 @@ struct Fixture {
             bytes[shape] = QFile(source[shape]).size();
         }
         target = dir.filePath(QStringLiteral("target.rsq"));
+        copyTarget = dir.filePath(QStringLiteral("copy.rsq"));
     }
 };
 
@@ -84,7 +86,7 @@ bool copyBytes(int shape)
     if (!in.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = in.readAll();
-    Out out(f.target);
+    Out out(f.copyTarget);
     bool written = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size();
     if constexpr (std::is_same_v<Out, QSaveFile>)
         written = written && out.commit();
