@@ -5,6 +5,7 @@
 #include "vclfont.h"
 
 #include <QHelpEvent>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOption>
 #include <QToolTip>
@@ -32,8 +33,11 @@ public:
     {
         if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton) {
             const bool rightToLeft = (option ? option->direction : QGuiApplication::layoutDirection()) == Qt::RightToLeft;
-            QStyle *base = baseStyle();
+            // The style may be replaced before the picture is needed; then there is none.
+            const QPointer<QStyle> base = baseStyle();
             return deferredIcon([base, which, rightToLeft] {
+                if (!base)
+                    return QIcon();
                 QStyleOption direction;
                 direction.direction = rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
                 return base->standardIcon(which, &direction, nullptr);

@@ -95,6 +95,11 @@ private slots:
         auto *extension = bar.findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
         QVERIFY(extension && extension->isVisible());
         QVERIFY(!extension->icon().pixmap(16).isNull());
+
+        // A picture asked for under a style that has since been replaced is empty, not a crash.
+        const QIcon orphan = QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+        installHintTimes(*qApp);
+        QVERIFY(orphan.pixmap(16).isNull());
     }
 
     void creationOrder()
