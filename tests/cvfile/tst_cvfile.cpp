@@ -2,6 +2,7 @@
 // StoreCV/RestoreCV.
 #include "codec.h"
 #include "cvformat.h"
+#include "filesizelimit.h"
 #include "linebuffer.h"
 
 #include <QDir>
@@ -11,8 +12,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -746,20 +745,16 @@ void TestCVFile::saveFailingMidwayKeepsOldFile()
     LineBuffer b;
     b.append(QString(4 * LineBuffer::FileBlock, u'x'));
 
-    struct rlimit saved {};
-    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = LineBuffer::FileBlock;
-    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
     bool failed = false;
-    try {
-        b.SaveToFile(path);
-    } catch (const EWriteError &) {
-        failed = true;
+    {
+        const FileSizeLimit limit(LineBuffer::FileBlock);
+        QVERIFY(limit.active());
+        try {
+            b.SaveToFile(path);
+        } catch (const EWriteError &) {
+            failed = true;
+        }
     }
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::signal(SIGXFSZ, oldHandler);
 
     QVERIFY(failed);
     QCOMPARE(readBytes(path), old);

@@ -12,8 +12,7 @@
 #include <memory>
 
 #ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
+#include "filesizelimit.h"
 #endif
 
 namespace {
@@ -147,6 +146,16 @@ class TestFileCommands : public QObject {
                 return false;
         return true;
     }
+    // One of the three commands that ask about unsaved changes: "new", "open" or "close".
+    void run(const QString &command)
+    {
+        if (command == "new")
+            files->Item_NewCVClick();
+        else if (command == "open")
+            files->Item_OpenCVClick();
+        else
+            files->FormClose();
+    }
     QStringList entries() const { return QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
 
 private slots:
@@ -219,12 +228,7 @@ private slots:
         QFETCH(QString, command);
         desk->answers = {mrYes};
         CVState = state;
-        if (command == "new")
-            files->Item_NewCVClick();
-        else if (command == "open")
-            files->Item_OpenCVClick();
-        else
-            files->FormClose();
+        run(command);
         for (const QString &line : log())
             QVERIFY2(!line.startsWith("box") && !line.startsWith("beep") && !line.startsWith("dialog save"),
                      qPrintable(line));
@@ -265,12 +269,7 @@ private slots:
         type(FieldId::Name_edit, "Ann");
         CVState = state;
         desk->answers = answers;
-        if (command == "new")
-            files->Item_NewCVClick();
-        else if (command == "open")
-            files->Item_OpenCVClick();
-        else
-            files->FormClose();
+        run(command);
         QStringList expected;
         if (withSound)
             expected << "beep question";
@@ -634,15 +633,11 @@ private slots:
         QVERIFY(writeBytes(p, old));
         files->SaveFile_Dialog.FileName = p;
         type(FieldId::Job1_memo, QString(300, 'j'));
-        rlimit saved{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        small.rlim_cur = 100;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        files->Item_SaveCVClick();
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
+        {
+            const FileSizeLimit limit(100);
+            QVERIFY(limit.active());
+            files->Item_SaveCVClick();
+        }
         // QSaveFile::commit() does not report a failed flush of its buffer (QTBUG-75077), so the line
         // buffer must flush and check before it commits.
         QCOMPARE(readBytes(p), old);

@@ -1,4 +1,5 @@
 #include "cvbuilder.h"
+#include "filesizelimit.h"
 #include "helppages.h"
 #include "placeholders.h"
 #include "scripteddesktop.h"
@@ -6,9 +7,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <csignal>
 #include <functional>
-#include <sys/resource.h>
 
 using Assignments = QList<QPair<FieldId, QString>>;
 Q_DECLARE_METATYPE(FieldId)
@@ -564,20 +563,16 @@ private slots:
         const QByteArray before("old build\r\n");
         QVERIFY(writeBytes(rig.output("cv.htm"), before));
 
-        rlimit saved{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        small.rlim_cur = 4096;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
         QString raised;
-        try {
-            rig.builder.BuildCV("cv.htm");
-        } catch (const EResmoraError &e) {
-            raised = e.Message;
+        {
+            const FileSizeLimit limit(4096);
+            QVERIFY(limit.active());
+            try {
+                rig.builder.BuildCV("cv.htm");
+            } catch (const EResmoraError &e) {
+                raised = e.Message;
+            }
         }
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
 
         QVERIFY(!raised.isEmpty());
         QCOMPARE(rig.desktop.log, QStringList{});
