@@ -58,14 +58,16 @@ public:
     }
 
 private:
+    const Char *m_data;
+    qsizetype m_size;
+#ifndef RESMORA_SSE2
     qsizetype find(char c, qsizetype i) const
     {
         const void *hit = std::memchr(m_data + i, c, size_t(m_size - i));
         return hit ? static_cast<const char *>(hit) - m_data : m_size;
     }
-    const Char *m_data;
-    qsizetype m_size;
     qsizetype m_nextCR = -1, m_nextLF = -1;
+#endif
 };
 
 // How many LF bytes there are: one line each, at most one more after the last, so the room that
