@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Builds Resmora and starts it in a writable working folder that holds the template and the help
-# pages; the backup file is written there too.
+# Builds Resmora and starts it in a working folder (default ./workdir), which is its start folder:
+# the backup file is written there, and a template or help page put there is used before the ones
+# the build stages beside the program. Nothing in the working folder is overwritten.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")" && pwd)"
+BUILD_TARGETS="resmora stage_data"
 source "$ROOT/scripts/prepare.sh"
 WORK="${RESMORA_WORKDIR:-$ROOT/workdir}"
 mkdir -p "$WORK"
-[ -f "$ROOT/data/RSQTemplate.htm" ] && cp "$ROOT/data/RSQTemplate.htm" "$WORK/"
-[ -d "$ROOT/data/Help" ] && cp -r "$ROOT/data/Help" "$WORK/"
 cd "$WORK"
 exec "$BUILD/resmora"

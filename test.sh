@@ -2,6 +2,9 @@
 # Builds Resmora and runs the whole test suite; exits non-zero on any failure.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")" && pwd)"
+# What only the tests, the fuzz run and the benchmarks need, beside what the program needs.
+EXTRA_PACKAGES=(xvfb xauth clang libclang-rt-14-dev libbenchmark-dev hyperfine time
+                desktop-file-utils appstream shared-mime-info libglib2.0-bin)
 source "$ROOT/scripts/prepare.sh"
 cd "$BUILD"
 ctest --output-on-failure -j"$(nproc)"

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what the build needs (Debian packages, as root) when it is missing, then configures and
-# builds Resmora in ./build. Sourced by run.sh and test.sh.
+# builds Resmora in ./build. Sourced by run.sh and test.sh: EXTRA_PACKAGES adds packages to the
+# list, BUILD_TARGETS limits the build to those targets; arguments go to cmake.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${RESMORA_BUILD_DIR:-$ROOT/build}"
 
-PACKAGES=(cmake g++ make qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core
-          xvfb xauth clang libclang-rt-14-dev libbenchmark-dev hyperfine time)
+# What building and running the program needs.
+PACKAGES=(cmake g++ make qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core ${EXTRA_PACKAGES[@]+"${EXTRA_PACKAGES[@]}"})
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -21,4 +22,5 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build "$BUILD" -j"$(nproc)"
+# shellcheck disable=SC2086 # the targets are a list of words
+cmake --build "$BUILD" -j"$(nproc)" ${BUILD_TARGETS:+--target $BUILD_TARGETS}

@@ -1,6 +1,13 @@
+#include "commandline.h"
 #include "startup.h"
+
+#include <QDir>
 
 int main(int argc, char **argv)
 {
-    return runResmora(argc, argv);
+    // Read before any application object exists: help, version and a wrong option need no display.
+    const CommandLine commandLine = parseCommandLine(argumentsOf(argc, argv), QDir::currentPath());
+    if (commandLine.action != CommandLine::Action::Window)
+        return runWithoutWindow(commandLine);
+    return runResmora(argc, argv, commandLine);
 }

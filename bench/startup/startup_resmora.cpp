@@ -3,5 +3,5 @@
 
 int main(int argc, char **argv)
 {
-    return runResmora(argc, argv, true);
+    return runResmora(argc, argv, {}, true);
 }

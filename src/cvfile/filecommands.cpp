@@ -93,24 +93,40 @@ void FileCommands::Item_OpenCVClick()
             CVState = csSaved;
         if (!executeFileDialog(m_desktop, OpenFile_Dialog))
             return;
-        Item_NewCVClick();
-        try {
-            const QString path = OpenFile_Dialog.FileName;
-            Save_memo.LoadFromFile(path);
-            RestoreCV(Save_memo, m_host.document());
-            captionFor(path);
-            SaveFile_Dialog.FileName = path;
-            OpenFile_Dialog.FileName.clear();
-            m_host.runCompleteMonitors();
-            m_host.setStartButtonCaption(QStringLiteral("Continue CV"));
-            m_host.showStartScreen();
-            CVState = csSaved;
+        if (openChosenFile())
             return;
-        } catch (...) {
-            // Whatever the cause, the user is told the same and may try again.
-        }
-        showFailure(OpenFailed);
     }
+}
+
+bool FileCommands::OpenCVFile(const QString &path)
+{
+    if (askToSave(false) == Answer::Other)
+        CVState = csSaved;
+    OpenFile_Dialog.FileName = path;
+    fileDialogConfirmed(m_desktop, OpenFile_Dialog);
+    return openChosenFile();
+}
+
+bool FileCommands::openChosenFile()
+{
+    Item_NewCVClick();
+    try {
+        const QString path = OpenFile_Dialog.FileName;
+        Save_memo.LoadFromFile(path);
+        RestoreCV(Save_memo, m_host.document());
+        captionFor(path);
+        SaveFile_Dialog.FileName = path;
+        OpenFile_Dialog.FileName.clear();
+        m_host.runCompleteMonitors();
+        m_host.setStartButtonCaption(QStringLiteral("Continue CV"));
+        m_host.showStartScreen();
+        CVState = csSaved;
+        return true;
+    } catch (...) {
+        // Whatever the cause, the user is told the same and may try again.
+    }
+    showFailure(OpenFailed);
+    return false;
 }
 
 void FileCommands::saveUntilDone(const std::function<void()> &attempt)

@@ -28,6 +28,10 @@ public:
     void Item_OpenCVClick();
     void Item_SaveCVClick();
     void Item_SaveCVAsClick();
+    // Open CV with its dialog confirmed with this path: the same question, reading, captions,
+    // state and current directory, and the same error box when the file cannot be read; then the
+    // document stays empty, as no dialog follows. True when the file was read.
+    bool OpenCVFile(const QString &path);
     // The main window's close step: asks the question; the window then closes whatever the answer.
     void FormClose();
     // Writes the backup file when there are changes that neither a save nor a backup holds. A
@@ -54,6 +58,8 @@ private:
     void saveUntilDone(const std::function<void()> &attempt);
     void writeTo(const QString &path);
     void captionFor(const QString &path);
+    // Open CV from its step 3, with the confirmed path in the open dialog's file name.
+    bool openChosenFile();
 
     Desktop &m_desktop;
     FileCommandsHost &m_host;

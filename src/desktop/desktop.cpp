@@ -16,8 +16,13 @@ bool executeFileDialog(Desktop &desktop, TFileDialog &dlg)
 {
     if (!desktop.execute(dlg))
         return false;
-    desktop.setCurrentDir(QFileInfo(dlg.FileName).absolutePath());
+    fileDialogConfirmed(desktop, dlg);
     return true;
+}
+
+void fileDialogConfirmed(Desktop &desktop, const TFileDialog &dlg)
+{
+    desktop.setCurrentDir(QFileInfo(dlg.FileName).absolutePath());
 }
 
 namespace {

@@ -72,6 +72,8 @@ public:
 // Runs a file dialog through the desktop and, once it is confirmed, moves the process's current
 // directory to the chosen file's folder, as the platform's common dialogs do.
 bool executeFileDialog(Desktop &desktop, TFileDialog &dlg);
+// What confirming the dialog does beyond storing the chosen path in dlg.FileName.
+void fileDialogConfirmed(Desktop &desktop, const TFileDialog &dlg);
 
 // The application's default error handler: where an error that escapes a command handler is
 // shown. runHandler() runs one handler and sends whatever escapes it there, so that no error

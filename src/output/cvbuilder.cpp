@@ -13,12 +13,12 @@ QString outputNameFor(const QString &currentFileName)
     return (dot < 0 ? name : name.left(dot)) + QStringLiteral(".htm");
 }
 
-CvBuilder::CvBuilder(Desktop &desktop, BuildHost &host, QString startDir)
-    : m_desktop(desktop), m_host(host), m_startDir(std::move(startDir))
+CvBuilder::CvBuilder(Desktop &desktop, BuildHost &host, QString startDir, QStringList dataFolders)
+    : m_desktop(desktop), m_host(host), m_files(std::move(startDir), std::move(dataFolders))
 {
 }
 
-QString CvBuilder::templatePath() const { return m_startDir + QStringLiteral("/RSQTemplate.htm"); }
+QString CvBuilder::templatePath() const { return m_files.path(QStringLiteral("/RSQTemplate.htm")); }
 
 void CvBuilder::BuildCv_buttonClick() { BuildCV(outputNameFor(m_host.currentFileName())); }
 

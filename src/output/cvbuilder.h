@@ -2,6 +2,7 @@
 // Build CV: merges the document into the HTML template and writes the HTML CV beside the current
 // directory's other files.
 #include "cvdocument.h"
+#include "datafiles.h"
 #include "desktop.h"
 #include "linebuffer.h"
 
@@ -25,7 +26,8 @@ public:
 
 class CvBuilder {
 public:
-    CvBuilder(Desktop &desktop, BuildHost &host, QString startDir);
+    // The template is looked for in startDir first, then in the data folders.
+    CvBuilder(Desktop &desktop, BuildHost &host, QString startDir, QStringList dataFolders = {});
 
     QString templatePath() const;
 
@@ -40,6 +42,6 @@ public:
 private:
     Desktop &m_desktop;
     BuildHost &m_host;
-    QString m_startDir;
+    DataFiles m_files;
     LineBuffer BuildCV_memo;
 };

@@ -49,9 +49,12 @@ void ShowHelpFile(Desktop &desktop, const QString &path)
         throw EResmoraError(message);
 }
 
-HelpLauncher::HelpLauncher(Desktop &desktop, QString startDir) : m_desktop(desktop), m_startDir(std::move(startDir)) {}
+HelpLauncher::HelpLauncher(Desktop &desktop, QString startDir, QStringList dataFolders)
+    : m_desktop(desktop), m_files(std::move(startDir), std::move(dataFolders))
+{
+}
 
-QString HelpLauncher::pathOf(const char *page) const { return m_startDir + QString::fromLatin1(page); }
+QString HelpLauncher::pathOf(const char *page) const { return m_files.path(QString::fromLatin1(page)); }
 
 void HelpLauncher::Item_HelpClick() { ShowHelpFile(m_desktop, pathOf(HelpContentsPage)); }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The help and example pages, opened in the browser from the Help menu and the bottom toolbar.
+#include "datafiles.h"
 #include "desktop.h"
 #include "fields.h"
 
@@ -34,7 +35,8 @@ void ShowHelpFile(Desktop &desktop, const QString &path);
 
 class HelpLauncher {
 public:
-    HelpLauncher(Desktop &desktop, QString startDir);
+    // The pages are looked for in startDir first, then in the data folders.
+    HelpLauncher(Desktop &desktop, QString startDir, QStringList dataFolders = {});
 
     QString pathOf(const char *page) const;
 
@@ -48,5 +50,5 @@ private:
     void openFor(std::optional<HelpPage> active, const char *HelpPageFiles::*column);
 
     Desktop &m_desktop;
-    QString m_startDir;
+    DataFiles m_files;
 };

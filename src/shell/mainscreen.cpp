@@ -2,6 +2,7 @@
 
 #include "aboutdialog.h"
 #include "bitbtn.h"
+#include "datafiles.h"
 #include "pictures.h"
 #include "sectionpage.h"
 #include "startscreen.h"
@@ -131,8 +132,8 @@ void TMain_screen::FormCreate()
     StartDir = m_desktop.currentDir();
 
     m_files = std::make_unique<FileCommands>(m_desktop, *this, StartDir);
-    m_builder = std::make_unique<CvBuilder>(m_desktop, *this, StartDir);
-    m_help = std::make_unique<HelpLauncher>(m_desktop, StartDir);
+    m_builder = std::make_unique<CvBuilder>(m_desktop, *this, StartDir, installedDataFolders());
+    m_help = std::make_unique<HelpLauncher>(m_desktop, StartDir, installedDataFolders());
 
     connect(qApp, &QApplication::focusChanged, this, &TMain_screen::focusChanged);
     QClipboard *clipboard = QGuiApplication::clipboard();
@@ -539,6 +540,7 @@ void TMain_screen::showEvent(QShowEvent *event)
 
 void TMain_screen::Item_NewCVClick() { m_files->Item_NewCVClick(); }
 void TMain_screen::Item_OpenCVClick() { m_files->Item_OpenCVClick(); }
+void TMain_screen::OpenCVFile(const QString &path) { m_files->OpenCVFile(path); }
 void TMain_screen::Item_SaveCVClick() { m_files->Item_SaveCVClick(); }
 void TMain_screen::Item_SaveCVAsClick() { m_files->Item_SaveCVAsClick(); }
 void TMain_screen::BackupCV() { m_files->BackupCV(); }

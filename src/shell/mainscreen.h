@@ -43,6 +43,8 @@ public:
     // --- commands ---
     void Item_NewCVClick();
     void Item_OpenCVClick();
+    // Opens a file named at start-up as Open CV opens one chosen in its dialog.
+    void OpenCVFile(const QString &path);
     void Item_SaveCVClick() override;
     void Item_SaveCVAsClick();
     void Item_ExitClick();

@@ -2,6 +2,7 @@
 
 #include "aboutdialog.h"
 #include "application.h"
+#include "datafiles.h"
 #include "mainscreen.h"
 #include "qtdesktop.h"
 #include "sectionpage.h"
@@ -61,14 +62,25 @@ void destroyWindows()
     Start_unit = nullptr;
 }
 
-int runResmora(int argc, char **argv, bool quitWhenIdle)
+int runResmora(int argc, char **argv, const CommandLine &commandLine, bool quitWhenIdle)
 {
     TApplication app(argc, argv);
+    // The desktop matches the windows to the installed desktop entry and its icon by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(RESMORA_APP_ID));
+    // Before the main window takes StartDir. Where the folder cannot be made, the current one stays.
+    if (commandLine.desktopStart)
+        enterUserStartFolder();
     QtDesktop desktop;
     setErrorDesktop(&desktop);
     createWindows(desktop);
     desktop.setOwner(Main_screen);
     Main_screen->show();
+    if (!commandLine.file.isEmpty()) {
+        // From the loop, so that an error box has the shown window as its owner.
+        QTimer::singleShot(0, Main_screen, [file = commandLine.file] {
+            runHandler([&] { Main_screen->OpenCVFile(file); });
+        });
+    }
     if (quitWhenIdle) {
         // Ends the loop at the first moment the queue has become empty after the window was shown.
         QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &app,

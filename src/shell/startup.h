@@ -1,6 +1,6 @@
 #pragma once
 // Program start: the one sequence that main() and the start-up benchmark both run.
-#include <memory>
+#include "commandline.h"
 
 class Desktop;
 class TAbout_dialog;
@@ -30,6 +30,7 @@ void createWindows(Desktop &desktop);
 // Destroys them again (the About dialog has no parent).
 void destroyWindows();
 
-// Everything main() does: the application, the windows, the shown main window, the message loop.
-// With quitWhenIdle the loop ends at the first idle moment after the window is shown.
-int runResmora(int argc, char **argv, bool quitWhenIdle = false);
+// Everything main() does for a command line that asks for the window: the application, the start
+// folder, the windows, the shown main window, the file named on the command line, the message
+// loop. With quitWhenIdle the loop ends at the first idle moment after the window is shown.
+int runResmora(int argc, char **argv, const CommandLine &commandLine = {}, bool quitWhenIdle = false);

@@ -52,6 +52,22 @@ class TestFileFlow : public QObject {
         idle();
     }
 
+    // Everything an Open leaves behind, beside the desktop's log.
+    QStringList openedState() const
+    {
+        QStringList state{Main_screen->windowTitle(),
+                          Start_unit->Start_writing_button->text(),
+                          QString::number(int(CVState)),
+                          app.desktop.cwd,
+                          Main_screen->currentFileName(),
+                          Main_screen->fileCommands().OpenFile_Dialog.FileName,
+                          active()->objectName(),
+                          QString::number(Main_screen->Experience_cross->isHidden())};
+        for (const FieldDef &f : Fields)
+            state << Main_screen->document().text(f.id);
+        return state;
+    }
+
     QString copyOfExample(const QString &folder)
     {
         QDir().mkpath(app.startDir.filePath(folder));
@@ -167,6 +183,52 @@ private slots:
         QCOMPARE(Start_unit->Start_writing_button->text(), QString("Start Writing CV"));
         QCOMPARE(Main_screen->windowTitle(), QString("Resmora"));
         QCOMPARE(Main_screen->currentFileName(), QString());
+        QCOMPARE(CVState, csSaved);
+    }
+
+    // A file named at start-up is opened exactly as Open CV opens it once its dialog is confirmed
+    // with that name; only the dialog's repetition after a failure is left out.
+    void fileNamedAtStartUpOpensAsTheConfirmedDialog_data()
+    {
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("logged");
+        const QString failed = "box error ok " + QString::fromLatin1(FileCommands::OpenFailed);
+        QTest::newRow("CV file") << true << "Resmora - example.rsq" << QStringList{};
+        QTest::newRow("missing file") << false << "Resmora" << QStringList{"beep question", failed};
+    }
+    void fileNamedAtStartUpOpensAsTheConfirmedDialog()
+    {
+        QFETCH(bool, readable);
+        QFETCH(QString, caption);
+        QFETCH(QStringList, logged);
+        // Every start empties the start folder, so the file is put in place for each run.
+        auto place = [&] {
+            QDir().mkpath(app.startDir.filePath("cvs"));
+            return readable ? copyOfExample("cvs") : app.startDir.filePath("cvs/missing.rsq");
+        };
+        const QString p = place();
+
+        app.desktop.dialogAnswers = {p};
+        Main_screen->Item_OpenCV->trigger();
+        idle();
+        const QStringList byDialog = openedState();
+        // The dialog comes first, and after a failure once more, showing the name that failed; it
+        // is cancelled then.
+        const QStringList dialogs = readable ? QStringList{"dialog open "} : QStringList{"dialog open ", "dialog open " + p};
+        QCOMPARE(log(), dialogs.mid(0, 1) + logged + dialogs.mid(1));
+
+        cleanup();
+        init();
+        QCOMPARE(place(), p);
+        Main_screen->OpenCVFile(p);
+        idle();
+        QCOMPARE(log(), logged);
+        QCOMPARE(openedState(), byDialog);
+        QCOMPARE(Main_screen->windowTitle(), caption);
+        QCOMPARE(app.desktop.cwd, app.startDir.filePath("cvs"));
+        QCOMPARE(Main_screen->StartDir, app.startDir.path());
+        QCOMPARE(name()->text(), readable ? QString("A. Sample") : QString());
         QCOMPARE(CVState, csSaved);
     }
 

@@ -119,12 +119,13 @@ QString readOnlyBox(const QString &name)
         .arg(name);
 }
 
-// A start directory holding the template, a separate current directory, and a builder over both.
+// A start directory holding the template, an installed data folder behind it, a separate current
+// directory, and a builder over them.
 struct BuildRig {
-    QTemporaryDir start, cwd;
+    QTemporaryDir start, data, cwd;
     ScriptedDesktop desktop;
     TestHost host;
-    CvBuilder builder{desktop, host, start.path()};
+    CvBuilder builder{desktop, host, start.path(), {data.path()}};
 
     BuildRig() { desktop.cwd = cwd.path(); }
     bool setTemplate(const QByteArray &bytes) { return writeBytes(start.filePath("RSQTemplate.htm"), bytes); }
@@ -426,6 +427,29 @@ private slots:
         QCOMPARE(CVState, TCVState(state));
     }
 
+    // A template missing from the start folder comes from the data folder; one in the start
+    // folder comes first.
+    void templateFromDataFolder_data()
+    {
+        QTest::addColumn<bool>("inStartFolder");
+        QTest::addColumn<QByteArray>("output");
+        QTest::newRow("data folder only") << false << QByteArray("<p>\r\nAnn\r\n");
+        QTest::newRow("start folder first") << true << QByteArray("<h1>\r\nAnn\r\n");
+    }
+    void templateFromDataFolder()
+    {
+        QFETCH(bool, inStartFolder);
+        QFETCH(QByteArray, output);
+        BuildRig rig;
+        QVERIFY(writeBytes(rig.data.filePath("RSQTemplate.htm"), "<p>\n-NAME-\n"));
+        if (inStartFolder)
+            QVERIFY(rig.setTemplate("<h1>\n-NAME-\n"));
+        rig.host.doc.setText(FieldId::Name_edit, "Ann");
+        rig.builder.BuildCV("out.htm");
+        QCOMPARE(readBytes(rig.output("out.htm")), output);
+        QCOMPARE(rig.desktop.log, (QStringList{"beep default", successBox("out.htm")}));
+    }
+
     void templatePathUsesStartDir()
     {
         ScriptedDesktop desktop;
@@ -620,6 +644,32 @@ private slots:
         help.CVHelp_buttonClick(page);
         help.Example_buttonClick(page);
         QCOMPARE(desktop.log, (QStringList{"open /opt/resmora" + cvHelp, "open /opt/resmora" + examples}));
+    }
+
+    // A page missing from the start folder opens from the data folder; one in the start folder
+    // comes first; one that neither has is asked for in the start folder, as always.
+    void helpPageFromDataFolder_data()
+    {
+        QTest::addColumn<QStringList>("holders");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("data folder only") << QStringList{"data"} << "data";
+        QTest::newRow("start folder first") << QStringList{"start", "data"} << "start";
+        QTest::newRow("neither") << QStringList{} << "start";
+    }
+    void helpPageFromDataFolder()
+    {
+        QFETCH(QStringList, holders);
+        QFETCH(QString, opened);
+        QTemporaryDir start, data;
+        const QHash<QString, QString> folders{{"start", start.path()}, {"data", data.path()}};
+        for (const QString &holder : holders) {
+            QVERIFY(QDir(folders[holder]).mkdir("Help"));
+            QVERIFY(writeBytes(folders[holder] + "/Help/CV Examples4.htm", "<p>"));
+        }
+        ScriptedDesktop desktop;
+        HelpLauncher help(desktop, start.path(), {data.path()});
+        help.Example_buttonClick(HelpPage::Experience);
+        QCOMPARE(desktop.log, QStringList{"open " + folders[opened] + "/Help/CV Examples4.htm"});
     }
 
     void sectionsMapToTheirPages()

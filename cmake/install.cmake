@@ -1,0 +1,39 @@
+# What `cmake --install` puts under the prefix, and the Debian package made from the same files.
+# The program finds its template and help pages in <prefix>/share/resmora from its own place in
+# <prefix>/bin, so any prefix works and a prefix can be moved.
+include(GNUInstallDirs)
+
+install(TARGETS resmora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/data/RSQTemplate.htm DESTINATION ${CMAKE_INSTALL_DATADIR}/resmora)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/Help DESTINATION ${CMAKE_INSTALL_DATADIR}/resmora)
+
+set(RESMORA_DESKTOP_DIR ${CMAKE_SOURCE_DIR}/data/desktop)
+install(FILES ${RESMORA_DESKTOP_DIR}/${RESMORA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${RESMORA_DESKTOP_DIR}/${RESMORA_APP_ID}.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${RESMORA_DESKTOP_DIR}/${RESMORA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${RESMORA_DESKTOP_DIR}/${RESMORA_APP_ID}.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+
+# `cpack -G DEB` in the build folder: resmora_<version>_<arch>.deb installing under /usr. The
+# package's Depends are worked out from the program's shared libraries by dpkg-shlibdeps
+# (dpkg-dev). The menu, icon and file-type caches are brought up to date by the triggers of
+# desktop-file-utils, shared-mime-info and the icon theme, so the package needs no scripts.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME resmora)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_CONTACT "Resmora developers <resmora@example.org>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "CV writer: six sections on wizard pages, built into an HTML CV")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
+Resmora leads one person through the six sections of a CV, one wizard page
+each, shows which sections are complete, saves the CV as a small text file
+with an automatic backup, and merges it into an HTML template that can be
+shown in the web browser. Help pages and examples are included.")
+set(CPACK_DEBIAN_PACKAGE_SECTION editors)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The pages are laid out for Liberation Sans metrics; other fonts still work.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation")
+include(CPack)

@@ -1,0 +1,36 @@
+#pragma once
+// Where the program's own files are: the template and the help pages it reads, and the folder it
+// starts in when the desktop menu starts it.
+#include <QString>
+#include <QStringList>
+
+// The template and the help pages are looked for in the start folder first, as they always were;
+// a file that is not there is taken from the first of the data folders that has it. When none has
+// it, the start folder's path is answered, so that its user reports the missing file as before.
+class DataFiles {
+public:
+    explicit DataFiles(QString startDir, QStringList dataFolders = {});
+
+    // relative begins with "/": "/RSQTemplate.htm", "/Help/Contents.htm".
+    QString path(const QString &relative) const;
+
+    const QString &startDir() const { return m_startDir; }
+
+private:
+    QString m_startDir;
+    QStringList m_dataFolders;
+};
+
+// The data folders of a program file in exeDir: the installed one, <prefix>/share/resmora beside
+// <prefix>/bin, so that a moved prefix still works; then exeDir itself, where a build stages them.
+QStringList dataFoldersBeside(const QString &exeDir);
+// The same for the running program.
+QStringList installedDataFolders();
+
+// The per-user folder that a start from the desktop menu works in: "Resmora" inside the user's
+// documents folder as XDG names it. The menu starts programs in the home folder, where the backup
+// file would lie loose.
+QString userStartFolder();
+// Creates the folder when it is missing and makes it the current directory; false, with the
+// current directory left as it was, when that cannot be done.
+bool enterUserStartFolder();

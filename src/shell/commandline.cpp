@@ -1,0 +1,145 @@
+#include "commandline.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+
+#include <cstdio>
+
+namespace {
+
+const QString ProgramName = QStringLiteral("resmora");
+
+// Qt's own options, which the application object takes out of the arguments itself.
+struct QtOption {
+    const char *name;
+    bool takesValue;
+};
+constexpr QtOption QtOptions[] = {
+    {"platform", true},  {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
+    {"display", true},   {"geometry", true},           {"qwindowgeometry", true}, {"title", true},
+    {"qwindowtitle", true}, {"icon", true},            {"qwindowicon", true},   {"name", true},
+    {"session", true},   {"style", true},              {"stylesheet", true},    {"reverse", false},
+    {"widgetcount", false}, {"nograb", false},         {"dograb", false},
+};
+
+// The Qt option that arg names ("-style", "--style", "-style=fusion"), if any.
+const QtOption *qtOptionOf(const QString &arg, bool &valueAttached)
+{
+    if (!arg.startsWith(QLatin1Char('-')))
+        return nullptr;
+    QString name = arg.mid(arg.startsWith(QStringLiteral("--")) ? 2 : 1);
+    const qsizetype eq = name.indexOf(QLatin1Char('='));
+    valueAttached = eq >= 0;
+    if (valueAttached)
+        name.truncate(eq);
+    for (const QtOption &option : QtOptions)
+        if (name == QLatin1String(option.name) && (option.takesValue || !valueAttached))
+            return &option;
+    return nullptr;
+}
+
+QStringList withoutQtOptions(const QStringList &args)
+{
+    QStringList ours;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        if (arg == QStringLiteral("--")) {
+            ours += args.mid(i);
+            break;
+        }
+        bool valueAttached = false;
+        const QtOption *option = i > 0 ? qtOptionOf(arg, valueAttached) : nullptr;
+        if (!option)
+            ours << arg;
+        else if (option->takesValue && !valueAttached)
+            ++i;
+    }
+    return ours;
+}
+
+CommandLine failed(const QString &message)
+{
+    CommandLine result;
+    result.action = CommandLine::Action::Error;
+    result.text = ProgramName + QStringLiteral(": ") + message + QStringLiteral(" Try '") + ProgramName
+                  + QStringLiteral(" --help'.");
+    return result;
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const QStringList &args, const QString &cwd)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Resmora writes a CV: six sections filled in on wizard pages, saved as a CV file (.RSQ) and\n"
+        "built into an HTML CV. The template, the help pages and the backup file are looked for in\n"
+        "the folder Resmora starts in; the template and the help pages that are not there come from\n"
+        "the installed data folder. Qt's own options (-platform, -style, ...) are passed on to Qt."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays this help and ends."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Displays the version and ends."));
+    const QCommandLineOption desktopStart(
+        QStringLiteral("desktop-start"),
+        QStringLiteral("Starts in the folder Resmora inside your documents folder (made when it is "
+                       "missing) instead of the current folder, as the desktop menu starts it."));
+    parser.addOption(help);
+    parser.addOption(version);
+    parser.addOption(desktopStart);
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A CV file to open at start-up."),
+                                 QStringLiteral("[FILE]"));
+
+    if (!parser.parse(withoutQtOptions(args)))
+        return failed(parser.errorText());
+
+    CommandLine result;
+    if (parser.isSet(help)) {
+        result.action = CommandLine::Action::Help;
+        // The usage line names the program as it is installed, not as this run was called.
+        const QString text = parser.helpText();
+        result.text = QStringLiteral("Usage: ") + ProgramName + text.mid(text.indexOf(QStringLiteral(" [options]")));
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.action = CommandLine::Action::Version;
+        result.text = QStringLiteral("Resmora " RESMORA_VERSION "\n");
+        return result;
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
+        return failed(QStringLiteral("Only one FILE can be opened."));
+    if (files.size() == 1) {
+        if (files.first().isEmpty())
+            return failed(QStringLiteral("The FILE name is empty."));
+        // Taken against the folder the program was started in, before anything moves it.
+        result.file = QDir::cleanPath(QDir(cwd).absoluteFilePath(files.first()));
+    }
+    result.desktopStart = parser.isSet(desktopStart);
+    return result;
+}
+
+QStringList argumentsOf(int argc, char **argv)
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    return args;
+}
+
+int runWithoutWindow(const CommandLine &commandLine)
+{
+    const QByteArray text = commandLine.text.toLocal8Bit();
+    switch (commandLine.action) {
+    case CommandLine::Action::Help:
+    case CommandLine::Action::Version:
+        std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+        return 0;
+    case CommandLine::Action::Error:
+        std::fprintf(stderr, "%s\n", text.constData());
+        return 2;
+    case CommandLine::Action::Window:
+        break;
+    }
+    return 0;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The command line: resmora [options] [FILE]. It is read before any application object exists,
+// so that what needs no window (help, version, a wrong option) runs with no display at all.
+#include <QString>
+#include <QStringList>
+
+struct CommandLine {
+    // What main() runs. Everything but Window ends without creating an application object.
+    enum class Action { Window, Help, Version, Error };
+    Action action = Action::Window;
+    // The CV file to open at start-up, made absolute against the folder the program started in;
+    // empty when none was given.
+    QString file;
+    // Start in the per-user folder (userStartFolder()) instead of the current folder.
+    bool desktopStart = false;
+    // Help or version for standard output, or the one-line error for standard error.
+    QString text;
+};
+
+// args: the program's arguments, its own name first. cwd: the folder a relative FILE is taken from.
+// Qt's own options (-platform, -style, ...) are left to the application object.
+CommandLine parseCommandLine(const QStringList &args, const QString &cwd);
+
+// The arguments as the application object will see them.
+QStringList argumentsOf(int argc, char **argv);
+
+// Runs an action that needs no window and returns the exit status: 0 for help and version, 2 for
+// a wrong command line.
+int runWithoutWindow(const CommandLine &commandLine);

@@ -1,0 +1,103 @@
+// The command line: read as a table without any application window, and the program itself run
+// with help, version and wrong options where no display exists.
+#include "commandline.h"
+
+#include <QProcess>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(CommandLine::Action)
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+private slots:
+    void parse_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<CommandLine::Action>("action");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("desktopStart");
+        QTest::addColumn<QString>("textHas");
+        using A = CommandLine::Action;
+        QTest::newRow("nothing") << QStringList{} << A::Window << "" << false << "";
+        QTest::newRow("relative file") << QStringList{"cv.RSQ"} << A::Window << "/home/ann/cv.RSQ" << false << "";
+        QTest::newRow("file in a subfolder") << QStringList{"cvs/../cvs/my cv.rsq"} << A::Window
+                                             << "/home/ann/cvs/my cv.rsq" << false << "";
+        QTest::newRow("absolute file") << QStringList{"/tmp/x/cv.rsq"} << A::Window << "/tmp/x/cv.rsq" << false << "";
+        QTest::newRow("file after --") << QStringList{"--", "--cv.rsq"} << A::Window << "/home/ann/--cv.rsq" << false
+                                       << "";
+        QTest::newRow("menu start with file") << QStringList{"--desktop-start", "/d/cv.rsq"} << A::Window
+                                              << "/d/cv.rsq" << true << "";
+        QTest::newRow("menu start alone") << QStringList{"--desktop-start"} << A::Window << "" << true << "";
+        QTest::newRow("Qt's options pass") << QStringList{"-platform", "offscreen", "-style=fusion", "--reverse",
+                                                          "cv.rsq"}
+                                           << A::Window << "/home/ann/cv.rsq" << false << "";
+        QTest::newRow("--help") << QStringList{"--help"} << A::Help << "" << false << "Usage: resmora [options] [FILE]";
+        QTest::newRow("-h with a file") << QStringList{"cv.rsq", "-h"} << A::Help << "" << false << "--desktop-start";
+        QTest::newRow("--version") << QStringList{"--version"} << A::Version << "" << false
+                                   << "Resmora " RESMORA_VERSION "\n";
+        QTest::newRow("-v") << QStringList{"-v"} << A::Version << "" << false << "Resmora " RESMORA_VERSION;
+        QTest::newRow("unknown long option") << QStringList{"--frobnicate"} << A::Error << "" << false
+                                             << "resmora: Unknown option 'frobnicate'.";
+        QTest::newRow("unknown short option") << QStringList{"-x", "cv.rsq"} << A::Error << "" << false
+                                              << "Unknown option 'x'.";
+        QTest::newRow("two files") << QStringList{"a.rsq", "b.rsq"} << A::Error << "" << false << "Only one FILE";
+        QTest::newRow("empty file name") << QStringList{""} << A::Error << "" << false << "empty";
+        QTest::newRow("Qt's option without its value") << QStringList{"-platform"} << A::Window << "" << false << "";
+    }
+    void parse()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(CommandLine::Action, action);
+        QFETCH(QString, file);
+        QFETCH(bool, desktopStart);
+        QFETCH(QString, textHas);
+        const CommandLine c = parseCommandLine(QStringList{"/usr/bin/resmora"} + args, "/home/ann");
+        QCOMPARE(c.action, action);
+        QCOMPARE(c.file, file);
+        QCOMPARE(c.desktopStart, desktopStart);
+        QVERIFY2(c.text.contains(textHas), qPrintable(c.text));
+        if (action == CommandLine::Action::Error)
+            QVERIFY2(!c.text.contains('\n'), "an error is one line");
+        if (action == CommandLine::Action::Window)
+            QCOMPARE(c.text, QString());
+    }
+
+    // The program itself, with no display and no platform chosen: nothing may need a window.
+    void runsWithoutDisplay_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << "Usage: resmora [options] [FILE]\n" << "";
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << "Resmora " RESMORA_VERSION "\n" << "";
+        QTest::newRow("unknown option") << QStringList{"--frobnicate", "cv.rsq"} << 2 << ""
+                                        << "resmora: Unknown option 'frobnicate'. Try 'resmora --help'.\n";
+    }
+    void runsWithoutDisplay()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(name);
+        p.setProcessEnvironment(env);
+        p.start(RESMORA_EXE, args);
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), status);
+        const QString stdOut = QString::fromLocal8Bit(p.readAllStandardOutput());
+        const QString stdErr = QString::fromLocal8Bit(p.readAllStandardError());
+        if (status == 0)
+            QVERIFY2(stdOut.startsWith(out), qPrintable(stdOut));
+        else
+            QCOMPARE(stdOut, out);
+        QCOMPARE(stdErr, err);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
