@@ -26,8 +26,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CONTACT "Resmora developers <resmora@example.org>")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "CV writer: six sections on wizard pages, built into an HTML CV")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Resmora leads one person through the six sections of a CV, one wizard page
+# The summary is the description's first line; this is the rest.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Resmora leads one person through the six sections of a CV, one wizard page
 each, shows which sections are complete, saves the CV as a small text file
 with an automatic backup, and merges it into an HTML template that can be
 shown in the web browser. Help pages and examples are included.")
