@@ -1,8 +1,10 @@
-// The command line: read as a table without any application window, and the program itself run
-// with help, version and wrong options where no display exists.
+// The command line: read as a table without any application window; the program itself run with
+// help, version and wrong options where no display exists, and with the start folder options.
 #include "commandline.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(CommandLine::Action)
@@ -96,6 +98,47 @@ private slots:
         else
             QCOMPARE(stdOut, out);
         QCOMPARE(stdErr, err);
+    }
+
+    // The program's start folder: the current folder from a terminal, the per-user folder with
+    // --desktop-start; a FILE then moves the current folder to its own, as a confirmed Open does.
+    // Seen from outside as the running program's current folder.
+    void startFolder_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("finalCwd"); // relative to HOME
+        QTest::addColumn<bool>("userFolderMade");
+        QTest::newRow("terminal, relative file") << QStringList{"cvs/cv.rsq"} << "cvs" << false;
+        QTest::newRow("menu") << QStringList{"--desktop-start"} << "Documents/Resmora" << true;
+        QTest::newRow("menu with file") << QStringList{"--desktop-start", "@/cvs/cv.rsq"} << "cvs" << true;
+    }
+    void startFolder()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, finalCwd);
+        QFETCH(bool, userFolderMade);
+        QTemporaryDir home;
+        QVERIFY(QDir(home.path()).mkpath("cvs"));
+        QVERIFY(QFile::copy(FIXTURES_DIR "/cvfile/example.rsq", home.filePath("cvs/cv.rsq")));
+        for (QString &arg : args)
+            arg.replace('@', home.path());
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.filePath(".config"));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(home.path());
+        p.start(RESMORA_EXE, args);
+        QVERIFY(p.waitForStarted());
+        const QString cwdLink = QStringLiteral("/proc/%1/cwd").arg(p.processId());
+        const QString expected = home.filePath(finalCwd);
+        const bool arrived = QTest::qWaitFor([&] { return QFileInfo(cwdLink).symLinkTarget() == expected; }, 20000);
+        const QString seen = QFileInfo(cwdLink).symLinkTarget();
+        p.kill();
+        p.waitForFinished();
+        QVERIFY2(arrived, qPrintable(seen));
+        QCOMPARE(QFileInfo(home.filePath("Documents/Resmora")).isDir(), userFolderMade);
     }
 };
 
