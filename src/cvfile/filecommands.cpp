@@ -89,8 +89,7 @@ void FileCommands::Item_OpenCVClick()
 {
     // A failed read shows its error and starts over; cancelling the dialog ends the repetition.
     for (;;) {
-        if (askToSave(false) == Answer::Other)
-            CVState = csSaved;
+        askBeforeOpen();
         if (!executeFileDialog(m_desktop, OpenFile_Dialog))
             return;
         if (openChosenFile())
@@ -98,10 +97,16 @@ void FileCommands::Item_OpenCVClick()
     }
 }
 
-bool FileCommands::OpenCVFile(const QString &path)
+void FileCommands::askBeforeOpen()
 {
+    // Without sound; any answer but Yes lets the changes go.
     if (askToSave(false) == Answer::Other)
         CVState = csSaved;
+}
+
+bool FileCommands::OpenCVFile(const QString &path)
+{
+    askBeforeOpen();
     OpenFile_Dialog.FileName = path;
     fileDialogConfirmed(m_desktop, OpenFile_Dialog);
     return openChosenFile();

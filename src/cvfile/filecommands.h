@@ -58,6 +58,8 @@ private:
     void saveUntilDone(const std::function<void()> &attempt);
     void writeTo(const QString &path);
     void captionFor(const QString &path);
+    // Open CV's question.
+    void askBeforeOpen();
     // Open CV from its step 3, with the confirmed path in the open dialog's file name.
     bool openChosenFile();
 

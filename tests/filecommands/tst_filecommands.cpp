@@ -452,6 +452,57 @@ private slots:
         QCOMPARE(desk->cwd, path("sub"));
     }
 
+    // A file named at start-up goes the way of Open CV with that file confirmed in its dialog: the
+    // same question, steps, boxes and state; only the open dialogs are left out, the one that
+    // repeats after a failure included.
+    void openOfANamedFileIsOpenWithoutTheDialog_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QList<TModalResult>>("answers");
+        QTest::newRow("at start-up") << "example.rsq" << int(csInitial) << QList<TModalResult>{};
+        QTest::newRow("changes, No") << "example.rsq" << int(csModified) << QList<TModalResult>{mrNo};
+        QTest::newRow("changes, Yes, save cancelled")
+            << "example.rsq" << int(csBackedUp) << QList<TModalResult>{mrYes, mrNo};
+        QTest::newRow("missing file") << "sub/missing.rsq" << int(csInitial) << QList<TModalResult>{};
+    }
+    void openOfANamedFileIsOpenWithoutTheDialog()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, state);
+        QFETCH(QList<TModalResult>, answers);
+        QVERIFY(QDir().mkpath(path("sub")));
+        const QString p = name == "example.rsq" ? example() : path(name);
+        auto runOnce = [&](bool byDialog) {
+            type(FieldId::Name_edit, "Before");
+            CVState = TCVState(state);
+            log().clear();
+            desk->cwd = dir->path();
+            desk->answers = answers;
+            // The save dialog of a Yes is cancelled; the open dialog is confirmed with the file,
+            // and cancelled when it comes again.
+            desk->dialogAnswers = {};
+            if (answers.value(0) == mrYes)
+                desk->dialogAnswers << std::nullopt;
+            if (byDialog) {
+                desk->dialogAnswers << p << std::nullopt;
+                files->Item_OpenCVClick();
+            } else {
+                files->OpenCVFile(p);
+            }
+            QStringList after = log();
+            after.removeIf([](const QString &line) { return line.startsWith("dialog open"); });
+            return after + QStringList{QString::number(int(CVState)), desk->cwd, files->currentFileName(),
+                                       files->OpenFile_Dialog.FileName, host->caption, host->buttonCaption,
+                                       doc().text(FieldId::Name_edit)};
+        };
+        const QStringList byDialog = runOnce(true);
+        startIn(dir->path());
+        QCOMPARE(runOnce(false), byDialog);
+        QCOMPARE(desk->cwd, QFileInfo(p).absolutePath());
+        QCOMPARE(doc().text(FieldId::Name_edit), QString(name == "example.rsq" ? "A. Sample" : ""));
+    }
+
     void openFailureThenSuccess()
     {
         const QString p = example();
