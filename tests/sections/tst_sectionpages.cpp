@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QRandomGenerator>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QtTest>
@@ -79,16 +80,60 @@ Qt::DropAction dropOn(QWidget *field, const QString &text, Qt::DropActions actio
     return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
 }
 
+// Memo texts of the kinds people type: sentences, addresses, and, when asked, words too long for
+// any memo's width; now and then a hard line break.
+QString randomMemoText(QRandomGenerator &rng, bool longWords)
+{
+    static const QStringList words = QStringLiteral(
+        "stock service Dr management walking for a the and of customers Street Road King Exampleton "
+        "hard-working reliable team deliveries ordering rota till cash served covers 80 5DD YO10 "
+        "communication skills I enjoy working with colleagues alike punctual record steady Sample "
+        "University Department Chemistry treasurer club photography spreadsheets word processing "
+        "responsible trained new staff opened and closed the shop kept accounts Mr Mrs Ltd. Flat 3, "
+        "Hull, Leeds, York, e.g. (hons) [B] * \u00E9t\u00E9 na\u00EFve \u0141\u00F3d\u017A")
+                                         .split(u' ');
+    QString text;
+    const int length = 20 + rng.bounded(180);
+    while (text.size() < length) {
+        const int kind = rng.bounded(20);
+        if (longWords && kind == 0) {
+            QString word;
+            for (int n = 25 + rng.bounded(60); n > 0; --n)
+                word += QChar(u'a' + rng.bounded(26));
+            text += word;
+        } else if (kind == 1 && !text.isEmpty()) {
+            text += QStringLiteral("%1 %2, ").arg(rng.bounded(1, 200)).arg(words.at(rng.bounded(words.size())));
+            continue;
+        } else {
+            text += words.at(rng.bounded(words.size()));
+        }
+        const int after = rng.bounded(12);
+        text += after == 0 ? QStringLiteral(".\n") : after == 1 ? QStringLiteral(", ") : QStringLiteral(" ");
+    }
+    return text;
+}
+
+QList<FieldId> memosOf(Section s)
+{
+    QList<FieldId> memos;
+    for (FieldId id : sectionFields(s))
+        if (isMemo(id))
+            memos << id;
+    return memos;
+}
+
 bool isMonochrome(const QPixmap &p)
 {
     return p.toImage() == monochrome(p).toImage();
 }
 
-// The lines a memo really shows, read from its own layout while it is on screen.
+// The lines a memo really shows, read from its own layout while it is on screen. The memo lays out
+// a block when it is first asked for its size, as painting does.
 QStringList shownLines(QPlainTextEdit *memo)
 {
     QStringList lines;
     for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next()) {
+        memo->document()->documentLayout()->blockBoundingRect(b);
         QTextLayout *layout = b.layout();
         for (int i = 0; i < layout->lineCount(); ++i)
             lines << b.text().mid(layout->lineAt(i).textStart(), layout->lineAt(i).textLength());
@@ -381,6 +426,90 @@ private slots:
         QCOMPARE(Main_screen->document().lines(FieldId::Profile_memo), hidden);
         QCOMPARE(shownLines(Profile_unit->memo(FieldId::Profile_memo)), hidden);
         QCOMPARE(hidden.join(""), QString(text).remove('\n'));
+    }
+
+    void memoLinesAreThePaintedLines()
+    {
+        // Many texts in every memo: the lines read while the page is hidden, and again once it is
+        // shown, are the lines the memo's own layout paints.
+        QRandomGenerator rng(20261215);
+        int memos = 0;
+        for (int si = 0; si < SectionCount; ++si) {
+            const Section s = Section(si);
+            TSectionPage *page = pageOf(s);
+            QList<std::tuple<FieldId, QString, QStringList>> seen;
+            QVERIFY(!page->isVisible());
+            for (FieldId id : memosOf(s))
+                for (int n = 0; n < 100; ++n) {
+                    const QString text = randomMemoText(rng, n % 4 == 0);
+                    Main_screen->document().setText(id, text);
+                    seen.append({id, text, Main_screen->document().lines(id)});
+                }
+            Main_screen->ShowPage(page);
+            QApplication::processEvents();
+            QVERIFY(page->isVisible());
+            for (const auto &[id, text, hidden] : std::as_const(seen)) {
+                TMemo *memo = page->memo(id);
+                Main_screen->document().setText(id, text);
+                const QStringList shown = Main_screen->document().lines(id);
+                QCOMPARE(shown, hidden);
+                QCOMPARE(shownLines(memo), shown);
+                ++memos;
+            }
+        }
+        QCOMPARE(memos, 1200);
+    }
+
+    void openThenSaveIsTheSameFile_data()
+    {
+        QTest::addColumn<bool>("longWords");
+        QTest::newRow("words that fit") << false;
+        QTest::newRow("words longer than the width") << true;
+    }
+    void openThenSaveIsTheSameFile()
+    {
+        // A file the program wrote, opened and saved again without a change, is the same bytes
+        // wherever every word fits its memo's width. A word wider than the memo is broken inside,
+        // where the glyphs just fit; alone on its own line after the reading, the same piece may
+        // break one letter earlier. Then only such a break moves, no character changes, and from
+        // the next save on the file stays the same.
+        QFETCH(bool, longWords);
+        QRandomGenerator rng(longWords ? 41 : 40);
+        CVDocument &doc = Main_screen->document();
+        const auto save = [&doc] {
+            LineBuffer b;
+            StoreCV(doc, b);
+            return b.toBytes();
+        };
+        const auto reopen = [&doc](const QByteArray &bytes) {
+            for (const FieldDef &f : Fields)
+                doc.clear(f.id);
+            LineBuffer read;
+            read.loadFromBytes(bytes);
+            RestoreCV(read, doc);
+        };
+        int moved = 0;
+        for (int round = 0; round < 50; ++round) {
+            QMap<FieldId, QString> characters;
+            for (const FieldDef &f : Fields) {
+                doc.setText(f.id, f.kind == FieldKind::Memo ? randomMemoText(rng, longWords) : QStringLiteral("x"));
+                characters[f.id] = doc.lines(f.id).join(QString());
+            }
+            const QByteArray written = save();
+            reopen(written);
+            const QByteArray again = save();
+            if (!longWords) {
+                QCOMPARE(again, written);
+                continue;
+            }
+            for (const FieldDef &f : Fields)
+                QCOMPARE(doc.lines(f.id).join(QString()), characters[f.id]);
+            moved += again != written;
+            reopen(again);
+            QCOMPARE(save(), again);
+        }
+        if (longWords)
+            qInfo("%d of 50 files with over-long words had a break moved on the second save", moved);
     }
 
     void maxLengthBindsTheUserOnly()
