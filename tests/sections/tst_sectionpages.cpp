@@ -12,6 +12,7 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -570,7 +571,7 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("memo");
-        for (const char *path : {"typing", "Ctrl+V", "Shift+Insert", "drop"}) {
+        for (const char *path : {"typing", "input method", "Ctrl+V", "Shift+Insert", "drop"}) {
             QTest::addRow("%s into an edit", path) << QString(path) << false;
             QTest::addRow("%s into a memo", path) << QString(path) << true;
         }
@@ -594,6 +595,10 @@ private slots:
                 QApplication::sendEvent(field, &press);
                 i += units - 1;
             }
+        } else if (path == "input method") {
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QApplication::sendEvent(field, &commit);
         } else if (path == "drop") {
             QCOMPARE(dropOn(field, text, Qt::CopyAction), Qt::CopyAction);
         } else {
@@ -615,7 +620,7 @@ private slots:
         QTest::addColumn<QString>("text");
         const QString nel = QStringLiteral("ab\u0085c");            // a control character outside the code page
         const QString half = QStringLiteral("ab") + QChar(0xD83D); // half of a surrogate pair
-        for (const char *path : {"typing", "Ctrl+V", "Shift+Insert", "drop"}) {
+        for (const char *path : {"typing", "input method", "Ctrl+V", "Shift+Insert", "drop"}) {
             QTest::addRow("%s, control, edit", path) << QString(path) << false << nel;
             QTest::addRow("%s, control, memo", path) << QString(path) << true << nel;
             QTest::addRow("%s, half pair, edit", path) << QString(path) << false << half;
@@ -636,6 +641,10 @@ private slots:
         if (path == "typing") {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text.mid(2, 1));
             QApplication::sendEvent(field, &press);
+        } else if (path == "input method") {
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QApplication::sendEvent(field, &commit);
         } else if (path == "drop") {
             QCOMPARE(dropOn(field, text, Qt::CopyAction | Qt::MoveAction), Qt::IgnoreAction);
         } else {
