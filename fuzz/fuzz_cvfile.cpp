@@ -3,10 +3,13 @@
 // codec and the format keep their promises:
 // - every byte decodes to one character and encodes back to itself;
 // - the two line splitters (bytes and text) agree;
+// - character references: reading turns back only what writing makes, so any line read and written
+//   again is the same bytes, and the fields receive only characters they can keep;
 // - the written image is header, 36 tags with values, "<EOF>", each line followed by CR LF;
 // - a document whose values hold no tag and no separators comes back field for field.
 // The file halves of LoadFromFile/SaveToFile (open, read, QSaveFile) are left out: they wrap
 // loadFromBytes/toBytes, which are fuzzed, and a sync per input would slow the run down.
+#include "charrefs.h"
 #include "codec.h"
 #include "cvformat.h"
 #include "linebuffer.h"
@@ -22,6 +25,25 @@ void check(bool ok, const char *what)
         std::fprintf(stderr, "check failed: %s\n", what);
         std::abort();
     }
+}
+
+// Every character either one the code page holds or one a field can keep; no half of a pair.
+bool fieldCharacters(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (Win1252::canStore(c))
+            continue;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            if (!CharRefs::keepable(QChar::surrogateToUcs4(c, text.at(i + 1))))
+                return false;
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate() || !CharRefs::keepable(c.unicode()))
+            return false;
+    }
+    return true;
 }
 
 bool isTagLike(const QString &s) { return CVFormat::tagIndex(s) >= 0 || s == QLatin1String(CVFormat::EndTag); }
@@ -72,6 +94,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(again.lines() == Save_memo.lines(), "lines survive toBytes/loadFromBytes");
     }
 
+    // A line read with its references turned back is written as the same bytes.
+    for (int i = 0; i < Save_memo.count(); ++i) {
+        const QString line = Save_memo.line(i);
+        const QString decoded = CharRefs::decode(line);
+        check(fieldCharacters(decoded), "references give characters a field can keep");
+        check(CharRefs::encode(decoded) == Win1252::encode(line), "decoded line written as read");
+        check(CharRefs::decode(Win1252::decode(CharRefs::encode(decoded))) == decoded, "decoding is stable");
+    }
+
     // Restore and store.
     MemoryDocument doc;
     RestoreCV(Save_memo, doc);
@@ -91,7 +122,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (keepsItsValues(doc)) {
         LineBuffer reread;
         reread.loadFromBytes(written);
-        check(reread.lines() == image.lines(), "stored lines read back");
+        // The file holds the references; turned back, they are the stored lines.
+        check(reread.count() == image.count(), "as many lines read back as stored");
+        for (int i = 0; i < reread.count(); ++i)
+            check(CharRefs::decode(reread.line(i)) == image.line(i), "stored lines read back");
         MemoryDocument back;
         RestoreCV(reread, back);
         for (const FieldDef &f : Fields) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The short fuzz run of test.sh: builds the libFuzzer targets with clang in their own folder
 # (default build/fuzz) and runs fuzz_cvfile for FUZZ_SECONDS (default 15) seconds, seeded with the
-# golden CV files and the format's tags as a dictionary. Fails when the fuzzer finds a crash, a
+# golden CV files and the format's tags and character references as a dictionary. Fails when the fuzzer finds a crash, a
 # hang, a sanitizer report or a failed check; the input that did it is kept in the build folder.
 #
 # The input size is bounded: reading is quadratic for pathological files (every memo tag without

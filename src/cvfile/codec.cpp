@@ -45,9 +45,6 @@ struct EncodeTable {
 };
 constexpr EncodeTable Encode;
 
-inline bool isHighSurrogate(char16_t u) { return u >= 0xD800 && u < 0xDC00; }
-inline bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u < 0xE000; }
-
 } // namespace
 
 namespace Win1252 {
@@ -132,7 +129,7 @@ inline bool encodeRun(const char16_t *src, char *dst)
 
 } // namespace
 
-char *encodeTo(char *dst, QStringView text)
+char *encodeStorable(char *dst, QStringView text, qsizetype &consumed)
 {
     const char16_t *src = text.utf16();
     const qsizetype n = text.size();
@@ -145,23 +142,38 @@ char *encodeTo(char *dst, QStringView text)
             i += Run;
             continue;
         }
-        // A short tail is encoded as the last full run of the text when every character so far
-        // took one byte: the run overlaps bytes already written, with the same values.
-        if (i + Run > n && n >= Run && dst - begin == i && encodeRun(src + n - Run, begin + n - Run))
+        // A short tail is encoded as the last full run of the text: every character so far took
+        // one byte, so the run overlaps bytes already written, with the same values.
+        if (i + Run > n && n >= Run && encodeRun(src + n - Run, begin + n - Run)) {
+            consumed = n;
             return begin + n;
+        }
         for (const qsizetype stop = std::min(n, i + Run); i < stop; ++i) {
             const short b = Encode.byte[src[i]];
-            if (b >= 0) {
-                *dst++ = char(b);
-                continue;
+            if (b < 0) {
+                consumed = i;
+                return dst;
             }
-            // A character outside the code page is one "?", also when it takes two code units.
-            *dst++ = '?';
-            if (isHighSurrogate(src[i]) && i + 1 < n && isLowSurrogate(src[i + 1]))
-                ++i;
+            *dst++ = char(b);
         }
     }
+    consumed = n;
     return dst;
+}
+
+char *encodeTo(char *dst, QStringView text)
+{
+    for (;;) {
+        qsizetype used = 0;
+        dst = encodeStorable(dst, text, used);
+        if (used == text.size())
+            return dst;
+        // A character outside the code page is one "?", also when it takes two code units.
+        *dst++ = '?';
+        const bool pair = text.at(used).isHighSurrogate() && used + 1 < text.size() &&
+                          text.at(used + 1).isLowSurrogate();
+        text = text.sliced(used + (pair ? 2 : 1));
+    }
 }
 
 void appendEncoded(QByteArray &out, QStringView text)

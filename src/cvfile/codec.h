@@ -16,6 +16,9 @@ QByteArray encode(const QString &text);
 void appendEncoded(QByteArray &out, QStringView text);
 // As encode, into dst, which has room for text.size() bytes; returns the end of what it wrote.
 char *encodeTo(char *dst, QStringView text);
+// As encodeTo, but stops before the first character that the code page cannot hold; consumed is
+// the number of code units encoded, one byte each.
+char *encodeStorable(char *dst, QStringView text, qsizetype &consumed);
 bool canStore(QChar c);
 bool canStore(const QString &text);
 // The text without the characters that the code page cannot hold.

@@ -1,5 +1,7 @@
 #include "cvformat.h"
 
+#include "charrefs.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -178,17 +180,17 @@ void RestoreCV(const LineBuffer &Save_memo, CVDocument &doc)
         const TagDef &def = Tags[t];
         switch (def.kind) {
         case TagKind::Line:
-            doc.setText(def.field, Save_memo.line(i + 1));
+            doc.setText(def.field, CharRefs::decode(Save_memo.line(i + 1)));
             break;
         case TagKind::Date: {
-            const auto parts = splitDate(Save_memo.line(i + 1));
+            const auto parts = splitDate(CharRefs::decode(Save_memo.line(i + 1)));
             for (int p = 0; p < 3; ++p)
                 doc.setText(DateFields[p], parts[p]);
             break;
         }
         case TagKind::Lines:
             // The lines are handed over whole; a document that can keep them shares their text.
-            doc.appendLines(def.field, Save_memo.lineList().mid(i + 1, closeAt[i] - (i + 1)));
+            doc.appendLines(def.field, CharRefs::decode(Save_memo.lineList().mid(i + 1, closeAt[i] - (i + 1))));
             break;
         }
     }

@@ -44,5 +44,6 @@ std::array<QString, 3> splitDate(const QString &line);
 // Replaces the content of Save_memo with the file image of the document; reads the fields only.
 void StoreCV(const CVDocument &doc, LineBuffer &Save_memo);
 // Puts the lines of Save_memo into the fields: edits are replaced, lines are appended to memos, so
-// the document is expected to be empty. Accepts any text.
+// the document is expected to be empty. Accepts any text; the character references that the
+// writer makes become their characters again.
 void RestoreCV(const LineBuffer &Save_memo, CVDocument &doc);

@@ -1,5 +1,6 @@
 #include "linebuffer.h"
 
+#include "charrefs.h"
 #include "codec.h"
 
 #include <QFile>
@@ -116,7 +117,8 @@ bool forEachLine(const Char *data, qsizetype size, Line line)
 }
 
 // Encodes the lines, each followed by CR LF, in blocks handed to sink(data, size), which returns
-// false to stop. A surrogate pair is never cut between two blocks.
+// false to stop. Characters outside the code page are written as character references, and a
+// reference is never cut between two blocks.
 template <typename Sink>
 bool writeLines(const LineList &lines, bool finalLineBreak, Sink sink)
 {
@@ -124,7 +126,7 @@ bool writeLines(const LineList &lines, bool finalLineBreak, Sink sink)
     qsizetype total = 0;
     for (qsizetype k = 0; k < lines.count() && total < LineBuffer::FileBlock; ++k)
         total += lines.at(k).size() + 2;
-    const qsizetype Block = std::clamp<qsizetype>(total, 2, LineBuffer::FileBlock);
+    const qsizetype Block = std::clamp<qsizetype>(total, CharRefs::MaxReference, LineBuffer::FileBlock);
     const std::unique_ptr<char[]> buffer(new char[Block]);
     char *const begin = buffer.get();
     char *p = begin;
@@ -136,13 +138,9 @@ bool writeLines(const LineList &lines, bool finalLineBreak, Sink sink)
     for (qsizetype k = 0; k < lines.count(); ++k) {
         QStringView rest = lines.at(k);
         while (!rest.isEmpty()) {
-            if (begin + Block - p < 2 && !flush())
+            p = CharRefs::encodeInto(p, begin + Block, rest);
+            if (!rest.isEmpty() && !flush())
                 return false;
-            qsizetype take = std::min<qsizetype>(begin + Block - p, rest.size());
-            if (take < rest.size() && rest.at(take - 1).isHighSurrogate())
-                --take;
-            p = Win1252::encodeTo(p, rest.first(take));
-            rest = rest.sliced(take);
         }
         if (k + 1 < lines.count() || finalLineBreak) {
             if (begin + Block - p < 2 && !flush())

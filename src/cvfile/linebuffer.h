@@ -35,7 +35,8 @@ public:
     // line end at the very end opens no further line. Returns whether the text ended with a line
     // break. Throws EFOpenError when the file cannot be opened or read.
     bool LoadFromFile(const QString &path);
-    // Writes every line followed by CR LF, safely: the old file stays as it was unless the new one
+    // Writes every line followed by CR LF, characters outside the code page as character
+    // references (charrefs.h), safely: the old file stays as it was unless the new one
     // was written whole. Throws EFCreateError when the file cannot be created or replaced (a
     // read-only file, a folder without write permission) and EWriteError for a later failure.
     void SaveToFile(const QString &path) const;

@@ -34,6 +34,12 @@ void setErrorDesktop(Desktop *desktop)
     errorDesktop = desktop;
 }
 
+void defaultBeep()
+{
+    if (errorDesktop)
+        errorDesktop->messageBeep(MB_OK);
+}
+
 void showException(const QString &message)
 {
     if (errorDesktop)

@@ -79,5 +79,8 @@ void fileDialogConfirmed(Desktop &desktop, const TFileDialog &dlg);
 // shown. runHandler() runs one handler and sends whatever escapes it there, so that no error
 // unwinds through Qt's event loop; the program then carries on.
 void setErrorDesktop(Desktop *desktop);
+// The default beep through the same desktop, for widgets that refuse a key or a paste and hold no
+// desktop of their own.
+void defaultBeep();
 void runHandler(const std::function<void()> &handler);
 void showException(const QString &message);

@@ -32,7 +32,7 @@ void PagesDocument::appendLine(FieldId id, const QString &line)
 void PagesDocument::clear(FieldId id)
 {
     if (isMemo(id))
-        page(id)->memo(id)->clear();
+        page(id)->memo(id)->placeText(QString());
     else
         page(id)->edit(id)->placeText(QString());
 }

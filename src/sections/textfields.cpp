@@ -1,9 +1,14 @@
 #include "textfields.h"
 
+#include "charrefs.h"
 #include "codec.h"
+#include "desktop.h"
 
 #include <algorithm>
 
+#include <QClipboard>
+#include <QDropEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -12,31 +17,96 @@
 #include <QTextLayout>
 #include <QValidator>
 
-QString fitUserText(const QString &text, qsizetype room, bool singleLine)
+namespace {
+
+bool isLineBreak(QChar c)
+{
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar::ParagraphSeparator ||
+           c == QChar::LineSeparator;
+}
+
+// The code point at i and the code units it takes; an unpaired surrogate is a code point of its own.
+char32_t codePointAt(QStringView text, qsizetype i, int &units)
+{
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        units = 2;
+        return QChar::surrogateToUcs4(c, text[i + 1]);
+    }
+    units = 1;
+    return c.unicode();
+}
+
+// A character a field keeps: one the file's code page holds, or one that it carries as a
+// character reference.
+bool keeps(char32_t c)
+{
+    return (c <= 0xFFFF && Win1252::canStore(QChar(char16_t(c)))) || CharRefs::keepable(c);
+}
+
+} // namespace
+
+qsizetype userLength(QStringView text)
+{
+    qsizetype n = text.size();
+    for (qsizetype i = 0; i + 1 < text.size(); ++i)
+        if (text[i].isHighSurrogate() && text[i + 1].isLowSurrogate()) {
+            --n;
+            ++i;
+        }
+    return n;
+}
+
+bool fieldCanTake(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        int units = 1;
+        const char32_t c = codePointAt(text, i, units);
+        if (!isLineBreak(text[i]) && !keeps(c))
+            return false;
+        i += units;
+    }
+    return true;
+}
+
+QString fitUserText(const QString &text, qsizetype room, bool singleLine, bool *whole)
 {
     QString result;
     qsizetype used = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        QChar c = text.at(i);
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar::ParagraphSeparator
-            || c == QChar::LineSeparator) {
-            if (singleLine)
+    bool all = true;
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text.at(i);
+        if (isLineBreak(c)) {
+            if (singleLine) {
+                all = false;
                 break;
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            if (used + 2 > room)
+            }
+            i += (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ? 2 : 1;
+            if (used + 2 > room) {
+                all = false;
                 break;
+            }
             result += QLatin1Char('\n');
             used += 2;
             continue;
         }
-        if (!Win1252::canStore(c))
+        int units = 1;
+        const char32_t code = codePointAt(text, i, units);
+        if (!keeps(code)) {
+            all = false;
+            i += units;
             continue;
-        if (used + 1 > room)
+        }
+        if (used + 1 > room) {
+            all = false;
             break;
-        result += c;
+        }
+        result += QStringView(text).sliced(i, units);
         ++used;
+        i += units;
     }
+    if (whole)
+        *whole = all;
     return result;
 }
 
@@ -58,76 +128,120 @@ bool isEnterKey(const QKeyEvent *event)
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
-// Paths into a line edit that bypass its key handling (the platform's own context menu, a
-// middle-click paste, a drop) still pass its validator, which keeps only storable characters and
-// no line break: an edit holds one line, and a break inside it would split its line in the file.
-bool keepsInEdit(QChar c)
+// A key whose text holds a character that no field keeps: a control character outside the code
+// page, or half a surrogate pair. Editing keys (Backspace, Tab, Enter, Esc) have texts that the
+// code page holds. The key beeps and changes nothing.
+bool refusesKey(QKeyEvent *event)
 {
-    return Win1252::canStore(c) && c != QLatin1Char('\r') && c != QLatin1Char('\n');
+    if (event->text().isEmpty() || (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) ||
+        fieldCanTake(event->text()))
+        return false;
+    defaultBeep();
+    event->accept();
+    return true;
 }
 
-class StorableValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &pos) const override
-    {
-        if (std::all_of(input.cbegin(), input.cend(), keepsInEdit))
-            return Acceptable;
-        QString kept;
-        int keptBeforeCursor = 0;
-        for (int i = 0; i < input.size(); ++i) {
-            if (!keepsInEdit(input.at(i)))
-                continue;
-            kept += input.at(i);
-            if (i < pos)
-                ++keptBeforeCursor;
-        }
-        input = kept;
-        pos = keptBeforeCursor;
-        return Acceptable;
-    }
-};
+QClipboard::Mode clipboardFor(const QKeyEvent *event)
+{
+    return event->matches(QKeySequence::Paste) ? QClipboard::Clipboard : QClipboard::Selection;
+}
 
 } // namespace
+
+// Paths into a line edit that bypass its own handling (the platform's context menu, for one) still
+// pass its validator. It sees the text after the change: the part inserted ends at the cursor, and
+// it is cut as the user's input is (at its first line break, to the characters a field keeps and to
+// the room MaxLength leaves), so every path gives what Edit > Paste gives.
+class TEdit::Fitter : public QValidator {
+public:
+    explicit Fitter(TEdit *edit) : QValidator(edit), m_edit(edit) {}
+    State validate(QString &input, int &pos) const override
+    {
+        const QString &old = m_edit->m_accepted;
+        if (m_edit->m_placing || input == old)
+            return Acceptable;
+        // The change replaced old[from, to) by input[from, pos).
+        const qsizetype to = old.size() - (input.size() - pos);
+        qsizetype from = 0;
+        const qsizetype most = std::min<qsizetype>(pos, to);
+        while (from < most && input.at(from) == old.at(from))
+            ++from;
+        // Anything else (an undo, say) goes back to text the field held before.
+        if (to < from || QStringView(input).sliced(pos) != QStringView(old).sliced(to))
+            return Acceptable;
+        const QString inserted = input.mid(from, pos - from);
+        const qsizetype kept = userLength(QStringView(old).first(from)) + userLength(QStringView(old).sliced(to));
+        const QString fitted = fitUserText(inserted, std::max<qsizetype>(0, m_edit->m_maxLength - kept), true);
+        if (fitted == inserted)
+            return Acceptable;
+        input = input.left(from) + fitted + input.mid(pos);
+        pos = int(from + fitted.size());
+        return Acceptable;
+    }
+
+private:
+    TEdit *m_edit;
+};
 
 // --- TEdit --------------------------------------------------------------------------------------
 
 TEdit::TEdit(int maxLength, QWidget *parent) : QLineEdit(parent), m_maxLength(maxLength)
 {
-    setMaxLength(maxLength);
-    setValidator(new StorableValidator(this));
+    // The line edit counts code units and the field counts characters: its own limit is only a
+    // bound that the field's never reaches.
+    setMaxLength(unitLimit());
+    setValidator(new Fitter(this));
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &text) { m_accepted = text; });
     connect(this, &QLineEdit::textEdited, this, &TEdit::followLength);
 }
+
+int TEdit::unitLimit() const { return 2 * m_maxLength; }
 
 void TEdit::placeText(const QString &text)
 {
     // The line edit cuts text at its limit, so an over-long text placed by the program lifts the
     // limit to its own length; the user can then delete from it but not type more.
-    const int limit = qMax(m_maxLength, int(text.size()));
+    const int limit = qMax(unitLimit(), int(text.size()));
     if (maxLength() != limit)
         setMaxLength(limit);
+    m_placing = true;
     setText(text);
+    m_placing = false;
 }
 
 void TEdit::followLength()
 {
-    if (maxLength() > m_maxLength && text().size() < maxLength())
-        setMaxLength(qMax(m_maxLength, int(text().size())));
+    if (maxLength() > unitLimit() && text().size() < maxLength())
+        setMaxLength(qMax(unitLimit(), int(text().size())));
+}
+
+qsizetype TEdit::room() const
+{
+    return std::max<qsizetype>(0, m_maxLength - userLength(text()) + userLength(selectedText()));
 }
 
 void TEdit::insertUserText(const QString &text)
 {
-    const qsizetype room = maxLength() - this->text().size() + selectedText().size();
-    insert(fitUserText(text, room, true));
+    if (!fieldCanTake(text)) {
+        defaultBeep();
+        return;
+    }
+    insert(fitUserText(text, room(), true));
     followLength();
 }
 
 void TEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (typesText(event) && !Win1252::canStore(event->text())) {
-        const QString storable = Win1252::storable(event->text());
-        if (!storable.isEmpty())
-            insertUserText(storable);
+    if (refusesKey(event))
+        return;
+    // Shift+Insert pastes past the Edit commands; it pastes as they do.
+    if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
+        insertUserText(QGuiApplication::clipboard()->text(clipboardFor(event)));
+        event->accept();
+        return;
+    }
+    if (typesText(event) && !isReadOnly()) {
+        insertUserText(event->text());
         event->accept();
         return;
     }
@@ -136,14 +250,68 @@ void TEdit::keyPressEvent(QKeyEvent *event)
 
 void TEdit::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (!Win1252::canStore(event->commitString())) {
-        QInputMethodEvent filtered(event->preeditString(), event->attributes());
-        filtered.setCommitString(Win1252::storable(event->commitString()), event->replacementStart(),
-                                 event->replacementLength());
-        QLineEdit::inputMethodEvent(&filtered);
+    const QString commit = event->commitString();
+    if (commit.isEmpty()) {
+        QLineEdit::inputMethodEvent(event);
         return;
     }
-    QLineEdit::inputMethodEvent(event);
+    if (!fieldCanTake(commit))
+        defaultBeep();
+    const QString fitted = fieldCanTake(commit) ? fitUserText(commit, room(), true) : QString();
+    QInputMethodEvent filtered(event->preeditString(), event->attributes());
+    filtered.setCommitString(fitted, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&filtered);
+}
+
+void TEdit::dropEvent(QDropEvent *event)
+{
+    if (isReadOnly() || !event->mimeData()->hasText()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    const QString text = event->mimeData()->text();
+    if (!fieldCanTake(text)) {
+        defaultBeep();
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+        return;
+    }
+    // A move within the field frees what it moves; a drop from elsewhere replaces nothing.
+    const bool ownMove = event->source() == this && event->dropAction() == Qt::MoveAction;
+    const qsizetype free = m_maxLength - userLength(this->text()) + (ownMove ? userLength(selectedText()) : 0);
+    bool whole = false;
+    const QString fitted = fitUserText(text, std::max<qsizetype>(0, free), true, &whole);
+    if (whole) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    if (fitted.isEmpty()) {
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+        return;
+    }
+    // Only part of the text goes in, so the drop is a copy: the source keeps all of it.
+    QMimeData part;
+    part.setText(fitted);
+    QDropEvent copy(event->position(), Qt::CopyAction, &part, event->buttons(), event->modifiers());
+    QLineEdit::dropEvent(&copy);
+    event->setDropAction(copy.isAccepted() ? Qt::CopyAction : Qt::IgnoreAction);
+    event->setAccepted(copy.isAccepted());
+    followLength();
+}
+
+void TEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    // A middle click pastes the selection past the Edit commands; it pastes as they do.
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() &&
+        !isReadOnly()) {
+        deselect();
+        setCursorPosition(cursorPositionAt(event->position().toPoint()));
+        insertUserText(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
 }
 
 void TEdit::focusOutEvent(QFocusEvent *event)
@@ -180,7 +348,9 @@ QString TMemo::text() const
 qsizetype TMemo::countedLength() const
 {
     const QTextDocument *doc = document();
-    return (doc->characterCount() - 1) + (doc->blockCount() - 1);
+    // Characters as the user sees them: a surrogate pair is one.
+    const QString raw = doc->toRawText();
+    return (userLength(raw) - (doc->blockCount() - 1)) + 2 * (doc->blockCount() - 1);
 }
 
 qreal TMemo::wrapWidth() const
@@ -190,8 +360,9 @@ qreal TMemo::wrapWidth() const
         width -= verticalScrollBar()->sizeHint().width();
     const QMargins margins = viewportMargins();
     width -= margins.left() + margins.right();
-    // The plain-text layout keeps the document margin on both sides and room for the cursor.
-    return width - 2 * document()->documentMargin() - cursorWidth();
+    // The painted layout takes the document margin off both sides of the viewport, and nothing
+    // for the cursor: the lines read here are the lines painted.
+    return width - 2 * document()->documentMargin();
 }
 
 QStringList TMemo::displayedLines() const
@@ -224,13 +395,26 @@ QStringList TMemo::displayedLines() const
     return result;
 }
 
+// Text the program places is no edit of the user's: it leaves no step to undo, and the undo
+// history starts empty after it.
+class TMemo::Placing {
+public:
+    explicit Placing(QTextDocument *doc) : m_doc(doc) { m_doc->setUndoRedoEnabled(false); }
+    ~Placing() { m_doc->setUndoRedoEnabled(true); }
+
+private:
+    QTextDocument *m_doc;
+};
+
 void TMemo::placeText(const QString &text)
 {
+    Placing placing(document());
     setPlainText(text);
 }
 
 void TMemo::appendLine(const QString &line)
 {
+    Placing placing(document());
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     // Adding a line leaves the memo's text ending with a line break, as the file reader expects.
@@ -242,14 +426,21 @@ void TMemo::appendLine(const QString &line)
 
 qsizetype TMemo::room() const
 {
-    const QTextCursor cursor = textCursor();
-    const QString selected = cursor.selectedText();
-    const qsizetype selectedCount = selected.size() + selected.count(QChar::ParagraphSeparator);
-    return m_maxLength - (countedLength() - selectedCount);
+    return roomFreeing(textCursor().selectedText());
+}
+
+qsizetype TMemo::roomFreeing(const QString &replaced) const
+{
+    const qsizetype replacedCount = userLength(replaced) + replaced.count(QChar::ParagraphSeparator);
+    return m_maxLength - (countedLength() - replacedCount);
 }
 
 void TMemo::insertUserText(const QString &text)
 {
+    if (!fieldCanTake(text)) {
+        defaultBeep();
+        return;
+    }
     const QString fitted = fitUserText(text, room(), false);
     if (fitted.isEmpty())
         return;
@@ -260,6 +451,8 @@ void TMemo::insertUserText(const QString &text)
 
 void TMemo::keyPressEvent(QKeyEvent *event)
 {
+    if (refusesKey(event))
+        return;
     if (isEnterKey(event) && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
         // Enter always starts a new paragraph (never a soft line separator), if there is room.
         if (room() >= 2)
@@ -277,6 +470,12 @@ void TMemo::keyPressEvent(QKeyEvent *event)
 
 void TMemo::inputMethodEvent(QInputMethodEvent *event)
 {
+    if (!fieldCanTake(event->commitString())) {
+        defaultBeep();
+        QInputMethodEvent filtered(event->preeditString(), event->attributes());
+        QPlainTextEdit::inputMethodEvent(&filtered);
+        return;
+    }
     const QString commit = fitUserText(event->commitString(), room() + event->replacementLength(), false);
     if (commit != event->commitString()) {
         QInputMethodEvent filtered(event->preeditString(), event->attributes());
@@ -296,4 +495,38 @@ void TMemo::insertFromMimeData(const QMimeData *source)
 {
     if (source->hasText())
         insertUserText(source->text());
+}
+
+void TMemo::dropEvent(QDropEvent *event)
+{
+    if (isReadOnly() || !event->mimeData()->hasText()) {
+        QPlainTextEdit::dropEvent(event);
+        return;
+    }
+    const QString text = event->mimeData()->text();
+    if (!fieldCanTake(text)) {
+        defaultBeep();
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+        return;
+    }
+    // A move within the memo frees what it moves; a drop from elsewhere replaces nothing.
+    const bool ownMove = event->source() == this && event->dropAction() == Qt::MoveAction;
+    bool whole = false;
+    const QString fitted =
+        fitUserText(text, roomFreeing(ownMove ? textCursor().selectedText() : QString()), false, &whole);
+    if (whole) {
+        QPlainTextEdit::dropEvent(event);
+        return;
+    }
+    if (fitted.isEmpty()) {
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+        return;
+    }
+    // Only part of the text goes in, so the drop is a copy: the source keeps all of it.
+    QDropEvent copy(event->position(), Qt::CopyAction, event->mimeData(), event->buttons(), event->modifiers());
+    QPlainTextEdit::dropEvent(&copy);
+    event->setDropAction(copy.isAccepted() ? Qt::CopyAction : Qt::IgnoreAction);
+    event->setAccepted(copy.isAccepted());
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The two kinds of text field of the section pages. Both bind what the user types or pastes to
-// their MaxLength and to the characters a CV file can store; text the program places is taken whole.
+// The two kinds of text field of the section pages. Both bind what the user types, pastes or drops
+// to their MaxLength and to the characters a CV file can keep; text the program places is taken
+// whole and leaves no step to undo.
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -12,18 +13,26 @@ public:
     int MaxLength() const { return m_maxLength; }
     // Replaces the text as the program does, whatever its length.
     void placeText(const QString &text);
-    // Inserts at the cursor as typing or pasting would: cut at the first line break, to the
-    // storable characters and to the room MaxLength leaves.
+    // Inserts at the cursor as typing or pasting would: cut at the first line break and to the
+    // room MaxLength leaves. A text holding a character that no field can keep changes nothing
+    // and beeps.
     void insertUserText(const QString &text);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    class Fitter;
     void followLength();
+    int unitLimit() const;
+    qsizetype room() const;
     int m_maxLength;
+    QString m_accepted; // the text before the change the validator sees
+    bool m_placing = false;
 };
 
 class TMemo : public QPlainTextEdit {
@@ -35,7 +44,8 @@ public:
     // The text with "\n" for each line break.
     QString text() const;
     bool isEmptyText() const { return document()->isEmpty(); }
-    // The length as MaxLength counts it: a line break counts two.
+    // The length as MaxLength counts it: characters as the user sees them, a surrogate pair as one,
+    // and a line break as two.
     qsizetype countedLength() const;
     // The lines the memo shows at its width, word-wrapped lines included, whether or not it is on
     // screen; a final line break opens no further line.
@@ -45,7 +55,8 @@ public:
 
     void placeText(const QString &text);
     void appendLine(const QString &line);
-    // Replaces the selection as typing or pasting would, within MaxLength and the storable characters.
+    // Replaces the selection as typing or pasting would, within MaxLength. A text holding a
+    // character that no field can keep changes nothing and beeps.
     void insertUserText(const QString &text);
 
 protected:
@@ -53,12 +64,25 @@ protected:
     void inputMethodEvent(QInputMethodEvent *event) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
+    class Placing;
     qsizetype room() const;
+    // The room left when the given text of the memo is replaced.
+    qsizetype roomFreeing(const QString &replaced) const;
     int m_maxLength;
 };
 
-// Text as a user's input may enter a field: only storable characters, line breaks as "\n",
-// and no more than `room` characters where a line break counts two.
-QString fitUserText(const QString &text, qsizetype room, bool singleLine);
+// The length of text as MaxLength counts it: a surrogate pair is one character. Letters built of
+// several code points (a base and combining marks) count each of them, so that no field can grow
+// without bound.
+qsizetype userLength(QStringView text);
+// Whether every character of text can enter a field: one that the CV file's code page holds, one
+// that it carries as a character reference, or a line break. Control characters outside the code
+// page, and halves of surrogate pairs, cannot.
+bool fieldCanTake(QStringView text);
+// Text as a user's input may enter a field: line breaks as "\n" (for a single line, the text up to
+// the first of them), no character that a field cannot keep, and no more than `room` characters
+// where a line break counts two. whole tells whether all of the text went in.
+QString fitUserText(const QString &text, qsizetype room, bool singleLine, bool *whole = nullptr);

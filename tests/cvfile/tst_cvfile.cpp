@@ -1,5 +1,6 @@
 // The CV file core: the Windows-1252 codec, the line buffer Save_memo with its safe writing, and
 // StoreCV/RestoreCV.
+#include "charrefs.h"
 #include "codec.h"
 #include "cvformat.h"
 #include "filesizelimit.h"
@@ -262,6 +263,14 @@ private slots:
     void memoLinesRoundTrip_data();
     void memoLinesRoundTrip();
     void everyByteSurvivesCvReadThenWrite();
+    // character references
+    void referencesWritten_data();
+    void referencesWritten();
+    void referenceAnywhere();
+    void referencesRead_data();
+    void referencesRead();
+    void referencesGolden();
+    void referencesInEveryKindOfValue();
 };
 
 // --- codec ---------------------------------------------------------------------------------
@@ -788,7 +797,7 @@ void TestCVFile::everyByteSurvivesReadThenWrite()
 void TestCVFile::saveAcrossBlocks_data()
 {
     // Files are written in blocks: what is written is what toBytes gives, and a character that
-    // takes two code units is one "?" even where a block ends between them.
+    // takes two code units is one whole reference even where a block ends between them.
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<bool>("finalLineBreak");
     const qsizetype B = LineBuffer::FileBlock;
@@ -813,12 +822,13 @@ void TestCVFile::saveAcrossBlocks()
     QVERIFY(readBytes(path) == bytes);
     QByteArray expected;
     for (qsizetype k = 0; k < lines.size(); ++k) {
-        expected += Win1252::encode(lines[k]);
+        expected += CharRefs::encode(lines[k]);
         if (k + 1 < lines.size() || finalLineBreak)
             expected += "\r\n";
     }
     QVERIFY(bytes == expected);
-    QCOMPARE(bytes.count('?'), lines.join(QString()).count(QString::fromUcs4(U"\U0001F600")));
+    QCOMPARE(bytes.count("&#128512;"), lines.join(QString()).count(QString::fromUcs4(U"\U0001F600")));
+    QCOMPARE(bytes.count('&'), bytes.count("&#128512;"));
 }
 
 // --- StoreCV / RestoreCV -------------------------------------------------------------------
@@ -1290,6 +1300,153 @@ void TestCVFile::everyByteSurvivesCvReadThenWrite()
     StoreCV(doc, Save_memo);
     Save_memo.SaveToFile(out);
     QCOMPARE(readBytes(out), bytes);
+}
+
+// --- character references ------------------------------------------------------------------
+
+void TestCVFile::referencesWritten_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("L stroke") << QStringLiteral("\u0141ukasz") << QByteArray("&#321;ukasz");
+    QTest::newRow("czech") << QStringLiteral("Dvo\u0159\u00E1k") << QByteArray("Dvo&#345;\xE1k");
+    QTest::newRow("turkish") << QStringLiteral("\u015Eahin") << QByteArray("&#350;ahin");
+    QTest::newRow("greek") << QStringLiteral("\u03B1\u03B2") << QByteArray("&#945;&#946;");
+    QTest::newRow("chinese") << QStringLiteral("\u4E2D\u6587") << QByteArray("&#20013;&#25991;");
+    // One reference per code point, never one per half of a surrogate pair.
+    QTest::newRow("emoji") << QString::fromUcs4(U"a\U0001F600b") << QByteArray("a&#128512;b");
+    QTest::newRow("highest code point") << QString::fromUcs4(U"\U0010FFFF") << QByteArray("&#1114111;");
+    QTest::newRow("C1 control") << QStringLiteral("\u0085") << QByteArray("&#133;");
+    // What the code page holds is its own byte, whatever it looks like.
+    QTest::newRow("euro and accents") << QStringLiteral("\u20AC caf\u00E9") << QByteArray("\x80 caf\xE9");
+    QTest::newRow("literal reference text") << QStringLiteral("&#38; &amp; &#321;") << QByteArray("&#38; &amp; &#321;");
+    // Half a pair is no character at all.
+    QTest::newRow("lone high surrogate") << QString(QChar(0xD83D)) + u'x' << QByteArray("?x");
+    QTest::newRow("lone low surrogate") << u'x' + QString(QChar(0xDE00)) << QByteArray("x?");
+}
+
+void TestCVFile::referencesWritten()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(CharRefs::encode(text), bytes);
+    LineBuffer b;
+    b.append(QStringList{text, text});
+    QCOMPARE(b.toBytes(), bytes + "\r\n" + bytes + "\r\n");
+}
+
+void TestCVFile::referenceAnywhere()
+{
+    // The codec takes text 16 characters at a time: a character outside the code page at every
+    // place of texts up to three runs long, and many of them in a row.
+    const QString pair = QString::fromUcs4(U"\U0001F600");
+    for (int size = 1; size <= 48; ++size)
+        for (int at = 0; at < size; ++at) {
+            const QString text = QString(at, u'a') + pair + QString(size - at - 1, u'\u00E9');
+            const QByteArray expected = QByteArray(at, 'a') + "&#128512;" + QByteArray(size - at - 1, '\xE9');
+            QCOMPARE(CharRefs::encode(text), expected);
+        }
+    QString many;
+    QByteArray manyBytes;
+    for (int i = 0; i < 1000; ++i) {
+        many += QChar(0x400 + i); // Cyrillic onwards: none of them in the code page
+        manyBytes += "&#" + QByteArray::number(0x400 + i) + ';';
+    }
+    QCOMPARE(CharRefs::encode(many), manyBytes);
+    LineBuffer b;
+    b.append(QStringList{many});
+    QCOMPARE(b.toBytes(false), manyBytes);
+}
+
+void TestCVFile::referencesRead_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("L stroke") << QStringLiteral("&#321;ukasz") << QStringLiteral("\u0141ukasz");
+    QTest::newRow("two in a row") << QStringLiteral("&#321;&#322;") << QStringLiteral("\u0141\u0142");
+    QTest::newRow("emoji") << QStringLiteral("a&#128512;b") << QString::fromUcs4(U"a\U0001F600b");
+    QTest::newRow("highest code point") << QStringLiteral("&#1114111;") << QString::fromUcs4(U"\U0010FFFF");
+    QTest::newRow("inside ampersands") << QStringLiteral("&&#321;;&") << QStringLiteral("&\u0141;&");
+    // Everything else stays as it stands.
+    QTest::newRow("ampersand") << QStringLiteral("&#38;") << QStringLiteral("&#38;");
+    QTest::newRow("named") << QStringLiteral("&amp; &lt;") << QStringLiteral("&amp; &lt;");
+    QTest::newRow("euro, in the code page") << QStringLiteral("&#8364;") << QStringLiteral("&#8364;");
+    QTest::newRow("e acute, in the code page") << QStringLiteral("&#233;") << QStringLiteral("&#233;");
+    QTest::newRow("leading zero") << QStringLiteral("&#0321;") << QStringLiteral("&#0321;");
+    QTest::newRow("hexadecimal") << QStringLiteral("&#x141;") << QStringLiteral("&#x141;");
+    QTest::newRow("no semicolon") << QStringLiteral("&#321") << QStringLiteral("&#321");
+    QTest::newRow("space before semicolon") << QStringLiteral("&#321 ;") << QStringLiteral("&#321 ;");
+    QTest::newRow("no digits") << QStringLiteral("&#;") << QStringLiteral("&#;");
+    QTest::newRow("surrogate") << QStringLiteral("&#55357;") << QStringLiteral("&#55357;");
+    QTest::newRow("beyond Unicode") << QStringLiteral("&#1114112;") << QStringLiteral("&#1114112;");
+    QTest::newRow("huge") << QStringLiteral("&#99999999999999999999;") << QStringLiteral("&#99999999999999999999;");
+    QTest::newRow("C1 control") << QStringLiteral("&#133;") << QStringLiteral("&#133;");
+    QTest::newRow("line separator") << QStringLiteral("&#8232;") << QStringLiteral("&#8232;");
+    QTest::newRow("paragraph separator") << QStringLiteral("&#8233;") << QStringLiteral("&#8233;");
+    QTest::newRow("cut short at the end") << QStringLiteral("x&#") << QStringLiteral("x&#");
+}
+
+void TestCVFile::referencesRead()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, field);
+    MemoryDocument doc = restored({QStringLiteral("<03>"), line, QStringLiteral("<22>"), line, line, QStringLiteral("<23>")});
+    QCOMPARE(doc.text(FieldId::Name_edit), field);
+    QCOMPARE(doc.text(FieldId::Job2_memo), field + u'\n' + field + u'\n');
+    // What was read is written as it was read.
+    LineBuffer b;
+    StoreCV(doc, b);
+    QCOMPARE(CharRefs::encode(b.line(b.lines().indexOf(QStringLiteral("<03>")) + 1)), CharRefs::encode(line));
+    QCOMPARE(b.toBytes().count(CharRefs::encode(line) + "\r\n"), 3);
+}
+
+void TestCVFile::referencesGolden()
+{
+    // Letters of many scripts and an emoji go into the file as references; text that only looks
+    // like a reference stays literal, in the file and back in the fields.
+    using enum FieldId;
+    Values values = exampleValues();
+    values[Name_edit] = QStringLiteral("\u0141ukasz Dvo\u0159\u00E1k \u015Eahin");
+    values[Objective_memo] = QStringLiteral("\u0396\u03B7\u03C4\u03CE \u03B8\u03AD\u03C3\u03B7 (Greek).\n");
+    values[Profile_memo] = QStringLiteral("\u6211\u4F1A\u8BF4\u4E2D\u6587\u3002\n") +
+                           QString::fromUcs4(U"Always smiling \U0001F600.\n");
+    values[Address_memo] = QStringLiteral("ul. D\u0142uga 5, Krak\u00F3w, \u0130zmir\n");
+    values[Studied_memo] = QStringLiteral("Literal &#38; &#8364; &amp; &#0321; &#x141;\nTranslation \u2013 \u20AC5\n");
+    values[Positions_memo] = QStringLiteral("\u010Cesk\u00FD klub, \u0160koda, \u011F\u0131\u015F\n");
+    MemoryDocument doc;
+    fill(doc, values);
+    LineBuffer Save_memo;
+    StoreCV(doc, Save_memo);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("unicode.rsq"));
+    Save_memo.SaveToFile(path);
+    const QByteArray golden = readBytes(fixture("unicode.rsq"));
+    QCOMPARE(readBytes(path), golden);
+    QVERIFY(golden.contains("\r\n&#321;ukasz Dvo&#345;\xE1k &#350;ahin\r\n"));
+    QVERIFY(golden.contains("\r\nLiteral &#38; &#8364; &amp; &#0321; &#x141;\r\n"));
+    QVERIFY(golden.contains("Always smiling &#128512;."));
+
+    LineBuffer read;
+    read.LoadFromFile(fixture("unicode.rsq"));
+    MemoryDocument back;
+    RestoreCV(read, back);
+    QCOMPARE(difference(back, values), QString());
+    StoreCV(back, read);
+    read.SaveToFile(path);
+    QCOMPARE(readBytes(path), golden);
+}
+
+void TestCVFile::referencesInEveryKindOfValue()
+{
+    // Edits, the date line and memo lines alike; a memo line without a reference is kept as read.
+    MemoryDocument doc = restored({QStringLiteral("<05>"), QStringLiteral("&#1633;-&#1634;-&#1633;&#1641; x"),
+                                   QStringLiteral("<29>"), QStringLiteral("plain"), QStringLiteral("&#945; &#946;"),
+                                   QStringLiteral("&#8364;"), QStringLiteral("<EOF>")});
+    QCOMPARE(doc.text(FieldId::DOB_day_edit), QStringLiteral("\u0661"));
+    QCOMPARE(doc.text(FieldId::DOB_month_edit), QStringLiteral("\u0662"));
+    QCOMPARE(doc.text(FieldId::DOB_year_edit), QStringLiteral("\u0661\u0669"));
+    QCOMPARE(doc.lines(FieldId::Address2_memo),
+             (QStringList{"plain", QStringLiteral("\u03B1 \u03B2"), QStringLiteral("&#8364;")}));
 }
 
 QTEST_GUILESS_MAIN(TestCVFile)

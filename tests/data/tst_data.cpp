@@ -1,5 +1,6 @@
 // Checks the data files shipped with the program: the HTML CV template (every placeholder on a
-// line of its own, pure ASCII declaring windows-1252, CR LF lines) and the 16 help and example
+// line of its own, pure ASCII declaring windows-1252, CR LF lines, a memo's lines printed as lines,
+// headings that text extraction reads as words, whole sections on any paper) and the 16 help and example
 // pages (present, charset declared, every relative link resolving, sample texts that fit the
 // fields they illustrate).
 #include <QDir>
@@ -15,6 +16,10 @@ class TstData : public QObject {
   void templatePlaceholderOnOwnLine_data();
   void templatePlaceholderOnOwnLine();
   void templateFormat();
+  void templateKeepsMemoLines_data();
+  void templateKeepsMemoLines();
+  void templateHeadingsExtractAsWords();
+  void templatePrintsWholeSectionsOnAnyPaper();
   void helpPage_data();
   void helpPage();
   void samplesFitTheirFields_data();
@@ -154,6 +159,58 @@ void TstData::templateFormat() {
       QVERIFY2(kPlaceholders.contains(line), qPrintable("unknown placeholder " + line));
   QVERIFY(!bytes.contains("<script"));
   QVERIFY(QString::fromLatin1(bytes).contains(QRegularExpression(R"(@media\s+print)")));
+}
+
+void TstData::templateKeepsMemoLines_data() {
+  QTest::addColumn<QString>("placeholder");
+  for (const char *p : {"-ADDRESS-", "-OBJECTIVE-", "-PROFILE-", "-COMPUTER-", "-SUBJECTS-", "-JOB1-", "-JOB2-",
+                        "-OTHER-", "-INTERESTS-", "-POSITIONS-", "-REFERENCE1-", "-REFERENCE2-"})
+    QTest::newRow(p) << QString(p);
+}
+
+void TstData::templateKeepsMemoLines() {
+  // A memo's lines replace its placeholder line, so the browser shows them as lines only inside
+  // an element that keeps line breaks: a "lines" element, styled white-space: pre-line. A <pre>
+  // drops the line break straight after its start tag; any other element must not start with one.
+  QFETCH(QString, placeholder);
+  const QString text = QString::fromLatin1(readAll(dataPath("RSQTemplate.htm")));
+  static const QRegularExpression style(R"(\.lines\s*\{[^}]*white-space:\s*pre-line)");
+  QVERIFY(text.contains(style));
+  const QStringList lines = text.split("\r\n");
+  for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
+    if (lines[i] != placeholder) continue;
+    static const QRegularExpression pre(R"(<pre class="lines[^"]*">$)");
+    static const QRegularExpression other(R"(<(div|p) class="lines[^"]*">.+$)");
+    const QString before = lines[i - 1];
+    QVERIFY2(before.contains(pre) || before.contains(other), qPrintable(placeholder + " after: " + before));
+    QVERIFY2(lines[i + 1].startsWith(before.contains(pre) ? "</pre>" : "</"), qPrintable(lines[i + 1]));
+  }
+}
+
+void TstData::templateHeadingsExtractAsWords() {
+  // Spaced or forced capitals come out of a PDF as "E D U C AT I O N", which applicant tracking
+  // systems cannot read.
+  const QString text = QString::fromLatin1(readAll(dataPath("RSQTemplate.htm")));
+  QVERIFY(!text.contains("text-transform: uppercase"));
+  static const QRegularExpression spacing(R"(letter-spacing:\s*([0-9.]+)em)");
+  for (auto it = spacing.globalMatch(text); it.hasNext();) {
+    const auto m = it.next();
+    QVERIFY2(m.captured(1).toDouble() < 0.05, qPrintable(m.captured(0)));
+  }
+}
+
+void TstData::templatePrintsWholeSectionsOnAnyPaper() {
+  // The printer's paper is used, A4 or Letter; sections stay whole, and no forced break puts a
+  // short section on a page of its own.
+  const QString text = QString::fromLatin1(readAll(dataPath("RSQTemplate.htm")));
+  static const QRegularExpression page(R"(@page\s*\{([^}]*)\})");
+  const auto m = page.match(text);
+  QVERIFY(m.hasMatch());
+  QVERIFY2(!m.captured(1).contains("size"), qPrintable(m.captured(1)));
+  QVERIFY(!text.contains("break-before: page"));
+  QVERIFY(!text.contains("page-break-before: always"));
+  static const QRegularExpression whole(R"(section\.part[^{]*\{\s*break-inside:\s*avoid)");
+  QVERIFY(text.contains(whole));
 }
 
 void TstData::helpPage_data() {

@@ -371,6 +371,35 @@ private slots:
         QCOMPARE(rig.builder.workingCopy().count(), 23);
     }
 
+    void workedExampleWithReferences()
+    {
+        // Letters outside the code page reach the HTML CV as character references, which the
+        // browser shows as the letters; text that only looks like a reference goes out as typed.
+        using enum FieldId;
+        BuildRig rig;
+        QVERIFY(QFile::copy(fixtures + "worked-template.htm", rig.start.filePath("RSQTemplate.htm")));
+        rig.host.doc = documentWith({{Name_edit, QStringLiteral("\u0141ukasz Dvo\u0159\u00E1k \u015Eahin")},
+                                     {Address_memo, QStringLiteral("ul. D\u0142uga 5, Krak\u00F3w, \u0130zmir")},
+                                     {Phone_edit, "012 345 678"},
+                                     {DOB_day_edit, "01"}, {DOB_month_edit, "02"}, {DOB_year_edit, "1980"},
+                                     {Degree_edit, "BSc (hons)"}, {DegreeGrade_edit, "2:1"},
+                                     {Subject_edit, QStringLiteral("\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC")},
+                                     {Uni_edit, QStringLiteral("\u5317\u4EAC\u5927\u5B66")},
+                                     {GCSE_edit, "9"}, {Maths_edit, "[B]"}, {English_edit, "[A, B]"},
+                                     {Experience_Name1_edit, "Example Ltd"}, {JobTitle1_edit, "Stores Assistant"},
+                                     {Job1_memo, QString::fromUcs4(U"Ran the stock room \U0001F600.\n* &#38; &amp; &#8364; \u20AC")},
+                                     {References_Name1_edit, QStringLiteral("Dr \u010Cern\u00FD")},
+                                     {Address1_memo, "Dept of Chemistry,\nSample University, AB9 8ZY"}});
+        rig.host.fileName = "/home/u/CVs/Sample.rsq";
+        rig.builder.BuildCv_buttonClick();
+
+        const QByteArray golden = readBytes(fixtures + "worked-references-expected.htm");
+        QCOMPARE(readBytes(rig.output("Sample.htm")), golden);
+        QVERIFY(golden.contains("\r\n&#321;ukasz Dvo&#345;\xE1k &#350;ahin\r\n"));
+        QVERIFY(golden.contains("\r\n* &#38; &amp; &#8364; \x80\r\n"));
+        QCOMPARE(rig.desktop.log, (QStringList{"beep default", successBox("Sample.htm")}));
+    }
+
     void outputBytes_data()
     {
         QTest::addColumn<QByteArray>("templateBytes");
@@ -389,6 +418,9 @@ private slots:
         QTest::newRow("8-bit text both ways")
             << QByteArray("\xA3 \x80\x81\xFF\n-NAME-\n") << Assignments{{FieldId::Name_edit, QString::fromUtf8("Zo\xC3\xAB \xE2\x82\xAC")}}
             << QByteArray("\xA3 \x80\x81\xFF\r\nZo\xEB \x80\r\n");
+        QTest::newRow("references in the template stay as they are")
+            << QByteArray("&#321; &#0321; &amp;\n-NAME-\n") << Assignments{{FieldId::Name_edit, QStringLiteral("\u0141")}}
+            << QByteArray("&#321; &#0321; &amp;\r\n&#321;\r\n");
     }
     void outputBytes()
     {

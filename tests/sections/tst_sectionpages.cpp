@@ -1,6 +1,7 @@
 // The six section pages: fields, completeness, indicators, Build CV and Finish, memo lines,
 // MaxLength and the characters a CV file can store.
 #include "appfixture.h"
+#include "cvformat.h"
 #include "bitbtn.h"
 #include "mainscreen.h"
 #include "pictures.h"
@@ -11,7 +12,11 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QRandomGenerator>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QtTest>
@@ -55,16 +60,81 @@ void typeChars(QWidget *w, const QString &text)
     }
 }
 
+// Drops text on a field as a drag from elsewhere does: it enters the field, is accepted, and
+// drops. Returns the action the drop ended with, Qt::IgnoreAction for a refused one.
+Qt::DropAction dropOn(QWidget *field, const QString &text, Qt::DropActions actions)
+{
+    QWidget *target = field;
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(field))
+        target = memo->viewport();
+    QMimeData data;
+    data.setText(text);
+    const QPointF at(5, 5);
+    // Shift asks for a move where one is possible, as a drag of a selection does by default.
+    const Qt::KeyboardModifiers keys = (actions & Qt::MoveAction) ? Qt::ShiftModifier : Qt::NoModifier;
+    QDragEnterEvent enter(at.toPoint(), actions, &data, Qt::LeftButton, keys);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return Qt::IgnoreAction;
+    QDropEvent drop(at, actions, &data, Qt::LeftButton, keys);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
+
+// Memo texts of the kinds people type: sentences, addresses, and, when asked, words too long for
+// any memo's width; now and then a hard line break.
+QString randomMemoText(QRandomGenerator &rng, bool longWords)
+{
+    static const QStringList words = QStringLiteral(
+        "stock service Dr management walking for a the and of customers Street Road King Exampleton "
+        "hard-working reliable team deliveries ordering rota till cash served covers 80 5DD YO10 "
+        "communication skills I enjoy working with colleagues alike punctual record steady Sample "
+        "University Department Chemistry treasurer club photography spreadsheets word processing "
+        "responsible trained new staff opened and closed the shop kept accounts Mr Mrs Ltd. Flat 3, "
+        "Hull, Leeds, York, e.g. (hons) [B] * \u00E9t\u00E9 na\u00EFve \u0141\u00F3d\u017A")
+                                         .split(u' ');
+    QString text;
+    const int length = 20 + rng.bounded(180);
+    while (text.size() < length) {
+        const int kind = rng.bounded(20);
+        if (longWords && kind == 0) {
+            QString word;
+            for (int n = 25 + rng.bounded(60); n > 0; --n)
+                word += QChar(u'a' + rng.bounded(26));
+            text += word;
+        } else if (kind == 1 && !text.isEmpty()) {
+            text += QStringLiteral("%1 %2, ").arg(rng.bounded(1, 200)).arg(words.at(rng.bounded(words.size())));
+            continue;
+        } else {
+            text += words.at(rng.bounded(words.size()));
+        }
+        const int after = rng.bounded(12);
+        text += after == 0 ? QStringLiteral(".\n") : after == 1 ? QStringLiteral(", ") : QStringLiteral(" ");
+    }
+    return text;
+}
+
+QList<FieldId> memosOf(Section s)
+{
+    QList<FieldId> memos;
+    for (FieldId id : sectionFields(s))
+        if (isMemo(id))
+            memos << id;
+    return memos;
+}
+
 bool isMonochrome(const QPixmap &p)
 {
     return p.toImage() == monochrome(p).toImage();
 }
 
-// The lines a memo really shows, read from its own layout while it is on screen.
+// The lines a memo really shows, read from its own layout while it is on screen. The memo lays out
+// a block when it is first asked for its size, as painting does.
 QStringList shownLines(QPlainTextEdit *memo)
 {
     QStringList lines;
     for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next()) {
+        memo->document()->documentLayout()->blockBoundingRect(b);
         QTextLayout *layout = b.layout();
         for (int i = 0; i < layout->lineCount(); ++i)
             lines << b.text().mid(layout->lineAt(i).textStart(), layout->lineAt(i).textLength());
@@ -359,6 +429,90 @@ private slots:
         QCOMPARE(hidden.join(""), QString(text).remove('\n'));
     }
 
+    void memoLinesAreThePaintedLines()
+    {
+        // Many texts in every memo: the lines read while the page is hidden, and again once it is
+        // shown, are the lines the memo's own layout paints.
+        QRandomGenerator rng(20261215);
+        int memos = 0;
+        for (int si = 0; si < SectionCount; ++si) {
+            const Section s = Section(si);
+            TSectionPage *page = pageOf(s);
+            QList<std::tuple<FieldId, QString, QStringList>> seen;
+            QVERIFY(!page->isVisible());
+            for (FieldId id : memosOf(s))
+                for (int n = 0; n < 100; ++n) {
+                    const QString text = randomMemoText(rng, n % 4 == 0);
+                    Main_screen->document().setText(id, text);
+                    seen.append({id, text, Main_screen->document().lines(id)});
+                }
+            Main_screen->ShowPage(page);
+            QApplication::processEvents();
+            QVERIFY(page->isVisible());
+            for (const auto &[id, text, hidden] : std::as_const(seen)) {
+                TMemo *memo = page->memo(id);
+                Main_screen->document().setText(id, text);
+                const QStringList shown = Main_screen->document().lines(id);
+                QCOMPARE(shown, hidden);
+                QCOMPARE(shownLines(memo), shown);
+                ++memos;
+            }
+        }
+        QCOMPARE(memos, 1200);
+    }
+
+    void openThenSaveIsTheSameFile_data()
+    {
+        QTest::addColumn<bool>("longWords");
+        QTest::newRow("words that fit") << false;
+        QTest::newRow("words longer than the width") << true;
+    }
+    void openThenSaveIsTheSameFile()
+    {
+        // A file the program wrote, opened and saved again without a change, is the same bytes
+        // wherever every word fits its memo's width. A word wider than the memo is broken inside,
+        // where the glyphs just fit; alone on its own line after the reading, the same piece may
+        // break one letter earlier. Then only such a break moves, no character changes, and from
+        // the next save on the file stays the same.
+        QFETCH(bool, longWords);
+        QRandomGenerator rng(longWords ? 41 : 40);
+        CVDocument &doc = Main_screen->document();
+        const auto save = [&doc] {
+            LineBuffer b;
+            StoreCV(doc, b);
+            return b.toBytes();
+        };
+        const auto reopen = [&doc](const QByteArray &bytes) {
+            for (const FieldDef &f : Fields)
+                doc.clear(f.id);
+            LineBuffer read;
+            read.loadFromBytes(bytes);
+            RestoreCV(read, doc);
+        };
+        int moved = 0;
+        for (int round = 0; round < 50; ++round) {
+            QMap<FieldId, QString> characters;
+            for (const FieldDef &f : Fields) {
+                doc.setText(f.id, f.kind == FieldKind::Memo ? randomMemoText(rng, longWords) : QStringLiteral("x"));
+                characters[f.id] = doc.lines(f.id).join(QString());
+            }
+            const QByteArray written = save();
+            reopen(written);
+            const QByteArray again = save();
+            if (!longWords) {
+                QCOMPARE(again, written);
+                continue;
+            }
+            for (const FieldDef &f : Fields)
+                QCOMPARE(doc.lines(f.id).join(QString()), characters[f.id]);
+            moved += again != written;
+            reopen(again);
+            QCOMPARE(save(), again);
+        }
+        if (longWords)
+            qInfo("%d of 50 files with over-long words had a break moved on the second save", moved);
+    }
+
     void maxLengthBindsTheUserOnly()
     {
         Main_screen->Details_crossClick();
@@ -413,33 +567,230 @@ private slots:
         QCOMPARE(address->text(), QString(100, 'm'));
     }
 
-    void onlyStorableCharactersEnterAField()
+    void everyLetterEntersAField_data()
     {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("memo");
+        for (const char *path : {"typing", "input method", "Ctrl+V", "Shift+Insert", "drop"}) {
+            QTest::addRow("%s into an edit", path) << QString(path) << false;
+            QTest::addRow("%s into a memo", path) << QString(path) << true;
+        }
+    }
+    void everyLetterEntersAField()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, memo);
+        const QString text = QString::fromUcs4(U"\u0141ukasz Dvo\u0159\u00E1k \u015Eahin \u0391\u03B8\u03AE\u03BD\u03B1 "
+                                               U"\u5317\u4EAC \U0001F600");
         Main_screen->Details_crossClick();
-        TEdit *name = Personal_unit->edit(FieldId::Name_edit);
-        name->setFocus();
-        typeChars(name, QString::fromUtf8("Zo\u0142\u00eb \u20ac"));
-        QCOMPARE(name->text(), QString::fromUtf8("Zo\u00eb \u20ac"));
-        TMemo *address = Personal_unit->memo(FieldId::Address_memo);
-        address->setFocus();
-        QGuiApplication::clipboard()->setText(QString::fromUtf8("a\u0142b\u2014c"));
-        idle();
-        QTest::keyClick(address, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(address->text(), QString::fromUtf8("ab\u2014c"));
-        QGuiApplication::clipboard()->setText(QString::fromUtf8("\u4e2d"));
-        idle();
-        QTest::keyClick(address, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(address->text(), QString::fromUtf8("ab\u2014c"));
+        QWidget *field = memo ? static_cast<QWidget *>(Personal_unit->memo(FieldId::Computer_memo))
+                              : Personal_unit->edit(FieldId::Name_edit);
+        field->setFocus();
+        if (path == "typing") {
+            // A keyboard layout with these letters sends each as the text of one key; the emoji's
+            // two code units come as one key's text.
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                const qsizetype units = text.at(i).isHighSurrogate() ? 2 : 1;
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text.mid(i, units));
+                QApplication::sendEvent(field, &press);
+                i += units - 1;
+            }
+        } else if (path == "input method") {
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QApplication::sendEvent(field, &commit);
+        } else if (path == "drop") {
+            QCOMPARE(dropOn(field, text, Qt::CopyAction), Qt::CopyAction);
+        } else {
+            QGuiApplication::clipboard()->setText(text);
+            idle();
+            if (path == "Ctrl+V")
+                QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            else
+                QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+        }
+        QCOMPARE(Main_screen->document().text(memo ? FieldId::Computer_memo : FieldId::Name_edit), text);
+        QVERIFY(!app.desktop.log.contains("beep default"));
     }
 
-    void theEditsOwnContextMenuPasteKeepsOneStorableLine()
+    void aCharacterNoFieldKeepsBeepsAndChangesNothing_data()
     {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("memo");
+        QTest::addColumn<QString>("text");
+        const QString nel = QStringLiteral("ab\u0085c");            // a control character outside the code page
+        const QString half = QStringLiteral("ab") + QChar(0xD83D); // half of a surrogate pair
+        for (const char *path : {"typing", "input method", "Ctrl+V", "Shift+Insert", "drop"}) {
+            QTest::addRow("%s, control, edit", path) << QString(path) << false << nel;
+            QTest::addRow("%s, control, memo", path) << QString(path) << true << nel;
+            QTest::addRow("%s, half pair, edit", path) << QString(path) << false << half;
+            QTest::addRow("%s, half pair, memo", path) << QString(path) << true << half;
+        }
+    }
+    void aCharacterNoFieldKeepsBeepsAndChangesNothing()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, memo);
+        QFETCH(QString, text);
+        const FieldId id = memo ? FieldId::Computer_memo : FieldId::Name_edit;
+        Main_screen->document().setText(id, QStringLiteral("kept"));
+        Main_screen->Details_crossClick();
+        QWidget *field = Personal_unit->field(id);
+        field->setFocus();
+        app.desktop.log.clear();
+        if (path == "typing") {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text.mid(2, 1));
+            QApplication::sendEvent(field, &press);
+        } else if (path == "input method") {
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QApplication::sendEvent(field, &commit);
+        } else if (path == "drop") {
+            QCOMPARE(dropOn(field, text, Qt::CopyAction | Qt::MoveAction), Qt::IgnoreAction);
+        } else {
+            QGuiApplication::clipboard()->setText(text);
+            idle();
+            if (path == "Ctrl+V")
+                QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            else
+                QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+        }
+        QCOMPARE(Main_screen->document().text(id), QStringLiteral("kept"));
+        QCOMPARE(app.desktop.log, QStringList{"beep default"});
+    }
+
+    void maxLengthCountsCharactersAsSeen()
+    {
+        // A character that takes two code units is still one character.
+        const QString smile = QString::fromUcs4(U"\U0001F600");
+        Main_screen->Details_crossClick();
+        TEdit *day = Personal_unit->edit(FieldId::DOB_day_edit);
+        day->setFocus();
+        for (int i = 0; i < 3; ++i) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, smile);
+            QApplication::sendEvent(day, &press);
+        }
+        QCOMPARE(day->text(), smile + smile);
+        TEdit *phone = Personal_unit->edit(FieldId::Phone_edit);
+        phone->setFocus();
+        QGuiApplication::clipboard()->setText(QString(20, u'\u0141') + smile);
+        idle();
+        QTest::keyClick(phone, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(phone->text(), QString(15, u'\u0141'));
+
+        Main_screen->Profile_crossClick();
+        TMemo *objective = Profile_unit->memo(FieldId::Objective_memo);
+        objective->setFocus();
+        QString many;
+        for (int i = 0; i < 200; ++i)
+            many += smile;
+        QGuiApplication::clipboard()->setText(many);
+        idle();
+        QTest::keyClick(objective, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(objective->countedLength(), 190);
+        QCOMPARE(objective->text(), many.left(380));
+    }
+
+    void pasteGivesTheFirstLineOnEveryPath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("Ctrl+V") << "Ctrl+V";
+        QTest::newRow("Edit > Paste") << "menu";
+        QTest::newRow("pop-up menu") << "popup";
+        QTest::newRow("Shift+Insert") << "Shift+Insert";
+        QTest::newRow("standard context menu") << "context";
+    }
+    void pasteGivesTheFirstLineOnEveryPath()
+    {
+        QFETCH(QString, path);
         // Subject_edit keeps the platform's own context menu, whose Paste bypasses the commands.
         Main_screen->Education_crossClick();
-        QLineEdit *subject = Education_unit->edit(FieldId::Subject_edit);
-        QGuiApplication::clipboard()->setText(QString::fromUtf8("Astro\r\nPhys\u0142ics\n"));
-        subject->paste();
-        QCOMPARE(subject->text(), QString("AstroPhysics"));
+        TEdit *subject = Education_unit->edit(FieldId::Subject_edit);
+        subject->setFocus();
+        QTest::keyClicks(subject, "ab");
+        subject->setCursorPosition(1);
+        QGuiApplication::clipboard()->setText(QStringLiteral("Physics\r\nChemistry\nBiology"));
+        idle();
+        if (path == "Ctrl+V") {
+            QTest::keyClick(subject, Qt::Key_V, Qt::ControlModifier);
+        } else if (path == "menu") {
+            Main_screen->Item_Paste->trigger();
+        } else if (path == "popup") {
+            Main_screen->Paste_popup->trigger();
+        } else if (path == "Shift+Insert") {
+            QTest::keyClick(subject, Qt::Key_Insert, Qt::ShiftModifier);
+        } else {
+            QTimer::singleShot(0, [] {
+                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                QVERIFY(menu);
+                for (QAction *action : menu->actions())
+                    if (action->text().startsWith("&Paste"))
+                        action->trigger();
+                menu->close();
+            });
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), subject->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(subject, &event);
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+        }
+        QCOMPARE(subject->text(), QString("aPhysicsb"));
+    }
+
+    void aMoveDropTakesFromItsSourceOnlyWhatWentIn_data()
+    {
+        QTest::addColumn<bool>("memo");
+        QTest::addColumn<int>("room");
+        QTest::addColumn<Qt::DropAction>("result");
+        QTest::addColumn<int>("inserted");
+        // 34 characters dropped; where only part of them fits, the drop is a copy, so the source,
+        // which deletes its selection after a move, keeps all of it.
+        QTest::newRow("memo with room for 6") << true << 6 << Qt::CopyAction << 6;
+        QTest::newRow("memo with room for all") << true << 40 << Qt::MoveAction << 34;
+        QTest::newRow("full memo") << true << 0 << Qt::IgnoreAction << 0;
+        QTest::newRow("edit with room for 6") << false << 6 << Qt::CopyAction << 6;
+        QTest::newRow("edit with room for all") << false << 40 << Qt::MoveAction << 34;
+        QTest::newRow("full edit") << false << 0 << Qt::IgnoreAction << 0;
+    }
+    void aMoveDropTakesFromItsSourceOnlyWhatWentIn()
+    {
+        QFETCH(bool, memo);
+        QFETCH(int, room);
+        QFETCH(Qt::DropAction, result);
+        QFETCH(int, inserted);
+        const FieldId id = memo ? FieldId::Address1_memo : FieldId::Alevels_edit;
+        const int max = fieldDef(id).maxLength;
+        Main_screen->document().setText(id, QString(max - room, u'x'));
+        const QString dragged = QStringLiteral("12 Sample Road, Exampleton, AB1 2C");
+        QCOMPARE(dragged.size(), 34);
+        QCOMPARE(dropOn(pageOf(id)->field(id), dragged, Qt::CopyAction | Qt::MoveAction), result);
+        QCOMPARE(Main_screen->document().text(id).size(), max - room + inserted);
+    }
+
+    void placedTextLeavesNothingToUndo()
+    {
+        // Open, New and a restore place text: every field's undo history starts empty after it.
+        LineBuffer Save_memo;
+        QVERIFY(Save_memo.LoadFromFile(FIXTURES_DIR "/cvfile/example.rsq"));
+        for (int round = 0; round < 2; ++round) {
+            for (const FieldDef &f : Fields)
+                Main_screen->document().clear(f.id);
+            if (round == 0)
+                RestoreCV(Save_memo, Main_screen->document());
+            for (const FieldDef &f : Fields) {
+                QWidget *w = pageOf(f.id)->field(f.id);
+                const bool undo = f.kind == FieldKind::Memo ? static_cast<TMemo *>(w)->document()->isUndoAvailable()
+                                                            : static_cast<TEdit *>(w)->isUndoAvailable();
+                QVERIFY2(!undo, f.control);
+            }
+        }
+        // Typing after it is undone as before.
+        Main_screen->Profile_crossClick();
+        TMemo *objective = Profile_unit->memo(FieldId::Objective_memo);
+        objective->setFocus();
+        QTest::keyClicks(objective, "x");
+        idle();
+        QVERIFY(Main_screen->Item_Undo->isEnabled());
+        Main_screen->Item_Undo->trigger();
+        QCOMPARE(objective->text(), QString());
     }
 
     void tabLeavesAMemoAndEnterStaysInIt()
