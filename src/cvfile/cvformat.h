@@ -35,6 +35,18 @@ constexpr int DatePartMax = 20;
 // Index of the row whose tag is exactly text, or -1.
 int tagIndex(QStringView text);
 
+// Whether the reader would take the line for a tag, "<EOF>" or the header.
+bool readsAsMarker(QStringView line);
+// A value line as the file holds it: one that reads as a marker gets a space at its end, which
+// is the least visible change (a trailing space shows neither in a field nor in the HTML) and
+// makes it no marker, since the reader matches tags exactly. Such a line read back keeps the
+// space, so saving it again changes nothing.
+QString storedLine(const QString &line);
+
+// The characters that RestoreCV would put into an empty document from these lines, a memo line's
+// break counted as one: the size of what reading a file gives, known before the fields take it.
+qsizetype restoredTextLength(const LineBuffer &Save_memo);
+
 // The date line after "<05>" cut into day, month and year. A part whose separator is missing
 // ends at the end of the line; the parts after it are empty.
 std::array<QString, 3> splitDate(const QString &line);
