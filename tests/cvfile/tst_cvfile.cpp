@@ -665,7 +665,7 @@ void TestCVFile::loadRefusesWhatIsNoRegularFile()
 {
     QFETCH(QString, kind);
     QTemporaryDir dir;
-    QString path = QStringLiteral("/dev/zero");
+    QString path = QStringLiteral("/dev/null");
     if (kind == "fifo") {
         path = dir.filePath(QStringLiteral("cv.rsq"));
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
