@@ -15,6 +15,8 @@ inline constexpr qint64 MaxFileBytes = qint64(1) << 20;
 // gives each occurrence every line up to the closing tag, so that text grows with the square of
 // the repetitions.
 inline constexpr qsizetype MaxFieldText = qsizetype(2) << 20;
+// The memo lines that reading a file may give: each costs a memo far more than its characters.
+inline constexpr qsizetype MaxFieldLines = 50000;
 
 // Build CV: the template read, and the HTML written, in bytes. Memos that hold each other's
 // placeholders make the output grow exponentially with their nesting.

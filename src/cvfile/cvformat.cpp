@@ -150,7 +150,7 @@ QString storedLine(const QString &line)
     return readsAsMarker(line) ? line + u' ' : line;
 }
 
-qsizetype restoredTextLength(const LineBuffer &Save_memo)
+RestoredSize restoredSize(const LineBuffer &Save_memo)
 {
     const int n = Save_memo.count();
     const TagScan scan(Save_memo);
@@ -159,7 +159,7 @@ qsizetype restoredTextLength(const LineBuffer &Save_memo)
     for (int i = 0; i < n; ++i)
         before[i + 1] = before[i] + Save_memo.view(i).size() + 1;
     // A memo receives every occurrence's lines; an edit keeps the last value only.
-    qsizetype memoText = 0;
+    RestoredSize size;
     std::array<qsizetype, FieldCount> editText{};
     for (int i = 0; i < n; ++i) {
         const int t = scan.tagAt[i];
@@ -177,13 +177,14 @@ qsizetype restoredTextLength(const LineBuffer &Save_memo)
             break;
         }
         case TagKind::Lines:
-            memoText += before[scan.closeAt[i]] - before[i + 1];
+            size.characters += before[scan.closeAt[i]] - before[i + 1];
+            size.memoLines += scan.closeAt[i] - (i + 1);
             break;
         }
     }
     for (qsizetype length : editText)
-        memoText += length;
-    return memoText;
+        size.characters += length;
+    return size;
 }
 
 int tagIndex(QStringView text)

@@ -43,9 +43,13 @@ bool readsAsMarker(QStringView line);
 // space, so saving it again changes nothing.
 QString storedLine(const QString &line);
 
-// The characters that RestoreCV would put into an empty document from these lines, a memo line's
-// break counted as one: the size of what reading a file gives, known before the fields take it.
-qsizetype restoredTextLength(const LineBuffer &Save_memo);
+// What RestoreCV would put into an empty document from these lines, known before the fields take
+// it: the characters, a memo line's break counted as one, and the memo lines.
+struct RestoredSize {
+    qsizetype characters = 0;
+    qsizetype memoLines = 0;
+};
+RestoredSize restoredSize(const LineBuffer &Save_memo);
 
 // The date line after "<05>" cut into day, month and year. A part whose separator is missing
 // ends at the end of the line; the parts after it are empty.

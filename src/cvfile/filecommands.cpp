@@ -41,9 +41,10 @@ QString FileCommands::openTooLargeText()
 
 QString FileCommands::openTooMuchTextText()
 {
-    return QStringLiteral("Reading The File Would Fill The CV With More Than %1 Characters: Its Tags Repeat. "
+    const QLocale english(QLocale::English);
+    return QStringLiteral("Reading The File Would Fill The CV With More Than %1 Characters Or %2 Lines. "
                           "Please Try Again.")
-        .arg(QLocale(QLocale::English).toString(qlonglong(Limits::MaxFieldText)));
+        .arg(english.toString(qlonglong(Limits::MaxFieldText)), english.toString(qlonglong(Limits::MaxFieldLines)));
 }
 
 QString FileCommands::backupPath() const
@@ -117,7 +118,8 @@ void FileCommands::Item_OpenCVClick()
         QString failure;
         try {
             read.LoadFromFile(path, Limits::MaxFileBytes);
-            if (CVFormat::restoredTextLength(read) > Limits::MaxFieldText) {
+            const CVFormat::RestoredSize size = CVFormat::restoredSize(read);
+            if (size.characters > Limits::MaxFieldText || size.memoLines > Limits::MaxFieldLines) {
                 showFailure(openTooMuchTextText());
                 continue;
             }

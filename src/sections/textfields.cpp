@@ -1,6 +1,7 @@
 #include "textfields.h"
 
 #include "codec.h"
+#include "linelist.h"
 
 #include <algorithm>
 
@@ -237,6 +238,18 @@ void TMemo::appendLine(const QString &line)
     if (!document()->isEmpty() && !document()->lastBlock().text().isEmpty())
         cursor.insertBlock();
     cursor.insertText(line);
+    cursor.insertBlock();
+}
+
+void TMemo::appendLines(const LineList &lines)
+{
+    if (lines.isEmpty())
+        return;
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    if (!document()->isEmpty() && !document()->lastBlock().text().isEmpty())
+        cursor.insertBlock();
+    cursor.insertText(lines.join(u'\n'));
     cursor.insertBlock();
 }
 

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+class LineList;
+
 class TEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -45,6 +47,8 @@ public:
 
     void placeText(const QString &text);
     void appendLine(const QString &line);
+    // As appendLine for each line, in one insertion: a file's memo of many lines is placed at once.
+    void appendLines(const LineList &lines);
     // Replaces the selection as typing or pasting would, within MaxLength and the storable characters.
     void insertUserText(const QString &text);
 

@@ -311,8 +311,8 @@ private slots:
     void restoreRandomBytes_data();
     void restoreRandomBytes();
     void restoreManyUnterminatedTags();
-    void restoredTextLengthIsWhatTheReadGives_data();
-    void restoredTextLengthIsWhatTheReadGives();
+    void restoredSizeIsWhatTheReadGives_data();
+    void restoredSizeIsWhatTheReadGives();
     void roundTrip_data();
     void roundTrip();
     void valuesThatReadAsTags_data();
@@ -1440,7 +1440,7 @@ void TestCVFile::restoreManyUnterminatedTags()
     QCOMPARE(memo.last(), QStringLiteral("end"));
 }
 
-void TestCVFile::restoredTextLengthIsWhatTheReadGives_data()
+void TestCVFile::restoredSizeIsWhatTheReadGives_data()
 {
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("example") << exampleLines();
@@ -1459,17 +1459,22 @@ void TestCVFile::restoredTextLengthIsWhatTheReadGives_data()
     QTest::newRow("random with tags") << random;
 }
 
-void TestCVFile::restoredTextLengthIsWhatTheReadGives()
+void TestCVFile::restoredSizeIsWhatTheReadGives()
 {
     QFETCH(QStringList, lines);
     LineBuffer b;
     b.append(lines);
     MemoryDocument doc;
     RestoreCV(b, doc);
-    qsizetype total = 0;
-    for (const FieldDef &f : Fields)
-        total += doc.text(f.id).size();
-    QCOMPARE(CVFormat::restoredTextLength(b), total);
+    qsizetype characters = 0, memoLines = 0;
+    for (const FieldDef &f : Fields) {
+        characters += doc.text(f.id).size();
+        if (f.kind == FieldKind::Memo)
+            memoLines += doc.lines(f.id).size();
+    }
+    const CVFormat::RestoredSize size = CVFormat::restoredSize(b);
+    QCOMPARE(size.characters, characters);
+    QCOMPARE(size.memoLines, memoLines);
 }
 
 void TestCVFile::valuesThatReadAsTags_data()

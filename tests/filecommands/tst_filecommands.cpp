@@ -776,6 +776,9 @@ private slots:
             repeated += "<01>\r\n";
         repeated += "<02>\r\n";
         QTest::newRow("1,200 repeated memo tags") << repeated << FileCommands::openTooMuchTextText();
+        QTest::newRow("one memo line over the line bound")
+            << "<02>\r\n" + QByteArray("\r\n").repeated(Limits::MaxFieldLines + 1) + "<03>\r\n"
+            << FileCommands::openTooMuchTextText();
         QTest::newRow("one byte over the size") << QByteArray() << FileCommands::openTooLargeText();
     }
 
