@@ -6,7 +6,11 @@
 // - character references: reading turns back only what writing makes, so any line read and written
 //   again is the same bytes, and the fields receive only characters they can keep;
 // - the written image is header, 36 tags with values, "<EOF>", each line followed by CR LF;
-// - a document whose values hold no tag and no separators comes back field for field.
+// - the written image reads back as the document that was stored, field for field, a value line
+//   that reads as a tag, "<EOF>" or the header with its one added space (only a date whose parts
+//   hold their separators or pass 20 characters comes back otherwise);
+// - open then save of a file the program wrote never changes it again: once its date is as the
+//   reader gives it, the image is a fixed point.
 // The file halves of LoadFromFile/SaveToFile (open, read, QSaveFile) are left out: they wrap
 // loadFromBytes/toBytes, which are fuzzed, and a sync per input would slow the run down.
 #include "charrefs.h"
@@ -46,28 +50,30 @@ bool fieldCharacters(const QString &text)
     return true;
 }
 
-bool isTagLike(const QString &s) { return CVFormat::tagIndex(s) >= 0 || s == QLatin1String(CVFormat::EndTag); }
-
-// The values StoreCV writes so that RestoreCV reads them back unchanged.
-bool keepsItsValues(const CVDocument &doc)
+// The date line is one value: it comes back as stored when its parts hold no separator and at most
+// 20 characters each.
+bool dateKept(const CVDocument &doc)
 {
-    for (const FieldDef &f : Fields) {
-        if (f.kind == FieldKind::Memo) {
-            for (const QString &line : doc.lines(f.id))
-                if (isTagLike(line))
-                    return false;
-            continue;
-        }
-        const QString text = doc.text(f.id);
-        if (isTagLike(text))
-            return false;
-    }
-    // The date line is one value: its parts hold no separator and at most 20 characters.
     const QString day = doc.text(FieldId::DOB_day_edit), month = doc.text(FieldId::DOB_month_edit),
                   year = doc.text(FieldId::DOB_year_edit);
     return !day.contains(u'-') && !month.contains(u'-') && !year.contains(u' ') &&
            day.size() <= CVFormat::DatePartMax && month.size() <= CVFormat::DatePartMax &&
            year.size() <= CVFormat::DatePartMax;
+}
+
+bool isDatePart(FieldId id)
+{
+    return id == FieldId::DOB_day_edit || id == FieldId::DOB_month_edit || id == FieldId::DOB_year_edit;
+}
+
+// Reads the bytes as Open does and stores the document again as Save does.
+QByteArray openAndSave(const QByteArray &bytes, MemoryDocument &doc)
+{
+    LineBuffer buffer;
+    buffer.loadFromBytes(bytes);
+    RestoreCV(buffer, doc);
+    StoreCV(doc, buffer);
+    return buffer.toBytes();
 }
 
 } // namespace
@@ -118,8 +124,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray written = image.toBytes();
     check(written.endsWith("<EOF>\r\n"), "ends with <EOF> CR LF");
 
-    // A clean document comes back field for field.
-    if (keepsItsValues(doc)) {
+    // The image reads back as the document, tag-like lines and all: no value line is read as a
+    // tag, and each such line has gained one space.
+    {
         LineBuffer reread;
         reread.loadFromBytes(written);
         // The file holds the references; turned back, they are the stored lines.
@@ -129,11 +136,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         MemoryDocument back;
         RestoreCV(reread, back);
         for (const FieldDef &f : Fields) {
-            if (f.kind == FieldKind::Memo)
-                check(back.lines(f.id) == doc.lines(f.id), "memo lines round trip");
-            else
-                check(back.text(f.id) == doc.text(f.id), "edit text round trip");
+            if (f.kind == FieldKind::Memo) {
+                QStringList expected = doc.lines(f.id);
+                for (QString &line : expected)
+                    line = CVFormat::storedLine(line);
+                check(back.lines(f.id) == expected, "memo lines round trip");
+            } else if (!isDatePart(f.id)) {
+                check(back.text(f.id) == CVFormat::storedLine(doc.text(f.id)), "edit text round trip");
+            } else if (dateKept(doc)) {
+                // The date line, made of three parts, is never a tag.
+                check(back.text(f.id) == doc.text(f.id), "date round trip");
+            }
         }
+    }
+
+    // Open then save: the file the program wrote stays as it is, once its date is as read.
+    {
+        MemoryDocument once, twice;
+        const QByteArray savedOnce = openAndSave(written, once);
+        if (dateKept(doc))
+            check(savedOnce == written, "open and save keeps the file");
+        check(openAndSave(savedOnce, twice) == savedOnce, "a second open and save keeps the file");
     }
     return 0;
 }

@@ -4,7 +4,9 @@
 // BM_WholeRoadBesideCopy times the two in turns and gives their ratio.
 //
 // Two files of about 10 MB: one whose Profile memo holds 200,000 lines, and one whose Name edit
-// is a single 10 MB line.
+// is a single 10 MB line. Open CV refuses both (bounds.h: 1 MB, 50,000 memo lines): these time
+// the core functions, which take any size, below that command's bounds. bench_bounds times a file
+// just under the bounds through the whole program.
 #include "codec.h"
 #include "cvformat.h"
 

@@ -1,6 +1,7 @@
 // Building a CV from a 100,000-line template full of placeholders, with memos of thousands of
 // lines, beside a plain copy of the same number of bytes: the build should stay within a small
-// factor of the copy.
+// factor of the copy. Template (about 5 MB) and output (about 550,000 lines) stay within the
+// build's bounds (bounds.h), so BM_BuildCV runs the whole command.
 #include "cvbuilder.h"
 #include "placeholders.h"
 

@@ -98,7 +98,96 @@ const Lookup &lookup()
     return l;
 }
 
+// For each line the tag it is (-1 for none), and for each memo tag the line of its closing tag.
+// Each line is compared with the tags once, and the closing tags are found by one backward pass:
+// so a well-formed file is scanned in linear time, and a tag whose closing tag never comes
+// collects to the end of the buffer.
+struct TagScan {
+    std::vector<std::int8_t> tagAt;
+    std::vector<int> closeAt;
+
+    explicit TagScan(const LineBuffer &buffer) : tagAt(size_t(buffer.count())), closeAt(size_t(buffer.count()))
+    {
+        const int n = buffer.count();
+        const Lookup &tags = lookup();
+        for (int i = 0; i < n; ++i)
+            tagAt[i] = std::int8_t(tags.find(buffer.view(i)));
+        std::array<int, TagCount + 1> nextAt;
+        nextAt.fill(n);
+        for (int i = n - 1; i >= 0; --i) {
+            const int t = tagAt[i];
+            closeAt[i] = n;
+            if (t < 0)
+                continue;
+            if (t < TagCount && Tags[t].kind == TagKind::Lines)
+                closeAt[i] = nextAt[tags.closing[t]];
+            nextAt[t] = i;
+        }
+    }
+};
+
+void appendValueLines(LineBuffer &buffer, const LineList &lines)
+{
+    qsizetype k = 0;
+    while (k < lines.count() && !readsAsMarker(lines.at(k)))
+        ++k;
+    if (k == lines.count()) {
+        buffer.append(lines);
+        return;
+    }
+    buffer.append(lines.mid(0, k));
+    for (; k < lines.count(); ++k)
+        buffer.append(storedLine(lines.line(k)));
+}
+
 } // namespace
+
+bool readsAsMarker(QStringView line)
+{
+    return lookup().find(line) >= 0 || line == QLatin1String(Header);
+}
+
+QString storedLine(const QString &line)
+{
+    return readsAsMarker(line) ? line + u' ' : line;
+}
+
+RestoredSize restoredSize(const LineBuffer &Save_memo)
+{
+    const int n = Save_memo.count();
+    const TagScan scan(Save_memo);
+    // Characters of the lines before each line, one more per line for its break.
+    std::vector<qsizetype> before(size_t(n) + 1);
+    for (int i = 0; i < n; ++i)
+        before[i + 1] = before[i] + Save_memo.view(i).size() + 1;
+    // A memo receives every occurrence's lines; an edit keeps the last value only.
+    RestoredSize size;
+    std::array<qsizetype, FieldCount> editText{};
+    for (int i = 0; i < n; ++i) {
+        const int t = scan.tagAt[i];
+        if (t < 0 || t == EndIndex)
+            continue;
+        const TagDef &def = Tags[t];
+        switch (def.kind) {
+        case TagKind::Line:
+            editText[size_t(def.field)] = i + 1 < n ? Save_memo.view(i + 1).size() : 0;
+            break;
+        case TagKind::Date: {
+            const auto parts = splitDate(Save_memo.line(i + 1));
+            for (int p = 0; p < 3; ++p)
+                editText[size_t(DateFields[p])] = parts[p].size();
+            break;
+        }
+        case TagKind::Lines:
+            size.characters += before[scan.closeAt[i]] - before[i + 1];
+            size.memoLines += scan.closeAt[i] - (i + 1);
+            break;
+        }
+    }
+    for (qsizetype length : editText)
+        size.characters += length;
+    return size;
+}
 
 int tagIndex(QStringView text)
 {
@@ -135,14 +224,14 @@ void StoreCV(const CVDocument &doc, LineBuffer &Save_memo)
         Save_memo.append(QLatin1String(t.tag));
         switch (t.kind) {
         case TagKind::Line:
-            Save_memo.append(doc.text(t.field));
+            Save_memo.append(storedLine(doc.text(t.field)));
             break;
         case TagKind::Date:
             Save_memo.append(doc.text(DateFields[0]) + u'-' + doc.text(DateFields[1]) + u'-' +
                              doc.text(DateFields[2]) + u' ');
             break;
         case TagKind::Lines:
-            Save_memo.append(doc.lineList(t.field));
+            appendValueLines(Save_memo, doc.lineList(t.field));
             break;
         }
     }
@@ -152,25 +241,9 @@ void StoreCV(const CVDocument &doc, LineBuffer &Save_memo)
 void RestoreCV(const LineBuffer &Save_memo, CVDocument &doc)
 {
     const int n = Save_memo.count();
-    const Lookup &tags = lookup();
-
-    // Each line is compared with the tags once. For each memo tag, the line of its closing tag
-    // is found by one backward pass: so a well-formed file is read in linear time, and a tag
-    // whose closing tag never comes collects to the end of the buffer.
-    std::vector<std::int8_t> tagAt(n);
-    for (int i = 0; i < n; ++i)
-        tagAt[i] = std::int8_t(tags.find(Save_memo.view(i)));
-    std::vector<int> closeAt(n, n);
-    std::array<int, TagCount + 1> nextAt;
-    nextAt.fill(n);
-    for (int i = n - 1; i >= 0; --i) {
-        const int t = tagAt[i];
-        if (t < 0)
-            continue;
-        if (t < TagCount && Tags[t].kind == TagKind::Lines)
-            closeAt[i] = nextAt[tags.closing[t]];
-        nextAt[t] = i;
-    }
+    const TagScan scan(Save_memo);
+    const auto &tagAt = scan.tagAt;
+    const auto &closeAt = scan.closeAt;
 
     // Every line in its own turn, the lines that a tag took as its value included.
     for (int i = 0; i < n; ++i) {

@@ -35,6 +35,22 @@ constexpr int DatePartMax = 20;
 // Index of the row whose tag is exactly text, or -1.
 int tagIndex(QStringView text);
 
+// Whether the reader would take the line for a tag, "<EOF>" or the header.
+bool readsAsMarker(QStringView line);
+// A value line as the file holds it: one that reads as a marker gets a space at its end, which
+// is the least visible change (a trailing space shows neither in a field nor in the HTML) and
+// makes it no marker, since the reader matches tags exactly. Such a line read back keeps the
+// space, so saving it again changes nothing.
+QString storedLine(const QString &line);
+
+// What RestoreCV would put into an empty document from these lines, known before the fields take
+// it: the characters, a memo line's break counted as one, and the memo lines.
+struct RestoredSize {
+    qsizetype characters = 0;
+    qsizetype memoLines = 0;
+};
+RestoredSize restoredSize(const LineBuffer &Save_memo);
+
 // The date line after "<05>" cut into day, month and year. A part whose separator is missing
 // ends at the end of the line; the parts after it are empty.
 std::array<QString, 3> splitDate(const QString &line);

@@ -1,8 +1,12 @@
 #include "filecommands.h"
 
+#include "bounds.h"
 #include "cvformat.h"
 
 #include <QFileInfo>
+#include <QLocale>
+
+#include <new>
 
 namespace {
 const QString Filter = QStringLiteral("RSQ Zodidur Files|*.RSQ|Text Files|*.TXT|All Files|*.*");
@@ -29,6 +33,20 @@ FileCommands::FileCommands(Desktop &desktop, FileCommandsHost &host, QString sta
     Save_memo.append(QString());
 }
 
+QString FileCommands::openTooLargeText()
+{
+    return QStringLiteral("The File Is Larger Than %1 And Cannot Be A CV. Please Try Again.")
+        .arg(Limits::sizeText(Limits::MaxFileBytes));
+}
+
+QString FileCommands::openTooMuchTextText()
+{
+    const QLocale english(QLocale::English);
+    return QStringLiteral("Reading The File Would Fill The CV With More Than %1 Characters Or %2 Lines. "
+                          "Please Try Again.")
+        .arg(english.toString(qlonglong(Limits::MaxFieldText)), english.toString(qlonglong(Limits::MaxFieldLines)));
+}
+
 QString FileCommands::backupPath() const
 {
     return m_startDir + QStringLiteral("/~RSQBackup.RSQ");
@@ -47,10 +65,10 @@ FileCommands::Answer FileCommands::askToSave(bool withSound)
     return Answer::Yes;
 }
 
-void FileCommands::showFailure(const char *text)
+void FileCommands::showFailure(const QString &text)
 {
     m_desktop.messageBeep(MB_ICONQUESTION);
-    m_desktop.messageDlg(QLatin1String(text), mtError, mbOK);
+    m_desktop.messageDlg(text, mtError, mbOK);
 }
 
 void FileCommands::captionFor(const QString &path)
@@ -114,23 +132,47 @@ bool FileCommands::OpenCVFile(const QString &path)
 
 bool FileCommands::openChosenFile()
 {
-    Item_NewCVClick();
+    const QString path = OpenFile_Dialog.FileName;
+    // The file is read before anything changes, so that one past the bounds is refused with the
+    // document as it was. Other failures are told after New CV, as always.
+    LineBuffer read;
+    QString failure;
     try {
-        const QString path = OpenFile_Dialog.FileName;
-        Save_memo.LoadFromFile(path);
-        RestoreCV(Save_memo, m_host.document());
-        captionFor(path);
-        SaveFile_Dialog.FileName = path;
-        OpenFile_Dialog.FileName.clear();
-        m_host.runCompleteMonitors();
-        m_host.setStartButtonCaption(QStringLiteral("Continue CV"));
-        m_host.showStartScreen();
-        CVState = csSaved;
-        return true;
+        read.LoadFromFile(path, Limits::MaxFileBytes);
+        const CVFormat::RestoredSize size = CVFormat::restoredSize(read);
+        if (size.characters > Limits::MaxFieldText || size.memoLines > Limits::MaxFieldLines) {
+            showFailure(openTooMuchTextText());
+            return false;
+        }
+    } catch (const EFileTooLarge &) {
+        showFailure(openTooLargeText());
+        return false;
+    } catch (const std::bad_alloc &) {
+        failure = QLatin1String(OpenOutOfMemory);
     } catch (...) {
-        // Whatever the cause, the user is told the same and may try again.
+        failure = QLatin1String(OpenFailed);
     }
-    showFailure(OpenFailed);
+    Item_NewCVClick();
+    if (failure.isEmpty()) {
+        try {
+            Save_memo = std::move(read);
+            RestoreCV(Save_memo, m_host.document());
+            captionFor(path);
+            SaveFile_Dialog.FileName = path;
+            OpenFile_Dialog.FileName.clear();
+            m_host.runCompleteMonitors();
+            m_host.setStartButtonCaption(QStringLiteral("Continue CV"));
+            m_host.showStartScreen();
+            CVState = csSaved;
+            return true;
+        } catch (const std::bad_alloc &) {
+            failure = QLatin1String(OpenOutOfMemory);
+        } catch (...) {
+            // Whatever the cause, the user is told the same and may try again.
+            failure = QLatin1String(OpenFailed);
+        }
+    }
+    showFailure(failure);
     return false;
 }
 
@@ -139,12 +181,17 @@ void FileCommands::saveUntilDone(const std::function<void()> &attempt)
     // A failed attempt, whatever its cause, is told the same way; the name is forgotten and the
     // command starts over, until it writes the file or its dialog is cancelled.
     for (;;) {
+        QString failure = QLatin1String(SaveFailed);
         try {
             attempt();
             return;
+        } catch (const EFLinkError &) {
+            failure = QLatin1String(SaveThroughLink);
+        } catch (const std::bad_alloc &) {
+            failure = QLatin1String(SaveOutOfMemory);
         } catch (...) {
         }
-        showFailure(SaveFailed);
+        showFailure(failure);
         SaveFile_Dialog.FileName.clear();
     }
 }
@@ -186,7 +233,9 @@ void FileCommands::BackupCV()
         return;
     StoreCV(m_host.document(), Save_memo);
     try {
-        Save_memo.SaveToFile(backupPath());
+        // The backup replaces only its own regular file: a link in its place, which another user
+        // may have planted in a shared folder, is an error.
+        Save_memo.SaveToFile(backupPath(), true, LineBuffer::Links::Refuse);
     } catch (const EFileError &e) {
         throw EResmoraError(e.Message);
     }

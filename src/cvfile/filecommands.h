@@ -49,12 +49,19 @@ public:
     static constexpr const char *SaveQuestion = "Do you want to save the changes you made to your CV?";
     static constexpr const char *OpenFailed = "The Filename Does Not Exist Or Is In Use. Please Try Again.";
     static constexpr const char *SaveFailed = "The Filename Is ReadOnly. Please Try Again.";
+    // A file past the bounds of bounds.h is refused before the document changes.
+    static QString openTooLargeText();
+    static QString openTooMuchTextText();
+    static constexpr const char *OpenOutOfMemory = "There Is Not Enough Memory To Open The File. Please Try Again.";
+    static constexpr const char *SaveOutOfMemory = "There Is Not Enough Memory To Save The CV. Please Try Again.";
+    static constexpr const char *SaveThroughLink =
+        "The Filename Is A Link That Belongs To Another User. Please Try Again.";
 
 private:
     enum class Answer { NotAsked, Yes, Other };
     // Asks whether to save when there are unsaved changes; Yes runs Save CV, whatever it then does.
     Answer askToSave(bool withSound);
-    void showFailure(const char *text);
+    void showFailure(const QString &text);
     void saveUntilDone(const std::function<void()> &attempt);
     void writeTo(const QString &path);
     void captionFor(const QString &path);

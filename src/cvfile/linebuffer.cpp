@@ -3,9 +3,9 @@
 #include "charrefs.h"
 #include "codec.h"
 
+#include "filewriter.h"
+
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <bit>
@@ -14,6 +14,11 @@
 #include <utility>
 #include <vector>
 #include <memory>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // SSE2 is part of every x86-64 processor; elsewhere memchr serves.
 #if defined(__SSE2__) || defined(_M_X64)
@@ -152,22 +157,6 @@ bool writeLines(const LineList &lines, bool finalLineBreak, Sink sink)
     return flush();
 }
 
-QString fileMessage(const char *what, const QString &path, const QString &reason)
-{
-    QString message = QStringLiteral("%1 \"%2\"").arg(QLatin1String(what), path);
-    if (!reason.isEmpty())
-        message += QStringLiteral(". ") + reason;
-    return message;
-}
-
-template <typename E>
-[[noreturn]] void raise(const char *what, const QString &path, const QString &reason = {})
-{
-    E e;
-    e.Message = fileMessage(what, path, reason);
-    throw e;
-}
-
 } // namespace
 
 QStringList LineBuffer::splitLines(const QString &text, bool *endedWithBreak)
@@ -227,63 +216,64 @@ QByteArray LineBuffer::toBytes(bool finalLineBreak) const
     return bytes;
 }
 
-bool LineBuffer::LoadFromFile(const QString &path)
+bool LineBuffer::LoadFromFile(const QString &path, qint64 maxBytes)
 {
+    // Only a regular file is read. A folder cannot be, and a FIFO or a device could keep the
+    // program waiting for ever or never end, so it is not even opened; the file is opened without
+    // waiting, and asked again once it is open, in case it was exchanged in between.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        raiseFileError<EFOpenError>("Cannot open file", path, qt_error_string(errno));
+    const auto refuseKind = [&] {
+        raiseFileError<EFOpenError>("Cannot open file", path,
+                                    S_ISDIR(st.st_mode) ? QStringLiteral("It is a folder")
+                                                        : QStringLiteral("It is not a regular file"));
+    };
+    if (!S_ISREG(st.st_mode))
+        refuseKind();
     // This platform has no share modes to keep other programs from writing while the file is
-    // read; the file is read whole in one call, which keeps that window as short as it can be.
-    if (QFileInfo(path).isDir())
-        raise<EFOpenError>("Cannot open file", path, QStringLiteral("It is a folder"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        raise<EFOpenError>("Cannot open file", path, file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        raise<EFOpenError>("Cannot read file", path, file.errorString());
+    // read; the file is read whole at once, which keeps that window as short as it can be.
+    const FileDescriptor file(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    const int fd = file.get();
+    if (fd < 0)
+        raiseFileError<EFOpenError>("Cannot open file", path, qt_error_string(errno));
+    if (::fstat(fd, &st) != 0)
+        raiseFileError<EFOpenError>("Cannot read file", path, qt_error_string(errno));
+    if (!S_ISREG(st.st_mode))
+        refuseKind();
+    const auto tooLarge = [&] {
+        raiseFileError<EFileTooLarge>("Cannot open file", path,
+                                      QStringLiteral("It is larger than %1 bytes").arg(maxBytes));
+    };
+    if (maxBytes >= 0 && st.st_size > maxBytes)
+        tooLarge();
+
+    // The size is a first guess: a file that grows while it is read is read to its end, within
+    // the bound.
+    QByteArray bytes(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+    qsizetype read = 0;
+    for (;;) {
+        if (read == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t n = ::read(fd, bytes.data() + read, size_t(bytes.size() - read));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            raiseFileError<EFOpenError>("Cannot read file", path, qt_error_string(errno));
+        if (n == 0)
+            break;
+        read += n;
+        if (maxBytes >= 0 && read > maxBytes)
+            tooLarge();
+    }
+    bytes.truncate(read);
     return loadFromBytes(bytes);
 }
 
 void LineBuffer::SaveToFile(const QString &path) const { SaveToFile(path, true); }
 
-void LineBuffer::SaveToFile(const QString &path, bool finalLineBreak) const
+void LineBuffer::SaveToFile(const QString &path, bool finalLineBreak, Links links) const
 {
-    if (path.isEmpty())
-        raise<EFCreateError>("Cannot create file", path);
-    // Renaming over a file succeeds on Linux whatever the file's own permissions, so the file that
-    // the user protected is tested first. No write bit at all means read-only for everyone, root
-    // included (root passes the access() test that isWritable() makes).
-    const QFileInfo target(path);
-    if (target.exists()) {
-        // WriteUser is not a mode bit but the access() answer for this process, so it is left out.
-        constexpr QFile::Permissions WriteBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-        if (target.isDir())
-            raise<EFCreateError>("Cannot create file", path, QStringLiteral("It is a folder"));
-        if (!(target.permissions() & WriteBits) || !target.isWritable())
-            raise<EFCreateError>("Cannot create file", path, QStringLiteral("The file is read-only"));
-    }
-
-    // The new text goes to a temporary file beside the target, which replaces the target only
-    // once it is written whole; the target's permissions are carried over by QSaveFile.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        raise<EFCreateError>("Cannot create file", path, file.errorString());
-    QString reason;
-    bool written = writeLines(m_lines, finalLineBreak, [&](const char *data, qsizetype n) {
-        if (file.write(data, n) == n)
-            return true;
-        reason = file.errorString();
-        return false;
-    });
-    // QSaveFile::commit() does not notice when flushing its own buffer fails, so a short text
-    // that did not reach the disk would still replace the old file: flush first.
-    if (written && !file.flush()) {
-        written = false;
-        reason = file.errorString();
-    }
-    if (!written) {
-        file.cancelWriting();
-        raise<EWriteError>("Cannot write file", path, reason);
-    }
-    if (!file.commit())
-        raise<EWriteError>("Cannot write file", path, file.errorString());
+    writeFileSafely(path, links, [&](const ByteSink &sink) { return writeLines(m_lines, finalLineBreak, sink); });
 }

@@ -15,6 +15,11 @@ struct EFileError {
 struct EFOpenError : EFileError {};
 struct EFCreateError : EFileError {};
 struct EWriteError : EFileError {};
+// A file larger than the reader was allowed to take.
+struct EFileTooLarge : EFOpenError {};
+// A symbolic link in the place of the file that is not followed: another user's link, or any
+// link where the file must be the program's own.
+struct EFLinkError : EFCreateError {};
 
 class LineBuffer {
 public:
@@ -33,15 +38,24 @@ public:
 
     // Replaces the lines with those of the file. A line ends at CR LF, a lone CR or a lone LF; a
     // line end at the very end opens no further line. Returns whether the text ended with a line
-    // break. Throws EFOpenError when the file cannot be opened or read.
-    bool LoadFromFile(const QString &path);
+    // break. Throws EFOpenError when the file cannot be opened or read, or is no regular file (a
+    // folder, a FIFO or a device, which is never opened), and EFileTooLarge when it holds more
+    // than maxBytes (no bound when negative).
+    bool LoadFromFile(const QString &path, qint64 maxBytes = -1);
+
+    // What writing does with a symbolic link in the file's place: follow it only when the
+    // process's user owns it, as the kernel's protected_symlinks asks in shared folders, or
+    // refuse any link.
+    enum class Links { FollowOwn, Refuse };
     // Writes every line followed by CR LF, characters outside the code page as character
-    // references (charrefs.h), safely: the old file stays as it was unless the new one
-    // was written whole. Throws EFCreateError when the file cannot be created or replaced (a
-    // read-only file, a folder without write permission) and EWriteError for a later failure.
+    // references (charrefs.h), safely (see writeFileSafely): the old file stays as it
+    // was unless the new one was written whole, and keeps its owner, group, permissions and hard
+    // links. Throws EFCreateError when the file cannot be created or replaced (a read-only file,
+    // a folder without write permission; EFLinkError for a link that is not followed) and
+    // EWriteError for a later failure (a full disk).
     void SaveToFile(const QString &path) const;
     // As SaveToFile, but the last line gets CR LF only when finalLineBreak is set.
-    void SaveToFile(const QString &path, bool finalLineBreak) const;
+    void SaveToFile(const QString &path, bool finalLineBreak, Links links = Links::FollowOwn) const;
 
     // Text cut into lines by the rule of LoadFromFile.
     static QStringList splitLines(const QString &text, bool *endedWithBreak = nullptr);

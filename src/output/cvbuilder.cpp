@@ -1,8 +1,10 @@
 #include "cvbuilder.h"
 
+#include "bounds.h"
 #include "placeholders.h"
 
 #include <QDir>
+#include <QLocale>
 
 QString outputNameFor(const QString &currentFileName)
 {
@@ -22,15 +24,48 @@ QString CvBuilder::templatePath() const { return m_files.path(QStringLiteral("/R
 
 void CvBuilder::BuildCv_buttonClick() { BuildCV(outputNameFor(m_host.currentFileName())); }
 
+QString CvBuilder::templateTooLargeText()
+{
+    return QStringLiteral("Template File Is Larger Than %1. Please Reinstall RSQ Zodidur.")
+        .arg(Limits::sizeText(Limits::MaxTemplateBytes));
+}
+
+QString CvBuilder::outputTooLargeText(const QString &outputName)
+{
+    return QStringLiteral("Output File \"%1\" Would Be Larger Than %2, So It Was Not Written. "
+                          "Check The CV For Lines That Read Like Placeholders.")
+        .arg(outputName, Limits::sizeText(Limits::MaxOutputBytes));
+}
+
+QString CvBuilder::scanTooLongText()
+{
+    return QStringLiteral("Building The CV Would Take More Than %1 Lines, So Nothing Was Written. "
+                          "Check The CV For Lines That Read Like Placeholders.")
+        .arg(QLocale(QLocale::English).toString(qlonglong(Limits::MaxScanLines)));
+}
+
+QString CvBuilder::outputThroughLinkText(const QString &outputName)
+{
+    return QStringLiteral("Output File \"%1\" Is A Link That Belongs To Another User. Nothing Was Written.")
+        .arg(outputName);
+}
+
+void CvBuilder::showError(const QString &text)
+{
+    m_desktop.messageBeep(MB_ICONQUESTION);
+    m_desktop.messageDlg(text, mtError, mbOK);
+}
+
 void CvBuilder::BuildCV(const QString &outputName)
 {
     bool finalLineBreak = false;
     try {
-        finalLineBreak = BuildCV_memo.LoadFromFile(templatePath());
+        finalLineBreak = BuildCV_memo.LoadFromFile(templatePath(), Limits::MaxTemplateBytes);
+    } catch (const EFileTooLarge &) {
+        showError(templateTooLargeText());
+        return;
     } catch (const EFOpenError &) {
-        m_desktop.messageBeep(MB_ICONQUESTION);
-        m_desktop.messageDlg(QStringLiteral("Can Not Find Template File! Please Reinstall RSQ Zodidur."), mtError,
-                             mbOK);
+        showError(QStringLiteral("Can Not Find Template File! Please Reinstall RSQ Zodidur."));
         return;
     }
 
@@ -40,17 +75,23 @@ void CvBuilder::BuildCV(const QString &outputName)
                == mrYes)
         m_host.Item_SaveCVClick();
 
-    BuildCV_memo.setLines(substitutePlaceholders(BuildCV_memo.lines(), m_host.document()));
+    try {
+        BuildCV_memo.setLines(substitutePlaceholders(BuildCV_memo.lines(), m_host.document()));
+    } catch (const EBuildTooLarge &e) {
+        showError(e.bound == EBuildTooLarge::OutputBytes ? outputTooLargeText(outputName) : scanTooLongText());
+        return;
+    }
 
     // The name has no folder, so the file lands in the process's current directory.
     const QString outputPath = QDir(m_desktop.currentDir()).filePath(outputName);
     try {
         BuildCV_memo.SaveToFile(outputPath, finalLineBreak);
+    } catch (const EFLinkError &) {
+        showError(outputThroughLinkText(outputName));
+        return;
     } catch (const EFCreateError &) {
-        m_desktop.messageBeep(MB_ICONQUESTION);
-        m_desktop.messageDlg(QStringLiteral("Output File \"") + outputName
-                                 + QStringLiteral("\" Is ReadOnly. Change File Properties And Build Again."),
-                             mtError, mbOK);
+        showError(QStringLiteral("Output File \"") + outputName
+                  + QStringLiteral("\" Is ReadOnly. Change File Properties And Build Again."));
         return;
     } catch (const EFileError &e) {
         throw EResmoraError(e.Message);

@@ -36,10 +36,19 @@ public:
     // EResmoraError for the default error handler.
     void BuildCV(const QString &outputName);
 
+    // What the error boxes say when a build passes one of its bounds (bounds.h) or its output is
+    // another user's link.
+    static QString templateTooLargeText();
+    static QString outputTooLargeText(const QString &outputName);
+    static QString scanTooLongText();
+    static QString outputThroughLinkText(const QString &outputName);
+
     // The working copy of the last build; kept until the next one.
     const LineBuffer &workingCopy() const { return BuildCV_memo; }
 
 private:
+    void showError(const QString &text);
+
     Desktop &m_desktop;
     BuildHost &m_host;
     DataFiles m_files;

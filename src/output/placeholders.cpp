@@ -1,5 +1,7 @@
 #include "placeholders.h"
 
+#include "bounds.h"
+
 #include <optional>
 #include <vector>
 
@@ -86,6 +88,7 @@ public:
     {
         QStringList out;
         out.reserve(templateLines.size());
+        qint64 bytes = 0;
         m_pending.push_back({templateLines, 0, 0});
         while (!m_pending.empty()) {
             Pending &top = m_pending.back();
@@ -97,6 +100,12 @@ public:
             QString line = top.lines.at(top.next++);
             // `top` may move from here on: expanding pushes onto m_pending.
             out.append(expand(std::move(line), inherited));
+            // A line's characters are at most its bytes; each line ends with CR LF.
+            bytes += out.constLast().size() + 2;
+            if (out.size() > Limits::MaxScanLines)
+                throw EBuildTooLarge{EBuildTooLarge::ScanLines};
+            if (bytes > Limits::MaxOutputBytes)
+                throw EBuildTooLarge{EBuildTooLarge::OutputBytes};
         }
         return out;
     }

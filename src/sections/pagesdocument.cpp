@@ -29,6 +29,14 @@ void PagesDocument::appendLine(FieldId id, const QString &line)
         page(id)->edit(id)->placeText(line);
 }
 
+void PagesDocument::appendLines(FieldId id, const LineList &lines)
+{
+    if (isMemo(id))
+        page(id)->memo(id)->appendLines(lines);
+    else
+        CVDocument::appendLines(id, lines);
+}
+
 void PagesDocument::clear(FieldId id)
 {
     if (isMemo(id))

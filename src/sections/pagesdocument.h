@@ -14,6 +14,7 @@ public:
     QStringList lines(FieldId id) const override;
     void setText(FieldId id, const QString &text) override;
     void appendLine(FieldId id, const QString &line) override;
+    void appendLines(FieldId id, const LineList &lines) override;
     void clear(FieldId id) override;
     bool isEmpty(FieldId id) const override;
 

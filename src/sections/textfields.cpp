@@ -3,6 +3,7 @@
 #include "charrefs.h"
 #include "codec.h"
 #include "desktop.h"
+#include "linelist.h"
 
 #include <algorithm>
 
@@ -421,6 +422,19 @@ void TMemo::appendLine(const QString &line)
     if (!document()->isEmpty() && !document()->lastBlock().text().isEmpty())
         cursor.insertBlock();
     cursor.insertText(line);
+    cursor.insertBlock();
+}
+
+void TMemo::appendLines(const LineList &lines)
+{
+    if (lines.isEmpty())
+        return;
+    Placing placing(document());
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    if (!document()->isEmpty() && !document()->lastBlock().text().isEmpty())
+        cursor.insertBlock();
+    cursor.insertText(lines.join(u'\n'));
     cursor.insertBlock();
 }
 

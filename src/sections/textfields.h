@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+class LineList;
+
 class TEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -55,6 +57,8 @@ public:
 
     void placeText(const QString &text);
     void appendLine(const QString &line);
+    // As appendLine for each line, in one insertion: a file's memo of many lines is placed at once.
+    void appendLines(const LineList &lines);
     // Replaces the selection as typing or pasting would, within MaxLength. A text holding a
     // character that no field can keep changes nothing and beeps.
     void insertUserText(const QString &text);

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,6 +45,45 @@ mode_t modeOf(const QString &path)
     ::stat(QFile::encodeName(path).constData(), &st);
     return st.st_mode & 07777;
 }
+
+struct stat statOf(const QString &path)
+{
+    struct stat st {};
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+// A file system of its own, so small that it fills up at once. Needs root; mounted() tells
+// whether it could be made.
+class SmallDisk {
+public:
+    explicit SmallDisk(const QString &path) : m_path(QFile::encodeName(path))
+    {
+        m_mounted = ::geteuid() == 0 && QDir().mkpath(path)
+            && std::system(("mount -t tmpfs -o size=64k tmpfs '" + m_path + "' 2>/dev/null").constData()) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            (void)std::system(("umount '" + m_path + "'").constData());
+    }
+    bool mounted() const { return m_mounted; }
+    // Writes a file of zeros until the disk is full.
+    bool fill(const QString &name) const
+    {
+        QFile f(QFile::decodeName(m_path) + u'/' + name);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        const QByteArray block(512, '\0');
+        while (f.write(block) == block.size()) {
+        }
+        return true;
+    }
+
+private:
+    QByteArray m_path;
+    bool m_mounted = false;
+};
 
 QByteArray allBytes()
 {
@@ -192,6 +232,8 @@ MemoryDocument randomDocument(quint32 seed)
 
 } // namespace
 
+Q_DECLARE_METATYPE(FieldId)
+
 class TestCVFile : public QObject {
     Q_OBJECT
 
@@ -222,6 +264,9 @@ private slots:
     void loadKeepsLongLinesWhole();
     void loadMissingFileThrows();
     void loadFolderThrows();
+    void loadRefusesWhatIsNoRegularFile_data();
+    void loadRefusesWhatIsNoRegularFile();
+    void loadRefusesMoreThanTheBound();
     void saveWritesCrLfAfterEveryLine();
     void saveWithoutFinalBreak();
     void saveEmptyBufferWritesEmptyFile();
@@ -230,7 +275,16 @@ private slots:
     void saveRefusesReadOnlyFile();
     void saveRefusesReadOnlyFileEvenWhenOwnerCouldWrite();
     void saveIntoMissingFolderThrows();
-    void saveIntoReadOnlyFolderLeavesNothing();
+    void saveInAFolderThatCannotBeWrittenWritesInPlace_data();
+    void saveInAFolderThatCannotBeWrittenWritesInPlace();
+    void saveThroughAHardLinkKeepsTheLink_data();
+    void saveThroughAHardLinkKeepsTheLink();
+    void saveKeepsOwnerAndGroup();
+    void saveAndLinks_data();
+    void saveAndLinks();
+    void saveOverAFifoThrows();
+    void saveOnAFullDiskKeepsTheOldFile_data();
+    void saveOnAFullDiskKeepsTheOldFile();
     void saveOverFolderThrows();
     void saveFailingMidwayKeepsOldFile();
     void everyByteSurvivesReadThenWrite();
@@ -258,8 +312,12 @@ private slots:
     void restoreRandomBytes_data();
     void restoreRandomBytes();
     void restoreManyUnterminatedTags();
+    void restoredSizeIsWhatTheReadGives_data();
+    void restoredSizeIsWhatTheReadGives();
     void roundTrip_data();
     void roundTrip();
+    void valuesThatReadAsTags_data();
+    void valuesThatReadAsTags();
     void memoLinesRoundTrip_data();
     void memoLinesRoundTrip();
     void everyByteSurvivesCvReadThenWrite();
@@ -604,6 +662,42 @@ void TestCVFile::loadFolderThrows()
     QVERIFY_THROWS_EXCEPTION(EFOpenError, b.LoadFromFile(dir.path()));
 }
 
+void TestCVFile::loadRefusesWhatIsNoRegularFile_data()
+{
+    // A FIFO would keep the reader waiting for a writer for ever; a device may never end.
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("device") << "device";
+}
+
+void TestCVFile::loadRefusesWhatIsNoRegularFile()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QString path = QStringLiteral("/dev/null");
+    if (kind == "fifo") {
+        path = dir.filePath(QStringLiteral("cv.rsq"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    }
+    LineBuffer b;
+    b.append(QStringLiteral("kept"));
+    QVERIFY_THROWS_EXCEPTION(EFOpenError, b.LoadFromFile(path));
+    QCOMPARE(b.lines(), QStringList{QStringLiteral("kept")});
+}
+
+void TestCVFile::loadRefusesMoreThanTheBound()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cv.rsq"));
+    writeBytes(path, QByteArray(99, 'x') + '\n');
+    LineBuffer b;
+    b.append(QStringLiteral("kept"));
+    QVERIFY_THROWS_EXCEPTION(EFileTooLarge, b.LoadFromFile(path, 99));
+    QCOMPARE(b.lines(), QStringList{QStringLiteral("kept")});
+    QVERIFY(b.LoadFromFile(path, 100));
+    QCOMPARE(b.lines(), QStringList{QString(99, u'x')});
+}
+
 void TestCVFile::saveWritesCrLfAfterEveryLine()
 {
     QTemporaryDir dir;
@@ -707,29 +801,166 @@ void TestCVFile::saveIntoMissingFolderThrows()
     QVERIFY_THROWS_EXCEPTION(EFCreateError, b.SaveToFile(QString()));
 }
 
-void TestCVFile::saveIntoReadOnlyFolderLeavesNothing()
+void TestCVFile::saveInAFolderThatCannotBeWrittenWritesInPlace_data()
 {
-    // Root may write into a 0555 folder, so this case can only fail for other users; either way
-    // the old file stays whole or is replaced whole, and no temporary file is left behind.
+    // Longer and shorter than the old text: the file is cut to the new length.
+    QTest::addColumn<QByteArray>("old");
+    QTest::newRow("old text shorter") << QByteArray("old");
+    QTest::newRow("old text longer") << QByteArray(5000, 'o');
+}
+
+void TestCVFile::saveInAFolderThatCannotBeWrittenWritesInPlace()
+{
+    // A folder without write bits takes no new file, but its writable file is written where it
+    // is. The bits bind root too, so root's save also leaves the folder alone.
+    QFETCH(QByteArray, old);
     QTemporaryDir dir;
     const QString sub = dir.filePath(QStringLiteral("ro"));
     QVERIFY(QDir().mkdir(sub));
     const QString path = sub + QStringLiteral("/cv.rsq");
-    writeBytes(path, "old");
+    writeBytes(path, old);
+    const ino_t inode = statOf(path).st_ino;
     QCOMPARE(::chmod(QFile::encodeName(sub).constData(), 0555), 0);
     LineBuffer b;
-    b.append(QStringLiteral("new"));
+    b.append(QStringList{QStringLiteral("new"), QStringLiteral("text")});
     bool failed = false;
     try {
         b.SaveToFile(path);
-    } catch (const EFCreateError &) {
+    } catch (const EFileError &) {
         failed = true;
     }
     ::chmod(QFile::encodeName(sub).constData(), 0755);
-    if (::geteuid() != 0)
-        QVERIFY(failed);
-    QCOMPARE(readBytes(path), failed ? QByteArray("old") : QByteArray("new\r\n"));
+    QVERIFY(!failed);
+    QCOMPARE(readBytes(path), QByteArray("new\r\ntext\r\n"));
+    QCOMPARE(statOf(path).st_ino, inode);
     QCOMPARE(entries(sub), QStringList{QStringLiteral("cv.rsq")});
+}
+
+void TestCVFile::saveThroughAHardLinkKeepsTheLink_data() { saveInAFolderThatCannotBeWrittenWritesInPlace_data(); }
+
+void TestCVFile::saveThroughAHardLinkKeepsTheLink()
+{
+    QFETCH(QByteArray, old);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cv.rsq"));
+    const QString other = dir.filePath(QStringLiteral("same cv.rsq"));
+    writeBytes(path, old);
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    LineBuffer b;
+    b.append(QStringList{QStringLiteral("new"), QStringLiteral("text")});
+    b.SaveToFile(path);
+    QCOMPARE(readBytes(path), QByteArray("new\r\ntext\r\n"));
+    QCOMPARE(readBytes(other), QByteArray("new\r\ntext\r\n"));
+    QCOMPARE(statOf(path).st_ino, statOf(other).st_ino);
+    QCOMPARE(statOf(path).st_nlink, nlink_t(2));
+    QCOMPARE(entries(dir.path()), (QStringList{QStringLiteral("cv.rsq"), QStringLiteral("same cv.rsq")}));
+}
+
+void TestCVFile::saveKeepsOwnerAndGroup()
+{
+    // Root saving a user's file leaves it the user's.
+    if (::geteuid() != 0)
+        QSKIP("Only root can give a file to another user");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cv.rsq"));
+    writeBytes(path, "old");
+    const QByteArray name = QFile::encodeName(path);
+    QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+    QCOMPARE(::chmod(name.constData(), 0640), 0);
+    LineBuffer b;
+    b.append(QStringLiteral("new"));
+    b.SaveToFile(path);
+    QCOMPARE(readBytes(path), QByteArray("new\r\n"));
+    const struct stat st = statOf(path);
+    QCOMPARE(st.st_uid, uid_t(65534));
+    QCOMPARE(st.st_gid, gid_t(65534));
+    QCOMPARE(st.st_mode & 07777, mode_t(0640));
+    QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("cv.rsq")});
+}
+
+void TestCVFile::saveAndLinks_data()
+{
+    QTest::addColumn<bool>("othersLink");
+    QTest::addColumn<bool>("refuseLinks");
+    QTest::addColumn<bool>("followed");
+    QTest::newRow("own link followed") << false << false << true;
+    QTest::newRow("another user's link refused") << true << false << false;
+    QTest::newRow("no link at all where none may be") << false << true << false;
+}
+
+void TestCVFile::saveAndLinks()
+{
+    QFETCH(bool, othersLink);
+    QFETCH(bool, refuseLinks);
+    QFETCH(bool, followed);
+    if (othersLink && ::geteuid() != 0)
+        QSKIP("Only root can make a link that belongs to another user");
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkdir(dir.filePath(QStringLiteral("cvs"))));
+    const QString target = dir.filePath(QStringLiteral("cvs/precious.txt"));
+    const QString link = dir.filePath(QStringLiteral("cv.rsq"));
+    writeBytes(target, "precious");
+    QCOMPARE(::symlink("cvs/precious.txt", QFile::encodeName(link).constData()), 0);
+    if (othersLink)
+        QCOMPARE(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+    LineBuffer b;
+    b.append(QStringLiteral("new"));
+    const auto save = [&] {
+        b.SaveToFile(link, true, refuseLinks ? LineBuffer::Links::Refuse : LineBuffer::Links::FollowOwn);
+    };
+    if (followed) {
+        save();
+        QCOMPARE(readBytes(target), QByteArray("new\r\n"));
+    } else {
+        QVERIFY_THROWS_EXCEPTION(EFLinkError, save());
+        QCOMPARE(readBytes(target), QByteArray("precious"));
+    }
+    QVERIFY(S_ISLNK(statOf(link).st_mode));
+    QCOMPARE(entries(dir.filePath(QStringLiteral("cvs"))), QStringList{QStringLiteral("precious.txt")});
+}
+
+void TestCVFile::saveOverAFifoThrows()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cv.rsq"));
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    LineBuffer b;
+    b.append(QStringLiteral("new"));
+    QVERIFY_THROWS_EXCEPTION(EFCreateError, b.SaveToFile(path));
+    QVERIFY(S_ISFIFO(statOf(path).st_mode));
+    QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("cv.rsq")});
+}
+
+void TestCVFile::saveOnAFullDiskKeepsTheOldFile_data()
+{
+    QTest::addColumn<bool>("hardLink");
+    QTest::newRow("file replaced") << false;
+    QTest::newRow("file written in place") << true;
+}
+
+void TestCVFile::saveOnAFullDiskKeepsTheOldFile()
+{
+    QFETCH(bool, hardLink);
+    QTemporaryDir dir;
+    const SmallDisk disk(dir.filePath(QStringLiteral("disk")));
+    if (!disk.mounted())
+        QSKIP("A small tmpfs needs root and the right to mount");
+    const QString path = dir.filePath(QStringLiteral("disk/cv.rsq"));
+    const QByteArray old = QByteArray("<ALTERATION>\r\n") + QByteArray(6000, 'o') + "\r\n";
+    writeBytes(path, old);
+    if (hardLink)
+        QCOMPARE(::link(QFile::encodeName(path).constData(),
+                        QFile::encodeName(dir.filePath(QStringLiteral("disk/link.rsq"))).constData()),
+                 0);
+    QVERIFY(disk.fill(QStringLiteral("filler")));
+    LineBuffer b;
+    b.append(QString(100000, u'n'));
+    QVERIFY_THROWS_EXCEPTION(EWriteError, b.SaveToFile(path));
+    QCOMPARE(readBytes(path), old);
+    QStringList expected{QStringLiteral("cv.rsq"), QStringLiteral("filler")};
+    if (hardLink)
+        expected.append(QStringLiteral("link.rsq"));
+    QCOMPARE(entries(dir.filePath(QStringLiteral("disk"))), expected);
 }
 
 void TestCVFile::saveOverFolderThrows()
@@ -918,7 +1149,8 @@ void TestCVFile::storeExample()
 
 void TestCVFile::storeWritesValuesAsTyped()
 {
-    // No trimming, no escaping: a value is written unchanged, even when it looks like a tag.
+    // No trimming, no escaping: a value is written as typed; only one that reads as a tag gets a
+    // space at its end (valuesThatReadAsTags).
     MemoryDocument doc;
     doc.setText(FieldId::Name_edit, QStringLiteral("<02>"));
     doc.setText(FieldId::Phone_edit, QStringLiteral("  spaced  "));
@@ -927,7 +1159,7 @@ void TestCVFile::storeWritesValuesAsTyped()
     LineBuffer b;
     StoreCV(doc, b);
     const QStringList &l = b.lines();
-    QCOMPARE(l.mid(l.indexOf("<03>"), 4), (QStringList{"<03>", "<02>", "<04>", "  spaced  "}));
+    QCOMPARE(l.mid(l.indexOf("<03>"), 4), (QStringList{"<03>", "<02> ", "<04>", "  spaced  "}));
     QCOMPARE(l.mid(l.indexOf("<19>"), 6), (QStringList{"<19>", "Desc", "* one", "", "* two [x]", "<20>"}));
     // A memo holding only a line break is one empty line.
     QCOMPARE(l.mid(l.indexOf("<23>"), 3), (QStringList{"<23>", "", "<24>"}));
@@ -1216,6 +1448,97 @@ void TestCVFile::restoreManyUnterminatedTags()
     const QStringList memo = doc.lines(FieldId::Objective_memo);
     QCOMPARE(memo.size(), n * (n - 1) / 2 + n);
     QCOMPARE(memo.last(), QStringLiteral("end"));
+}
+
+void TestCVFile::restoredSizeIsWhatTheReadGives_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("example") << exampleLines();
+    QTest::newRow("empty") << QStringList{};
+    QStringList repeated(300, QStringLiteral("<01>"));
+    repeated << "line" << "<02>" << "profile" << "<03>" << "name";
+    QTest::newRow("repeated memo tag") << repeated;
+    QTest::newRow("unterminated") << QStringList{"<19>", "a", "<08>", "bb", "<22>", "ccc"};
+    QTest::newRow("edits twice, last one counts") << QStringList{"<03>", "long first name", "<03>", "short"};
+    QTest::newRow("tag on the last line") << QStringList{"<27>", "x", "<04>"};
+    QTest::newRow("dates") << QStringList{"<05>", "1-2-3 rest", "<05>", QString(30, u'd') + "--" + QString(25, u'y')};
+    QRandomGenerator rng(7);
+    QStringList random;
+    while (random.size() < 3000)
+        random << (rng.bounded(3) ? randomText(rng, 30) : QLatin1String(CVFormat::Tags[rng.bounded(CVFormat::TagCount)].tag));
+    QTest::newRow("random with tags") << random;
+}
+
+void TestCVFile::restoredSizeIsWhatTheReadGives()
+{
+    QFETCH(QStringList, lines);
+    LineBuffer b;
+    b.append(lines);
+    MemoryDocument doc;
+    RestoreCV(b, doc);
+    qsizetype characters = 0, memoLines = 0;
+    for (const FieldDef &f : Fields) {
+        characters += doc.text(f.id).size();
+        if (f.kind == FieldKind::Memo)
+            memoLines += doc.lines(f.id).size();
+    }
+    const CVFormat::RestoredSize size = CVFormat::restoredSize(b);
+    QCOMPARE(size.characters, characters);
+    QCOMPARE(size.memoLines, memoLines);
+}
+
+void TestCVFile::valuesThatReadAsTags_data()
+{
+    // The user typed a tag, "<EOF>" or the header: the file gets that line with a space at its
+    // end, and reads back as the document that was saved, that space added; near misses stay.
+    using enum FieldId;
+    QTest::addColumn<FieldId>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("readBack");
+    const QString header = QLatin1String(CVFormat::Header);
+    QTest::newRow("memo line <01>") << Profile_memo << "Reliable.\n<01>\nPunctual." << "Reliable.\n<01> \nPunctual.\n";
+    QTest::newRow("memo line of the next tag") << Objective_memo << "To lead.\n<02>" << "To lead.\n<02> \n";
+    QTest::newRow("memo line <EOF>") << Address2_memo << "<EOF>\n" << "<EOF> \n";
+    QTest::newRow("memo line header") << Computer_memo << header << header + " \n";
+    QTest::newRow("memo lines, several") << Other_memo << "<16a>\n\n<29>\n<24>" << "<16a> \n\n<29> \n<24> \n";
+    QTest::newRow("edit <02>") << Name_edit << "<02>" << "<02> ";
+    QTest::newRow("edit <EOF>") << References_Name2_edit << "<EOF>" << "<EOF> ";
+    QTest::newRow("edit <29>") << Phone_edit << "<29>" << "<29> ";
+    QTest::newRow("near misses kept") << Job1_memo << "<01> \n <02>\n<1>\n<01a>\n<eof>" << "<01> \n <02>\n<1>\n<01a>\n<eof>\n";
+}
+
+void TestCVFile::valuesThatReadAsTags()
+{
+    QFETCH(FieldId, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, readBack);
+    MemoryDocument doc;
+    doc.setText(field, typed);
+    doc.setText(FieldId::Marital_edit, QStringLiteral("Single"));
+    LineBuffer Save_memo;
+    StoreCV(doc, Save_memo);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cv.rsq"));
+    Save_memo.SaveToFile(path);
+    const QByteArray saved = readBytes(path);
+
+    // Read back: the field holds what was typed, the space added, and no other field changed.
+    LineBuffer loaded;
+    loaded.LoadFromFile(path);
+    MemoryDocument back;
+    RestoreCV(loaded, back);
+    const QString diff = difference(back, {{field, readBack}, {FieldId::Marital_edit, "Single"}});
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+
+    // Opened and saved again, twice: the file stays as it is.
+    for (int round = 0; round < 2; ++round) {
+        StoreCV(back, Save_memo);
+        Save_memo.SaveToFile(path);
+        QCOMPARE(readBytes(path), saved);
+        loaded.LoadFromFile(path);
+        back = MemoryDocument();
+        RestoreCV(loaded, back);
+    }
 }
 
 void TestCVFile::roundTrip_data()

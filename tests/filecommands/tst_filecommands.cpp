@@ -1,5 +1,6 @@
 // New CV, Open CV..., Save CV, Save CV As..., the question about unsaved changes and the backup,
 // driven through a scripted desktop and a main window stand-in that writes into the same log.
+#include "bounds.h"
 #include "cvformat.h"
 #include "filecommands.h"
 #include "scripteddesktop.h"
@@ -10,6 +11,10 @@
 #include <QtTest>
 
 #include <memory>
+#include <new>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #ifdef Q_OS_UNIX
 #include "filesizelimit.h"
@@ -33,6 +38,8 @@ QStringList openedSteps(const QString &name)
 class PagesLikeDocument : public MemoryDocument {
 public:
     QList<FieldId> cleared;
+    // Taking lines into a memo runs out of memory.
+    bool outOfMemory = false;
     void setText(FieldId id, const QString &text) override
     {
         MemoryDocument::setText(id, text);
@@ -45,6 +52,8 @@ public:
     }
     void appendLines(FieldId id, const LineList &lines) override
     {
+        if (outOfMemory)
+            throw std::bad_alloc();
         MemoryDocument::appendLines(id, lines);
         if (!lines.isEmpty())
             CVState = csModified;
@@ -137,6 +146,15 @@ class TestFileCommands : public QObject {
         QFile::remove(p);
         QFile::copy(QStringLiteral(FIXTURES_DIR "/cvfile/example.rsq"), p);
         QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
+        return p;
+    }
+    // The example CV with its profile's first line made longer, so that the file has this size.
+    QString exampleOfSize(qint64 size)
+    {
+        QByteArray bytes = readBytes(QStringLiteral(FIXTURES_DIR "/cvfile/example.rsq"));
+        bytes.replace("Reliable and hard-working.", "Reliable and hard-working." + QByteArray(size - bytes.size(), 'x'));
+        const QString p = path("sized.rsq");
+        writeBytes(p, bytes);
         return p;
     }
     bool documentIsEmpty() const
@@ -796,6 +814,126 @@ private slots:
         QCOMPARE(fileImage(doc()), image);
         QCOMPARE(doc().text(FieldId::Objective_memo), QString("To manage.\n"));
         QCOMPARE(CVState, csSaved);
+    }
+
+    // --- bounds, odd files and links ------------------------------------------------------------
+
+    void openRefusesFilesPastTheBounds_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("refusal");
+        QByteArray repeated;
+        for (int i = 0; i < 1200; ++i)
+            repeated += "<01>\r\n";
+        repeated += "<02>\r\n";
+        QTest::newRow("1,200 repeated memo tags") << repeated << FileCommands::openTooMuchTextText();
+        QTest::newRow("one memo line over the line bound")
+            << "<02>\r\n" + QByteArray("\r\n").repeated(Limits::MaxFieldLines + 1) + "<03>\r\n"
+            << FileCommands::openTooMuchTextText();
+        QTest::newRow("one byte over the size") << QByteArray() << FileCommands::openTooLargeText();
+    }
+
+    void openRefusesFilesPastTheBounds()
+    {
+        // The box says what is wrong, and the document, its name and state stay as they were.
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, refusal);
+        QString refused = exampleOfSize(Limits::MaxFileBytes + 1);
+        if (!bytes.isEmpty()) {
+            refused = path("repeated.rsq");
+            QVERIFY(writeBytes(refused, bytes));
+        }
+        type(FieldId::Name_edit, "Before");
+        CVState = csSaved;
+        files->SaveFile_Dialog.FileName = path("before.rsq");
+        desk->dialogAnswers = {refused, std::nullopt};
+        files->Item_OpenCVClick();
+        QCOMPARE(log(), QStringList() << "dialog open "
+                                      << "beep question" << "box error ok " + refusal << "dialog open " + refused);
+        QCOMPARE(doc().text(FieldId::Name_edit), QString("Before"));
+        QVERIFY(doc().cleared.isEmpty());
+        QCOMPARE(files->currentFileName(), path("before.rsq"));
+        QCOMPARE(host->caption, QString("Resmora v1.0"));
+        QCOMPARE(CVState, csSaved);
+    }
+
+    void openAFileAtTheSizeBound()
+    {
+        const QString p = exampleOfSize(Limits::MaxFileBytes);
+        QCOMPARE(QFileInfo(p).size(), Limits::MaxFileBytes);
+        desk->dialogAnswers = {p};
+        files->Item_OpenCVClick();
+        QCOMPARE(log(), QStringList() << "dialog open " << NewSteps << openedSteps("sized.rsq"));
+        QCOMPARE(doc().text(FieldId::Marital_edit), QString("Single"));
+    }
+
+    void openWhatIsNoRegularFileFailsAtOnce_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("device") << "device";
+    }
+
+    void openWhatIsNoRegularFileFailsAtOnce()
+    {
+        // A FIFO would wait for a writer for ever; it fails as a folder does.
+        QFETCH(QString, kind);
+        QString failed = QStringLiteral("/dev/null");
+        if (kind == "fifo") {
+            failed = path("pipe.rsq");
+            QCOMPARE(::mkfifo(QFile::encodeName(failed).constData(), 0644), 0);
+        }
+        desk->dialogAnswers = {failed, std::nullopt};
+        files->Item_OpenCVClick();
+        QCOMPARE(log(), QStringList() << "dialog open " << NewSteps << OpenError << "dialog open " + failed);
+        QCOMPARE(files->currentFileName(), QString());
+    }
+
+    void openOutOfMemorySaysSo()
+    {
+        const QString p = example();
+        doc().outOfMemory = true;
+        desk->dialogAnswers = {p, std::nullopt};
+        files->Item_OpenCVClick();
+        QCOMPARE(log(), QStringList() << "dialog open " << NewSteps << "beep question"
+                                      << "box error ok " + QString::fromLatin1(FileCommands::OpenOutOfMemory)
+                                      << "dialog open " + p);
+    }
+
+    void saveThroughAnotherUsersLinkSaysSo()
+    {
+        if (::geteuid() != 0)
+            QSKIP("Only root can make a link that belongs to another user");
+        const QString target = path("precious.txt");
+        const QString link = path("cv.rsq");
+        QVERIFY(writeBytes(target, "precious"));
+        QCOMPARE(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
+        QCOMPARE(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+        files->SaveFile_Dialog.FileName = link;
+        type(FieldId::Name_edit, "Anne");
+        files->Item_SaveCVClick();
+        QCOMPARE(log(), QStringList() << "beep question"
+                                      << "box error ok " + QString::fromLatin1(FileCommands::SaveThroughLink)
+                                      << "dialog save ");
+        QCOMPARE(readBytes(target), QByteArray("precious"));
+        QCOMPARE(CVState, csModified);
+    }
+
+    void backupRefusesALinkInItsPlace()
+    {
+        // Even a link of the user's own: the backup replaces nothing but its own file.
+        const QString victim = path("thesis.txt");
+        QVERIFY(writeBytes(victim, "years of work"));
+        QCOMPARE(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(files->backupPath()).constData()),
+                 0);
+        setErrorDesktop(desk.get());
+        type(FieldId::Name_edit, "Ann");
+        runHandler([this] { files->BackupCV(); });
+        setErrorDesktop(nullptr);
+        QCOMPARE(log().size(), 1);
+        QVERIFY2(log().first().startsWith("error ") && log().first().contains("symbolic link"), qPrintable(log().first()));
+        QCOMPARE(readBytes(victim), QByteArray("years of work"));
+        QCOMPARE(CVState, csModified);
     }
 };
 

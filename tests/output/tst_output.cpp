@@ -1,3 +1,4 @@
+#include "bounds.h"
 #include "cvbuilder.h"
 #include "filesizelimit.h"
 #include "helppages.h"
@@ -8,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Assignments = QList<QPair<FieldId, QString>>;
 Q_DECLARE_METATYPE(FieldId)
@@ -634,6 +638,112 @@ private slots:
         QCOMPARE(rig.desktop.log, QStringList{});
         QCOMPARE(readBytes(rig.output("cv.htm")), before);
         QCOMPARE(QDir(rig.cwd.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"cv.htm"});
+    }
+
+    // ---- bounds and links ----
+    void pastTheBoundsNothingIsWritten_data()
+    {
+        // Memos that hold each other's placeholders: every level multiplies the lines.
+        using enum FieldId;
+        QTest::addColumn<QByteArray>("templateBytes");
+        QTest::addColumn<int>("levels");
+        QTest::addColumn<int>("linesEach");
+        QTest::addColumn<int>("lastLineLength");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("many short lines") << QByteArray("-ADDRESS-\n") << 10 << 5 << 1 << CvBuilder::scanTooLongText();
+        QTest::newRow("few long lines") << QByteArray("-ADDRESS-\n") << 4 << 10 << 10000
+                                        << CvBuilder::outputTooLargeText("cv.htm");
+        QTest::newRow("one line over the line bound") << QByteArray("x\n").repeated(Limits::MaxScanLines + 1) << 0 << 0
+                                                      << 0 << CvBuilder::scanTooLongText();
+    }
+    void pastTheBoundsNothingIsWritten()
+    {
+        QFETCH(QByteArray, templateBytes);
+        QFETCH(int, levels);
+        QFETCH(int, linesEach);
+        QFETCH(int, lastLineLength);
+        QFETCH(QString, refusal);
+        using enum FieldId;
+        const FieldId chain[] = {Address_memo, Objective_memo, Profile_memo, Computer_memo, Studied_memo, Job1_memo,
+                                 Job2_memo, Other_memo, Positions_memo, Interests_memo, Address1_memo};
+        const char *names[] = {"-ADDRESS-", "-OBJECTIVE-", "-PROFILE-", "-COMPUTER-", "-SUBJECTS-", "-JOB1-",
+                               "-JOB2-", "-OTHER-", "-POSITIONS-", "-INTERESTS-", "-REFERENCE1-"};
+        BuildRig rig;
+        for (int level = 0; level < levels; ++level) {
+            const QString line = level + 1 < levels ? QLatin1String(names[level + 1]) : QString(lastLineLength, u'z');
+            rig.host.doc.setText(chain[level], QStringList(linesEach, line).join(u'\n'));
+        }
+        QVERIFY(rig.setTemplate(templateBytes));
+        const QString out = rig.output("cv.htm");
+        const QByteArray before("<HTML>kept as it was</HTML>\r\n");
+        QVERIFY(writeBytes(out, before));
+        rig.builder.BuildCV("cv.htm");
+        QCOMPARE(rig.desktop.log, (QStringList{"beep question", "box error ok " + refusal}));
+        QCOMPARE(readBytes(out), before);
+        QCOMPARE(QDir(rig.cwd.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"cv.htm"});
+    }
+
+    void atTheLineBoundTheBuildIsWritten()
+    {
+        BuildRig rig;
+        QVERIFY(rig.setTemplate(QByteArray("-ADDRESS-\n") + QByteArray("x\n").repeated(Limits::MaxScanLines - 2)));
+        rig.host.doc.setText(FieldId::Address_memo, "first\nsecond");
+        rig.builder.BuildCV("cv.htm");
+        QCOMPARE(rig.desktop.log, (QStringList{"beep default", successBox("cv.htm")}));
+        QCOMPARE(rig.builder.workingCopy().count(), int(Limits::MaxScanLines));
+        QCOMPARE(QFileInfo(rig.output("cv.htm")).size(), qint64(15 + 3 * (Limits::MaxScanLines - 2)));
+    }
+
+    void templatePastItsBound()
+    {
+        CVState = csModified;
+        BuildRig rig;
+        QVERIFY(rig.setTemplate(QByteArray(Limits::MaxTemplateBytes + 1, 'x')));
+        rig.builder.BuildCV("cv.htm");
+        QCOMPARE(rig.desktop.log, (QStringList{"beep question", "box error ok " + CvBuilder::templateTooLargeText()}));
+        QCOMPARE(rig.host.saves, 0);
+        QVERIFY(!QFile::exists(rig.output("cv.htm")));
+    }
+
+    void templateThatIsAFifoFailsAtOnce()
+    {
+        // A FIFO would wait for a writer for ever.
+        BuildRig rig;
+        QCOMPARE(::mkfifo(QFile::encodeName(rig.start.filePath("RSQTemplate.htm")).constData(), 0644), 0);
+        rig.builder.BuildCV("cv.htm");
+        QCOMPARE(rig.desktop.log, (QStringList{"beep question", templateMissing}));
+        QVERIFY(!QFile::exists(rig.output("cv.htm")));
+    }
+
+    void outputThroughALink_data()
+    {
+        QTest::addColumn<bool>("othersLink");
+        QTest::newRow("own link followed") << false;
+        QTest::newRow("another user's link refused") << true;
+    }
+    void outputThroughALink()
+    {
+        QFETCH(bool, othersLink);
+        if (othersLink && ::geteuid() != 0)
+            QSKIP("Only root can make a link that belongs to another user");
+        BuildRig rig;
+        QVERIFY(rig.setTemplate("new\n"));
+        const QString target = rig.start.filePath("precious.txt");
+        QVERIFY(writeBytes(target, "precious"));
+        const QByteArray link = QFile::encodeName(rig.output("cv.htm"));
+        QCOMPARE(::symlink(QFile::encodeName(target).constData(), link.constData()), 0);
+        if (othersLink)
+            QCOMPARE(::lchown(link.constData(), 65534, 65534), 0);
+        rig.builder.BuildCV("cv.htm");
+        if (othersLink) {
+            QCOMPARE(rig.desktop.log,
+                     (QStringList{"beep question", "box error ok " + CvBuilder::outputThroughLinkText("cv.htm")}));
+            QCOMPARE(readBytes(target), QByteArray("precious"));
+        } else {
+            QCOMPARE(rig.desktop.log, (QStringList{"beep default", successBox("cv.htm")}));
+            QCOMPARE(readBytes(target), QByteArray("new\r\n"));
+        }
+        QVERIFY(QFileInfo(rig.output("cv.htm")).isSymLink());
     }
 
     void buildChangesNoDocumentState()

@@ -513,6 +513,36 @@ private slots:
             qInfo("%d of 50 files with over-long words had a break moved on the second save", moved);
     }
 
+    void linesPlacedAtOnceAsOneByOne_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QStringList>("lines");
+        for (const QString &before : {QString(), QStringLiteral("a"), QStringLiteral("a\n"), QStringLiteral("a\n\n")}) {
+            const QByteArray name = before.toUtf8().replace('\n', "|");
+            QTest::addRow("before \"%s\", one line", name.constData()) << before << QStringList{"x"};
+            QTest::addRow("before \"%s\", empty lines around", name.constData()) << before << QStringList{"", "y", ""};
+            QTest::addRow("before \"%s\", none", name.constData()) << before << QStringList{};
+        }
+    }
+    void linesPlacedAtOnceAsOneByOne()
+    {
+        // A file's memo lines are placed in one insertion; the memo ends as if each had been
+        // added on its own.
+        QFETCH(QString, before);
+        QFETCH(QStringList, lines);
+        CVDocument &doc = Main_screen->document();
+        const FieldId id = FieldId::Job1_memo;
+        doc.setText(id, before);
+        for (const QString &line : lines)
+            doc.appendLine(id, line);
+        const QString oneByOne = doc.text(id);
+        const QStringList oneByOneLines = doc.lines(id);
+        doc.setText(id, before);
+        doc.appendLines(id, LineList(lines));
+        QCOMPARE(doc.text(id), oneByOne);
+        QCOMPARE(doc.lines(id), oneByOneLines);
+    }
+
     void maxLengthBindsTheUserOnly()
     {
         Main_screen->Details_crossClick();

@@ -1,0 +1,189 @@
+// A CV file just under the bounds (bounds.h) opened in the real windows, offscreen, and built with
+// the shipped template: Open CV (New, read, the fields filled, the sections judged) and then every
+// section page shown and painted; Build CV from the filled pages. Each should take well under a
+// second, so that the bounds hold no user up.
+//
+// Three files, each just under the size bound (1 MB):
+// - lines: every memo holds lines of 78 characters, as long paragraphs wrap;
+// - short lines: the profile holds lines of 8 characters, just under the bound of memo lines
+//   (each line costs the memo far more than its characters);
+// - repeated tag: the objective's tag comes twice before its closing tag, so that reading gives
+//   about twice the file's text, just under the bound of field text.
+#include "bounds.h"
+#include "cvformat.h"
+#include "mainscreen.h"
+#include "startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+namespace {
+
+enum Shape { Lines = 0, ShortLines = 1, RepeatedTag = 2 };
+const char *const ShapeNames[] = {"lines", "short lines", "repeated tag"};
+
+// Answers every file dialog with the chosen path and every question with No; an error box
+// means the file was refused or the build failed.
+class BenchDesktop : public Desktop {
+public:
+    QString path, cwd, error;
+    TModalResult messageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons) override
+    {
+        if (type == mtError)
+            error = text;
+        return mrNo;
+    }
+    void messageBeep(TBeep) override {}
+    bool execute(TFileDialog &dlg) override
+    {
+        dlg.FileName = path;
+        return true;
+    }
+    int shellOpen(const QString &) override { return ShellResult::Ok; }
+    QString currentDir() const override { return cwd; }
+    bool setCurrentDir(const QString &dir) override
+    {
+        cwd = dir;
+        return true;
+    }
+    void showErrorBox(const QString &text) override { error = text; }
+};
+
+// The CV file of a shape: its lines, grown until one more line would pass the size bound.
+QByteArray fileOfShape(Shape shape)
+{
+    MemoryDocument doc;
+    for (const FieldDef &f : Fields)
+        if (f.kind == FieldKind::Edit)
+            doc.setText(f.id, QStringLiteral("Text of %1").arg(QLatin1String(f.control)));
+    LineBuffer b;
+    StoreCV(doc, b);
+    QStringList lines = b.lines();
+    const qint64 base = b.toBytes().size();
+    const QString line78 = QStringLiteral("Organised the stock room, the orders and the deliveries for a busy shop: ")
+                               .leftJustified(78, u'.');
+    qint64 room = Limits::MaxFileBytes - base;
+    if (shape == ShortLines) {
+        lines.insert(lines.indexOf(QStringLiteral("<03>")), std::min(room / 10, qint64(Limits::MaxFieldLines)) - 1,
+                     QStringLiteral("A skill."));
+    } else if (shape == RepeatedTag) {
+        const qsizetype at = lines.indexOf(QStringLiteral("<02>"));
+        room -= 6; // the second "<01>"
+        lines.insert(at, room / 80, line78);
+        lines.insert(at, QStringLiteral("<01>"));
+    } else {
+        const qint64 each = room / 80 / 12;
+        for (const CVFormat::TagDef &t : CVFormat::Tags)
+            if (t.kind == CVFormat::TagKind::Lines)
+                lines.insert(lines.indexOf(QLatin1String(t.closing)), each, line78);
+    }
+    b.setLines(lines);
+    return b.toBytes();
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    BenchDesktop desktop;
+    QString files[3];
+    qint64 sizes[3] = {};
+    CVFormat::RestoredSize texts[3];
+
+    Fixture()
+    {
+        desktop.cwd = dir.path();
+        QFile::copy(QStringLiteral(TEMPLATE_FILE), dir.filePath(QStringLiteral("RSQTemplate.htm")));
+        for (int shape : {Lines, ShortLines, RepeatedTag}) {
+            const QByteArray bytes = fileOfShape(Shape(shape));
+            files[shape] = dir.filePath(QStringLiteral("bounds%1.rsq").arg(shape));
+            QFile f(files[shape]);
+            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+                qFatal("cannot write the CV file");
+            sizes[shape] = bytes.size();
+            LineBuffer b;
+            b.loadFromBytes(bytes);
+            texts[shape] = CVFormat::restoredSize(b);
+        }
+    }
+};
+
+Fixture *fixture = nullptr;
+
+void label(benchmark::State &state, Shape shape)
+{
+    state.SetLabel(ShapeNames[shape]);
+    state.counters["file_bytes"] = double(fixture->sizes[shape]);
+    state.counters["field_text"] = double(fixture->texts[shape].characters);
+    state.counters["memo_lines"] = double(fixture->texts[shape].memoLines);
+}
+
+// Open CV, then every section page shown and painted.
+void openAndShow(Shape shape)
+{
+    fixture->desktop.path = fixture->files[shape];
+    Main_screen->Item_OpenCVClick();
+    for (Section s : {Section::Profile, Section::Personal, Section::Education, Section::Experience,
+                      Section::Interests, Section::References}) {
+        Main_screen->ShowPage(Main_screen->sectionPage(s));
+        QApplication::processEvents();
+    }
+}
+
+void BM_OpenAndShowPages(benchmark::State &state)
+{
+    const auto shape = Shape(state.range(0));
+    for (auto _ : state) {
+        openAndShow(shape);
+        if (!fixture->desktop.error.isEmpty()) {
+            state.SkipWithError(qPrintable(fixture->desktop.error));
+            break;
+        }
+    }
+    label(state, shape);
+}
+
+void BM_Build(benchmark::State &state)
+{
+    const auto shape = Shape(state.range(0));
+    openAndShow(shape);
+    for (auto _ : state) {
+        Main_screen->BuildCv_buttonClick();
+        if (!fixture->desktop.error.isEmpty()) {
+            state.SkipWithError(qPrintable(fixture->desktop.error));
+            break;
+        }
+    }
+    label(state, shape);
+    state.counters["output_bytes"] =
+        double(QFileInfo(QDir(fixture->desktop.cwd).filePath(QStringLiteral("bounds%1.htm").arg(int(shape)))).size());
+}
+
+} // namespace
+
+BENCHMARK(BM_OpenAndShowPages)->DenseRange(Lines, RepeatedTag)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Build)->DenseRange(Lines, RepeatedTag)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Fixture f;
+    fixture = &f;
+    // The start directory, where the template is found, is the current one when the windows come.
+    f.desktop.cwd = f.dir.path();
+    createWindows(f.desktop);
+    Main_screen->show();
+    QApplication::setActiveWindow(Main_screen);
+    QApplication::processEvents();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    destroyWindows();
+    return 0;
+}

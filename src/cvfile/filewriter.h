@@ -1,0 +1,65 @@
+#pragma once
+// The one routine that writes a whole file: CV files, the backup and the built CV.
+#include "linebuffer.h"
+
+#include <functional>
+
+#include <unistd.h>
+
+// Closes the descriptor when it goes, unless it was closed on purpose.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+    int get() const { return m_fd; }
+    // The result of close(), which reports late write errors on some file systems.
+    bool close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+// Raises E with the message: what the program tried, the path, and why it failed.
+template <typename E>
+[[noreturn]] void raiseFileError(const char *what, const QString &path, const QString &reason = {})
+{
+    E e;
+    e.Message = QStringLiteral("%1 \"%2\"").arg(QLatin1String(what), path);
+    if (!reason.isEmpty())
+        e.Message += QStringLiteral(". ") + reason;
+    throw e;
+}
+
+// Takes the bytes in order; returns false when they cannot be written.
+using ByteSink = std::function<bool(const char *data, qsizetype size)>;
+// Hands the file's bytes to the sink, in blocks; returns false when the sink refused one. It may
+// be called twice (once to count the bytes), and gives the same bytes each time.
+using ByteProducer = std::function<bool(const ByteSink &sink)>;
+
+// Writes the file so that a failure never leaves it half written where the platform allows:
+// - A link in the file's place is followed only when links is FollowOwn and the process's user
+//   owns the link; otherwise EFLinkError.
+// - A folder, a FIFO or a device in the file's place, and a file without write permission, are
+//   refused (EFCreateError) before anything is written.
+// - A file is normally replaced: the bytes go to a new file beside it, synced to the disk, given
+//   the old file's owner, group and permissions where the process may set them, and renamed over
+//   it. A failed write removes the new file, and the old one stays byte for byte.
+// - A file with more than one hard link, or in a folder that cannot be written (by its permission
+//   bits, which bind root as well, or by the process's access), is written in place so that the
+//   links and the folder stay as they are: the room for the new bytes is taken first, so a full
+//   disk fails before the old bytes are touched; the bytes are then written, the file cut to
+//   their length and synced.
+// Throws EFCreateError when the file cannot be created or replaced and EWriteError when writing
+// fails later.
+void writeFileSafely(const QString &path, LineBuffer::Links links, const ByteProducer &produce);
