@@ -39,7 +39,7 @@ QString FileCommands::openTooLargeText()
         .arg(Limits::sizeText(Limits::MaxFileBytes));
 }
 
-QString FileCommands::openTooMuchTextText()
+QString FileCommands::openGrowsTooLargeText()
 {
     const QLocale english(QLocale::English);
     return QStringLiteral("Reading The File Would Fill The CV With More Than %1 Characters Or %2 Lines. "
@@ -120,7 +120,7 @@ void FileCommands::Item_OpenCVClick()
             read.LoadFromFile(path, Limits::MaxFileBytes);
             const CVFormat::RestoredSize size = CVFormat::restoredSize(read);
             if (size.characters > Limits::MaxFieldText || size.memoLines > Limits::MaxFieldLines) {
-                showFailure(openTooMuchTextText());
+                showFailure(openGrowsTooLargeText());
                 continue;
             }
         } catch (const EFileTooLarge &) {
@@ -167,7 +167,9 @@ void FileCommands::saveUntilDone(const std::function<void()> &attempt)
         } catch (const EFLinkError &) {
             failure = QLatin1String(SaveThroughLink);
         } catch (const std::bad_alloc &) {
-            failure = QLatin1String(SaveOutOfMemory);
+            // Another name would not help, and the file was not touched: the command ends here.
+            showFailure(QLatin1String(SaveOutOfMemory));
+            return;
         } catch (...) {
         }
         showFailure(failure);
