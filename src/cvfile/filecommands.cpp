@@ -39,7 +39,7 @@ QString FileCommands::openTooLargeText()
         .arg(Limits::sizeText(Limits::MaxFileBytes));
 }
 
-QString FileCommands::openTooMuchTextText()
+QString FileCommands::openGrowsTooLargeText()
 {
     const QLocale english(QLocale::English);
     return QStringLiteral("Reading The File Would Fill The CV With More Than %1 Characters Or %2 Lines. "
@@ -141,7 +141,7 @@ bool FileCommands::openChosenFile()
         read.LoadFromFile(path, Limits::MaxFileBytes);
         const CVFormat::RestoredSize size = CVFormat::restoredSize(read);
         if (size.characters > Limits::MaxFieldText || size.memoLines > Limits::MaxFieldLines) {
-            showFailure(openTooMuchTextText());
+            showFailure(openGrowsTooLargeText());
             return false;
         }
     } catch (const EFileTooLarge &) {

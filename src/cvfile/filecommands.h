@@ -51,7 +51,7 @@ public:
     static constexpr const char *SaveFailed = "The Filename Is ReadOnly. Please Try Again.";
     // A file past the bounds of bounds.h is refused before the document changes.
     static QString openTooLargeText();
-    static QString openTooMuchTextText();
+    static QString openGrowsTooLargeText();
     static constexpr const char *OpenOutOfMemory = "There Is Not Enough Memory To Open The File. Please Try Again.";
     static constexpr const char *SaveOutOfMemory = "There Is Not Enough Memory To Save The CV. Please Try Again.";
     static constexpr const char *SaveThroughLink =

@@ -38,8 +38,14 @@ QStringList openedSteps(const QString &name)
 class PagesLikeDocument : public MemoryDocument {
 public:
     QList<FieldId> cleared;
-    // Taking lines into a memo runs out of memory.
+    // Taking lines into a memo, or handing a memo's lines out, runs out of memory.
     bool outOfMemory = false;
+    LineList lineList(FieldId id) const override
+    {
+        if (outOfMemory)
+            throw std::bad_alloc();
+        return MemoryDocument::lineList(id);
+    }
     void setText(FieldId id, const QString &text) override
     {
         MemoryDocument::setText(id, text);
@@ -826,10 +832,10 @@ private slots:
         for (int i = 0; i < 1200; ++i)
             repeated += "<01>\r\n";
         repeated += "<02>\r\n";
-        QTest::newRow("1,200 repeated memo tags") << repeated << FileCommands::openTooMuchTextText();
+        QTest::newRow("1,200 repeated memo tags") << repeated << FileCommands::openGrowsTooLargeText();
         QTest::newRow("one memo line over the line bound")
             << "<02>\r\n" + QByteArray("\r\n").repeated(Limits::MaxFieldLines + 1) + "<03>\r\n"
-            << FileCommands::openTooMuchTextText();
+            << FileCommands::openGrowsTooLargeText();
         QTest::newRow("one byte over the size") << QByteArray() << FileCommands::openTooLargeText();
     }
 
@@ -898,6 +904,20 @@ private slots:
         QCOMPARE(log(), QStringList() << "dialog open " << NewSteps << "beep question"
                                       << "box error ok " + QString::fromLatin1(FileCommands::OpenOutOfMemory)
                                       << "dialog open " + p);
+    }
+
+    void saveOutOfMemorySaysSo()
+    {
+        files->SaveFile_Dialog.FileName = path("cv.rsq");
+        type(FieldId::Name_edit, "Anne");
+        doc().outOfMemory = true;
+        files->Item_SaveCVClick();
+        // Another name would not help: the command ends, the name kept.
+        QCOMPARE(log(), QStringList() << "beep question"
+                                      << "box error ok " + QString::fromLatin1(FileCommands::SaveOutOfMemory));
+        QVERIFY(!QFile::exists(path("cv.rsq")));
+        QCOMPARE(files->currentFileName(), path("cv.rsq"));
+        QCOMPARE(CVState, csModified);
     }
 
     void saveThroughAnotherUsersLinkSaysSo()
