@@ -188,7 +188,9 @@ void FileCommands::saveUntilDone(const std::function<void()> &attempt)
         } catch (const EFLinkError &) {
             failure = QLatin1String(SaveThroughLink);
         } catch (const std::bad_alloc &) {
-            failure = QLatin1String(SaveOutOfMemory);
+            // Another name would not help, and the file was not touched: the command ends here.
+            showFailure(QLatin1String(SaveOutOfMemory));
+            return;
         } catch (...) {
         }
         showFailure(failure);
