@@ -1,8 +1,8 @@
 #include "image.h"
 
+#include "pictures.h"
+
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOption>
 
 TImage::TImage(std::function<QPixmap()> source, QWidget *parent) : QWidget(parent), m_source(std::move(source))
 {
@@ -23,10 +23,7 @@ void TImage::paintEvent(QPaintEvent *)
     const QPixmap &shown = picture();
     if (isEnabled())
         painter.drawPixmap(0, 0, shown);
-    else {
-        QStyleOption option;
-        option.initFrom(this);
-        style()->drawItemPixmap(&painter, rect(), Qt::AlignLeft | Qt::AlignTop,
-                                style()->generatedIconPixmap(QIcon::Disabled, shown, &option));
-    }
+    else
+        painter.drawPixmap(0, 0, greyed(shown, palette().color(QPalette::Disabled, QPalette::WindowText),
+                                        palette().color(QPalette::Disabled, QPalette::Window)));
 }

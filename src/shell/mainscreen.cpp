@@ -3,6 +3,7 @@
 #include "aboutdialog.h"
 #include "bitbtn.h"
 #include "pictures.h"
+#include "placement.h"
 #include "sectionpage.h"
 #include "startscreen.h"
 #include "textfields.h"
@@ -530,7 +531,7 @@ void TMain_screen::showEvent(QShowEvent *event)
     if (!m_shownOnce) {
         m_shownOnce = true;
         if (QScreen *screen = this->screen())
-            move(screen->availableGeometry().center() - frameGeometry().center() + pos());
+            move(placeWindow(frameGeometry().size(), screen->availableGeometry()) + (pos() - frameGeometry().topLeft()));
     }
     QMainWindow::showEvent(event);
 }

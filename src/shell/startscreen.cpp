@@ -41,7 +41,7 @@ TStart_unit::TStart_unit(PageHost &host, QWidget *parent) : TPage(parent), m_hos
     setTextColour(Title_label, clPurple);
     Title_label->setGeometry(8, 48, 104, 20);
 
-    Title_image = new TImage(titlePicture, this);
+    Title_image = new TImage([] { return titlePicture(); }, this);
     Title_image->setObjectName(QStringLiteral("Title_image"));
     Title_image->setGeometry(22, 72, 641, 49);
     Title_image->setAccessibleName(QStringLiteral("Resmora"));
