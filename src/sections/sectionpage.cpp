@@ -48,6 +48,18 @@ constexpr Rule Rules[] = {
     {Section::References, "Columns_bevel", true, 337, 96, 241},
 };
 
+// Fields that share the label of the one before them are named on their own for assistive
+// technology, which reads no label beside them.
+struct UnlabelledName {
+    FieldId id;
+    const char *name;
+};
+
+constexpr UnlabelledName UnlabelledNames[] = {
+    {FieldId::DOB_month_edit, "Date Of Birth (month)"},
+    {FieldId::DOB_year_edit, "Date Of Birth (year)"},
+};
+
 // The gap between a field and its label.
 constexpr int LabelGap = 6;
 constexpr int TitleHeight = 24;
@@ -150,6 +162,9 @@ void TSectionPage::buildFields()
         }
         if (f.label)
             placeLabel(f, w);
+        for (const UnlabelledName &n : UnlabelledNames)
+            if (n.id == id)
+                w->setAccessibleName(QLatin1String(n.name));
         if (previous)
             setTabOrder(previous, w);
         previous = w;
