@@ -811,7 +811,10 @@ QPixmap monochrome(const QPixmap &picture)
 
 QImage greyed(const QImage &picture, const QColor &ink, const QColor &paper)
 {
-    // The lightest parts go no more than this far towards the face, so they stay apart from it.
+    // Parts darker than this grey (outlines, and the strong colours of arrows, crosses and ticks)
+    // all take the ink, so that the shape stays whole; the lightest parts go no more than Reach
+    // towards the face, so that they stay apart from it.
+    constexpr int InkBelow = 96;
     constexpr int Reach = 70; // per cent
     QImage out = picture.convertToFormat(QImage::Format_ARGB32);
     const int ir = ink.red(), ig = ink.green(), ib = ink.blue();
@@ -824,8 +827,8 @@ QImage greyed(const QImage &picture, const QColor &ink, const QColor &paper)
                 row[x] = 0;
                 continue;
             }
-            const int t = qGray(row[x]) * Reach; // 0 .. 255 * 100
-            const int span = 255 * 100;
+            const int t = std::max(0, qGray(row[x]) - InkBelow) * Reach;
+            constexpr int span = (255 - InkBelow) * 100;
             row[x] = qRgba(ir + dr * t / span, ig + dg * t / span, ib + db * t / span, a);
         }
     }

@@ -1,6 +1,7 @@
 #include "bitbtn.h"
 
 #include "pictures.h"
+#include "vclfont.h"
 
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -51,9 +52,9 @@ QPixmap TBitBtn::shownGlyph() const
     if (isEnabled() || m_glyph.isNull())
         return m_glyph;
     // A disabled button greys its picture with its caption.
-    const QPalette &pal = palette();
-    return greyed(m_glyph, pal.color(QPalette::Disabled, QPalette::ButtonText),
-                  pal.color(QPalette::Disabled, QPalette::Button));
+    const QColor face = palette().color(QPalette::Disabled, QPalette::Button);
+    return greyed(m_glyph, readableOn(palette().color(QPalette::Disabled, QPalette::ButtonText), face, GreyedContrast),
+                  face);
 }
 
 void TBitBtn::paintEvent(QPaintEvent *)

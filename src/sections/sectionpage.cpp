@@ -4,6 +4,7 @@
 #include "desktop.h"
 #include "pagehost.h"
 #include "pictures.h"
+#include "selectionlook.h"
 #include "textfields.h"
 #include "vclfont.h"
 
@@ -155,6 +156,7 @@ void TSectionPage::buildFields()
         w->setGeometry(f.left, f.top, f.width, f.height);
         w->setToolTip(QLatin1String(f.hint));
         w->setAccessibleDescription(QLatin1String(f.hint));
+        showInactiveSelection(w);
         if (f.popupMenu) {
             w->setContextMenuPolicy(Qt::CustomContextMenu);
             connect(w, &QWidget::customContextMenuRequested, this,

@@ -7,6 +7,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -296,4 +297,35 @@ void TMemo::insertFromMimeData(const QMimeData *source)
 {
     if (source->hasText())
         insertUserText(source->text());
+}
+
+qreal TMemo::cutLineAtTop() const
+{
+    const QTextBlock first = firstVisibleBlock();
+    const QPointF offset = contentOffset();
+    for (QTextBlock block : {first.previous(), first}) {
+        if (!block.isValid() || !block.layout())
+            continue;
+        const qreal top = blockBoundingGeometry(block).translated(offset).top();
+        const QTextLayout *layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const qreal lineTop = top + line.y(), lineBottom = lineTop + line.height();
+            if (lineTop < 0 && lineBottom > 0)
+                return lineBottom;
+        }
+    }
+    return 0;
+}
+
+void TMemo::paintEvent(QPaintEvent *event)
+{
+    QPlainTextEdit::paintEvent(event);
+    // Scrolled down inside a wrapped paragraph, the plain-text layout puts the top line a little
+    // below the edge and shows a sliver of the line above it. The memo shows whole lines only.
+    const qreal cut = cutLineAtTop();
+    if (cut > 0) {
+        QPainter painter(viewport());
+        painter.fillRect(QRectF(0, 0, viewport()->width(), cut), viewport()->palette().brush(viewport()->backgroundRole()));
+    }
 }

@@ -53,9 +53,12 @@ protected:
     void inputMethodEvent(QInputMethodEvent *event) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     qsizetype room() const;
+    // How far down the viewport the part of a line cut by its top edge reaches, or 0.
+    qreal cutLineAtTop() const;
     int m_maxLength;
 };
 

@@ -1,6 +1,7 @@
 #include "image.h"
 
 #include "pictures.h"
+#include "vclfont.h"
 
 #include <QPainter>
 
@@ -23,7 +24,9 @@ void TImage::paintEvent(QPaintEvent *)
     const QPixmap &shown = picture();
     if (isEnabled())
         painter.drawPixmap(0, 0, shown);
-    else
-        painter.drawPixmap(0, 0, greyed(shown, palette().color(QPalette::Disabled, QPalette::WindowText),
-                                        palette().color(QPalette::Disabled, QPalette::Window)));
+    else {
+        const QColor face = palette().color(QPalette::Disabled, QPalette::Window);
+        const QColor ink = readableOn(palette().color(QPalette::Disabled, QPalette::WindowText), face, GreyedContrast);
+        painter.drawPixmap(0, 0, greyed(shown, ink, face));
+    }
 }

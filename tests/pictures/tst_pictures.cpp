@@ -301,7 +301,8 @@ private slots:
         const QColor ink(190, 190, 190), paper(40, 40, 40);
         QTest::newRow("transparent stays transparent") << qRgba(255, 0, 0, 0) << qRgba(0, 0, 0, 0);
         QTest::newRow("black takes the ink") << qRgba(0, 0, 0, 255) << qRgba(190, 190, 190, 255);
-        QTest::newRow("red turns grey") << qRgba(255, 0, 0, 255) << qRgba(155, 155, 155, 255);
+        QTest::newRow("strong red takes the ink") << qRgba(255, 0, 0, 255) << qRgba(190, 190, 190, 255);
+        QTest::newRow("light grey shades towards the face") << qRgba(175, 175, 175, 255) << qRgba(138, 138, 138, 255);
         QTest::newRow("white stops short of the face") << qRgba(255, 255, 255, 255) << qRgba(85, 85, 85, 255);
         QTest::newRow("alpha is kept") << qRgba(0, 0, 0, 100) << qRgba(190, 190, 190, 100);
     }
