@@ -150,12 +150,12 @@ void TEdit::inputMethodEvent(QInputMethodEvent *event)
 void TEdit::focusOutEvent(QFocusEvent *event)
 {
     // The selection stays when the focus leaves, as in a memo, so that the Edit commands can
-    // still act on it after a toolbar button took the focus.
-    const int start = selectionStart();
-    const int length = selectionLength();
-    QLineEdit::focusOutEvent(event);
-    if (start >= 0 && length > 0 && !hasSelectedText())
-        setSelection(start, length);
+    // still act on it after a toolbar button took the focus. The line edit keeps it only when a
+    // pop-up takes the focus; selecting again afterwards would show the caret in a field without
+    // the focus.
+    Q_UNUSED(event);
+    QFocusEvent keeping(QEvent::FocusOut, Qt::PopupFocusReason);
+    QLineEdit::focusOutEvent(&keeping);
 }
 
 // --- TMemo --------------------------------------------------------------------------------------

@@ -291,6 +291,8 @@ private slots:
         const QColor inactiveHighlight = ::inactiveSelection(QApplication::palette()).background;
         QVERIFY(inactiveHighlight != activeHighlight);
 
+        const int flashTime = QApplication::cursorFlashTime();
+        QApplication::setCursorFlashTime(0); // a caret, where there is one, shows steadily
         selected->setFocus();
         QMetaObject::invokeMethod(selected, "selectAll");
         QVERIFY(countColour(selected->grab().toImage(), activeHighlight) > 50);
@@ -298,7 +300,12 @@ private slots:
         QMetaObject::invokeMethod(other, "selectAll");
         // Kept for the Edit commands, but shown as inactive: only the focused field looks selected.
         const QImage left = selected->grab().toImage();
+        QApplication::setCursorFlashTime(flashTime);
         QCOMPARE(countColour(left, activeHighlight), 0);
+        // Nor does it show a caret at the selection's end, which would invert the highlight.
+        const QColor inverse(255 - inactiveHighlight.red(), 255 - inactiveHighlight.green(),
+                             255 - inactiveHighlight.blue());
+        QCOMPARE(countColour(left, inverse), 0);
         QVERIFY(countColour(left, inactiveHighlight) > 50);
         QVERIFY(countColour(other->grab().toImage(), activeHighlight) > 50);
         if (auto *edit = qobject_cast<QLineEdit *>(selected))
