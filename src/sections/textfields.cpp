@@ -147,13 +147,12 @@ void TEdit::inputMethodEvent(QInputMethodEvent *event)
     QLineEdit::inputMethodEvent(event);
 }
 
-void TEdit::focusOutEvent(QFocusEvent *event)
+void TEdit::focusOutEvent(QFocusEvent *)
 {
     // The selection stays when the focus leaves, as in a memo, so that the Edit commands can
     // still act on it after a toolbar button took the focus. The line edit keeps it only when a
     // pop-up takes the focus; selecting again afterwards would show the caret in a field without
     // the focus.
-    Q_UNUSED(event);
     QFocusEvent keeping(QEvent::FocusOut, Qt::PopupFocusReason);
     QLineEdit::focusOutEvent(&keeping);
 }
@@ -306,13 +305,23 @@ qreal TMemo::cutLineAtTop() const
     for (QTextBlock block : {first.previous(), first}) {
         if (!block.isValid() || !block.layout())
             continue;
-        const qreal top = blockBoundingGeometry(block).translated(offset).top();
+        // The viewport's top edge in the block's own coordinates; its lines lie in order, so the
+        // one that reaches over the edge is found by halving, even in a very long paragraph.
+        const qreal edge = -blockBoundingGeometry(block).translated(offset).top();
         const QTextLayout *layout = block.layout();
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
-            const qreal lineTop = top + line.y(), lineBottom = lineTop + line.height();
-            if (lineTop < 0 && lineBottom > 0)
-                return lineBottom;
+        int low = 0, high = layout->lineCount();
+        while (low < high) {
+            const int middle = (low + high) / 2;
+            const QTextLine line = layout->lineAt(middle);
+            if (line.y() + line.height() <= edge)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        if (low < layout->lineCount()) {
+            const QTextLine line = layout->lineAt(low);
+            if (line.y() < edge)
+                return line.y() + line.height() - edge;
         }
     }
     return 0;
@@ -326,6 +335,7 @@ void TMemo::paintEvent(QPaintEvent *event)
     const qreal cut = cutLineAtTop();
     if (cut > 0) {
         QPainter painter(viewport());
-        painter.fillRect(QRectF(0, 0, viewport()->width(), cut), viewport()->palette().brush(viewport()->backgroundRole()));
+        painter.fillRect(QRectF(0, 0, viewport()->width(), cut),
+                         viewport()->palette().brush(viewport()->backgroundRole()));
     }
 }

@@ -533,7 +533,8 @@ void TMain_screen::showEvent(QShowEvent *event)
     if (!m_shownOnce) {
         m_shownOnce = true;
         if (QScreen *screen = this->screen())
-            move(placeWindow(frameGeometry().size(), screen->availableGeometry()) + (pos() - frameGeometry().topLeft()));
+            move(placeWindow(frameGeometry().size(), screen->availableGeometry())
+                 + (pos() - frameGeometry().topLeft()));
     }
     QMainWindow::showEvent(event);
 }
