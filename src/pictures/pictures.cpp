@@ -274,7 +274,8 @@ QImage drawTick(qreal scale)
 
 QImage drawBackArrow(qreal scale)
 {
-    return render(20, 19, [](QPainter &p) { drawArrow(p, QRectF(QPointF(1.5, 1.5), QPointF(18.5, 17.5)), false, 3); }, scale);
+    return render(
+        20, 19, [](QPainter &p) { drawArrow(p, QRectF(QPointF(1.5, 1.5), QPointF(18.5, 17.5)), false, 3); }, scale);
 }
 
 QImage drawSheetBack(qreal scale)

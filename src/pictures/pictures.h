@@ -37,10 +37,14 @@ QImage greyed(const QImage &picture, const QColor &ink, const QColor &paper);
 QPixmap greyed(const QPixmap &picture, const QColor &ink, const QColor &paper);
 
 // Glyphs of the section pages' buttons.
-QPixmap backArrowPicture(qreal scale = pictureScale());  // blue arrow pointing left, 20 x 19 (Back on the first page)
-QPixmap sheetBackPicture(qreal scale = pictureScale());  // sheet of paper with a blue arrow pointing left, 20 x 19
-QPixmap sheetNextPicture(qreal scale = pictureScale());  // sheet of paper with a blue arrow pointing right, 20 x 19
-QPixmap finishPicture(qreal scale = pictureScale());     // blue arrow pointing right at a sheet marked "CV", with a pencil, 30 x 19
+// Back on the first page: a blue arrow pointing left, 20 x 19.
+QPixmap backArrowPicture(qreal scale = pictureScale());
+// A sheet of paper with a blue arrow pointing left, 20 x 19.
+QPixmap sheetBackPicture(qreal scale = pictureScale());
+// A sheet of paper with a blue arrow pointing right, 20 x 19.
+QPixmap sheetNextPicture(qreal scale = pictureScale());
+// A blue arrow pointing right at a sheet marked "CV", with a pencil, 30 x 19.
+QPixmap finishPicture(qreal scale = pictureScale());
 
 // The start screen's "Start Writing CV" button, 16 x 16.
 QPixmap pencilPicture(qreal scale = pictureScale());

@@ -203,7 +203,9 @@ private slots:
             const QColor text = w->palette().color(group, field ? QPalette::Text : QPalette::WindowText);
             const QColor background = w->palette().color(group, field ? QPalette::Base : QPalette::Window);
             QVERIFY2(contrastRatio(text, background) >= ReadableContrast,
-                     qPrintable(QString("%1 on %2: %3").arg(text.name(), background.name()).arg(contrastRatio(text, background))));
+                     qPrintable(QString("%1 on %2: %3")
+                                    .arg(text.name(), background.name())
+                                    .arg(contrastRatio(text, background))));
             if (described.isValid() && contrastRatio(described, background) >= ReadableContrast)
                 QCOMPARE(text, described);
             if (described.isValid() && palette == "light")
