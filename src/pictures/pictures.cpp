@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QIconEngine>
 #include <QLinearGradient>
 #include <QMutex>
@@ -39,15 +40,16 @@ const QColor InkMaroon(0x8b, 0x10, 0x2e);
 
 using Painting = std::function<void(QPainter &)>;
 
-// Draws into a transparent image of w x h logical pixels, scaled by `scale`.
+// Draws into a transparent image of w x h logical pixels at `scale` device pixels each.
 QImage render(int w, int h, const Painting &paint, qreal scale = 1)
 {
     QImage img(qRound(w * scale), qRound(h * scale), QImage::Format_ARGB32_Premultiplied);
+    // The painter works in logical pixels: it takes the scale from the image's ratio.
+    img.setDevicePixelRatio(scale);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    p.scale(scale, scale);
     paint(p);
     return img;
 }
@@ -230,7 +232,7 @@ void drawPencil(QPainter &p, const QPointF &tip, const QPointF &end, qreal width
 
 // ---- Section indicators ----
 
-QImage drawCross()
+QImage drawCross(qreal scale)
 {
     return render(17, 14, [](QPainter &p) {
         const QLineF a(3, 2.5, 14, 11.5), b(14, 2.5, 3, 11.5);
@@ -244,10 +246,10 @@ QImage drawCross()
         p.setPen(pen(RedLight, 0.9, Qt::RoundJoin, Qt::RoundCap));
         p.drawLine(QLineF(3.4, 2.2, 13.2, 10.4));
         p.drawLine(QLineF(13.6, 2.2, 3.8, 10.4));
-    });
+    }, scale);
 }
 
-QImage drawTick()
+QImage drawTick(qreal scale)
 {
     return render(19, 19, [](QPainter &p) {
         QPainterPath tick;
@@ -265,35 +267,36 @@ QImage drawTick()
         shine.lineTo(15.6, 3.6);
         p.setPen(pen(GreenLight, 1, Qt::RoundJoin, Qt::RoundCap));
         p.drawPath(shine);
-    });
+    }, scale);
 }
 
 // ---- Page buttons ----
 
-QImage drawBackArrow()
+QImage drawBackArrow(qreal scale)
 {
-    return render(20, 19, [](QPainter &p) { drawArrow(p, QRectF(QPointF(1.5, 1.5), QPointF(18.5, 17.5)), false, 3); });
+    return render(
+        20, 19, [](QPainter &p) { drawArrow(p, QRectF(QPointF(1.5, 1.5), QPointF(18.5, 17.5)), false, 3); }, scale);
 }
 
-QImage drawSheetBack()
+QImage drawSheetBack(qreal scale)
 {
     return render(20, 19, [](QPainter &p) {
         const QRectF sheet(QPointF(6.5, 0.5), QPointF(18.5, 18.5));
         drawSheet(p, sheet, 4, 7);
         drawArrow(p, QRectF(QPointF(0.5, 7.5), QPointF(13.5, 17.5)), false, 2, sheet);
-    });
+    }, scale);
 }
 
-QImage drawSheetNext()
+QImage drawSheetNext(qreal scale)
 {
     return render(20, 19, [](QPainter &p) {
         const QRectF sheet(QPointF(1.5, 0.5), QPointF(13.5, 18.5));
         drawSheet(p, sheet, 4, 7);
         drawArrow(p, QRectF(QPointF(6.5, 7.5), QPointF(19.5, 17.5)), true, 2, sheet);
-    });
+    }, scale);
 }
 
-QImage drawFinish()
+QImage drawFinish(qreal scale)
 {
     return render(30, 19, [](QPainter &p) {
         drawArrow(p, QRectF(QPointF(0.5, 4.5), QPointF(10.5, 14.5)), true, 2);
@@ -304,12 +307,12 @@ QImage drawFinish()
         p.drawLine(QPointF(14.5, 13.5), QPointF(20.5, 13.5));
         p.drawLine(QPointF(14.5, 15.5), QPointF(18.5, 15.5));
         drawPencil(p, QPointF(22, 17.6), QPointF(29.7, 5.2), 4.2);
-    });
+    }, scale);
 }
 
-QImage drawPencilPicture()
+QImage drawPencilPicture(qreal scale)
 {
-    return render(16, 16, [](QPainter &p) { drawPencil(p, QPointF(1.2, 14.8), QPointF(15, 1), 5.2); });
+    return render(16, 16, [](QPainter &p) { drawPencil(p, QPointF(1.2, 14.8), QPointF(15, 1), 5.2); }, scale);
 }
 
 // ---- Title lettering ----
@@ -387,7 +390,7 @@ QFont letteringFont()
 // The product name, centred, with a purple-to-maroon fill, a thin dark outline, a gloss on its
 // upper half and a soft shadow; tapering rules with a diamond at their inner end run from the
 // word out towards both edges.
-QImage drawLettering(int w, int h)
+QImage drawLettering(int w, int h, qreal scale)
 {
     const qreal u = h / 49.0; // laid out for the 49-pixel title, scaled for smaller ones
     const qreal shadowOffset = 2.2 * u;
@@ -442,10 +445,14 @@ QImage drawLettering(int w, int h)
     all.addPath(ornaments);
     all.setFillRule(Qt::WindingFill);
 
-    const QImage shadow = shadowOf(all, w, h, QPointF(shadowOffset, shadowOffset), QColor(0x30, 0x10, 0x30, 110), blur);
+    // The shadow is blurred in device pixels, so that it spreads as far at every scale.
+    QImage shadow = shadowOf(QTransform::fromScale(scale, scale).map(all), qRound(w * scale), qRound(h * scale),
+                             QPointF(shadowOffset, shadowOffset) * scale, QColor(0x30, 0x10, 0x30, 110),
+                             std::max(1, qRound(blur * scale)));
+    shadow.setDevicePixelRatio(scale);
 
     return render(w, h, [&](QPainter &p) {
-        p.drawImage(0, 0, shadow);
+        p.drawImage(QPointF(0, 0), shadow);
 
         QLinearGradient fill(0, wb.top(), 0, wb.bottom());
         fill.setColorAt(0, QColor(0xb6, 0x4f, 0xc8));
@@ -468,7 +475,7 @@ QImage drawLettering(int w, int h)
         p.drawPath(word);
         p.setPen(pen(QColor(0x3a, 0x06, 0x2c, 140), std::max(0.6, 0.6 * u), Qt::RoundJoin));
         p.drawPath(ornaments);
-    });
+    }, scale);
 }
 
 // ---- Menu pictures, drawn on a 16-unit grid ----
@@ -732,37 +739,51 @@ QImage drawApplicationIcon(int size)
     });
 }
 
-QImage cached(int key, const std::function<QImage()> &make)
+QImage cached(int key, qreal scale, const std::function<QImage()> &make)
 {
-    // Keyed images, made once. QImage needs no GUI platform, so this cache may outlive the
-    // application object without trouble.
-    static std::map<int, QImage> store;
+    // Keyed images, made once for each scale. QImage needs no GUI platform, so this cache may
+    // outlive the application object without trouble.
+    static std::map<std::pair<int, qreal>, QImage> store;
     static QMutex lock;
     QMutexLocker guard(&lock);
-    auto it = store.find(key);
+    auto it = store.find({key, scale});
     if (it == store.end())
-        it = store.emplace(key, make()).first;
+        it = store.emplace(std::pair{key, scale}, make()).first;
     return it->second;
 }
 
 enum Key { KCross, KTick, KBack, KSheetBack, KSheetNext, KFinish, KPencil, KTitle, KAboutTitle, KMenu = 100, KMenu2x = 200, KApp = 300 };
 
-QPixmap pixmap(int key, const std::function<QImage()> &make)
+QPixmap pixmap(int key, const std::function<QImage()> &make, qreal scale = 1)
 {
-    return QPixmap::fromImage(cached(key, make));
+    return QPixmap::fromImage(cached(key, scale, make));
+}
+
+// A picture drawn by `draw` at `scale`: the ratio is kept with the picture.
+QPixmap scaled(int key, QImage (*draw)(qreal), qreal scale)
+{
+    return pixmap(key, [draw, scale] { return draw(scale); }, scale);
 }
 
 } // namespace
 
-QPixmap crossPicture() { return pixmap(KCross, drawCross); }
-QPixmap tickPicture() { return pixmap(KTick, drawTick); }
-QPixmap backArrowPicture() { return pixmap(KBack, drawBackArrow); }
-QPixmap sheetBackPicture() { return pixmap(KSheetBack, drawSheetBack); }
-QPixmap sheetNextPicture() { return pixmap(KSheetNext, drawSheetNext); }
-QPixmap finishPicture() { return pixmap(KFinish, drawFinish); }
-QPixmap pencilPicture() { return pixmap(KPencil, drawPencilPicture); }
-QPixmap titlePicture() { return pixmap(KTitle, [] { return drawLettering(641, 49); }); }
-QPixmap aboutTitlePicture() { return pixmap(KAboutTitle, [] { return drawLettering(385, 33); }); }
+qreal pictureScale()
+{
+    return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+}
+
+QPixmap crossPicture(qreal scale) { return scaled(KCross, drawCross, scale); }
+QPixmap tickPicture(qreal scale) { return scaled(KTick, drawTick, scale); }
+QPixmap backArrowPicture(qreal scale) { return scaled(KBack, drawBackArrow, scale); }
+QPixmap sheetBackPicture(qreal scale) { return scaled(KSheetBack, drawSheetBack, scale); }
+QPixmap sheetNextPicture(qreal scale) { return scaled(KSheetNext, drawSheetNext, scale); }
+QPixmap finishPicture(qreal scale) { return scaled(KFinish, drawFinish, scale); }
+QPixmap pencilPicture(qreal scale) { return scaled(KPencil, drawPencilPicture, scale); }
+QPixmap titlePicture(qreal scale) { return pixmap(KTitle, [scale] { return drawLettering(641, 49, scale); }, scale); }
+QPixmap aboutTitlePicture(qreal scale)
+{
+    return pixmap(KAboutTitle, [scale] { return drawLettering(385, 33, scale); }, scale);
+}
 
 QImage monochrome(const QImage &picture)
 {
@@ -785,6 +806,39 @@ QImage monochrome(const QImage &picture)
 QPixmap monochrome(const QPixmap &picture)
 {
     QPixmap out = QPixmap::fromImage(monochrome(picture.toImage()));
+    out.setDevicePixelRatio(picture.devicePixelRatio());
+    return out;
+}
+
+QImage greyed(const QImage &picture, const QColor &ink, const QColor &paper)
+{
+    // Parts darker than this grey (outlines, and the strong colours of arrows, crosses and ticks)
+    // all take the ink, so that the shape stays whole; the lightest parts go no more than Reach
+    // towards the face, so that they stay apart from it.
+    constexpr int InkBelow = 96;
+    constexpr int Reach = 70; // per cent
+    QImage out = picture.convertToFormat(QImage::Format_ARGB32);
+    const int ir = ink.red(), ig = ink.green(), ib = ink.blue();
+    const int dr = paper.red() - ir, dg = paper.green() - ig, db = paper.blue() - ib;
+    for (int y = 0; y < out.height(); ++y) {
+        QRgb *row = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const int a = qAlpha(row[x]);
+            if (a == 0) {
+                row[x] = 0;
+                continue;
+            }
+            const int t = std::max(0, qGray(row[x]) - InkBelow) * Reach;
+            constexpr int span = (255 - InkBelow) * 100;
+            row[x] = qRgba(ir + dr * t / span, ig + dg * t / span, ib + db * t / span, a);
+        }
+    }
+    return out;
+}
+
+QPixmap greyed(const QPixmap &picture, const QColor &ink, const QColor &paper)
+{
+    QPixmap out = QPixmap::fromImage(greyed(picture.toImage(), ink, paper));
     out.setDevicePixelRatio(picture.devicePixelRatio());
     return out;
 }

@@ -5,16 +5,21 @@
 // A QGuiApplication must exist before the first call, because the lettering needs the font
 // database and QPixmap needs the GUI platform.
 //
-// Unless said otherwise a picture has a transparent background and is drawn for 1x displays.
+// Unless said otherwise a picture has a transparent background. Sizes are in logical pixels; a
+// picture is drawn at a scale of device pixels per logical pixel, by default the screens' ratio,
+// and carries that ratio, so that it stays sharp on dense screens.
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
 
 #include <functional>
 
+// The highest device pixel ratio among the screens (1 without a GUI application).
+qreal pictureScale();
+
 // The section indicators of the top toolbar.
-QPixmap crossPicture(); // red diagonal cross, 17 x 14
-QPixmap tickPicture();  // green check mark, 19 x 19
+QPixmap crossPicture(qreal scale = pictureScale()); // red diagonal cross, 17 x 14
+QPixmap tickPicture(qreal scale = pictureScale());  // green check mark, 19 x 19
 
 // The black and white form that a disabled section button shows. Every pixel that is not fully
 // transparent becomes black when its brightness is below the threshold and white otherwise; its
@@ -24,19 +29,30 @@ QPixmap monochrome(const QPixmap &picture);
 QImage monochrome(const QImage &picture);
 constexpr int MonochromeThreshold = 200; // qGray() of a pixel, 0..255
 
+// The greyed form a picture takes on a disabled control, in the colours of its palette: the
+// darkest parts take `ink` (the disabled text colour), lighter parts shade towards `paper` (the
+// control's face) without reaching it, and alpha is kept. So the picture fades as the caption
+// does and keeps its shape on a light face as on a dark one.
+QImage greyed(const QImage &picture, const QColor &ink, const QColor &paper);
+QPixmap greyed(const QPixmap &picture, const QColor &ink, const QColor &paper);
+
 // Glyphs of the section pages' buttons.
-QPixmap backArrowPicture();  // blue arrow pointing left, 20 x 19 (Back on the first page)
-QPixmap sheetBackPicture();  // sheet of paper with a blue arrow pointing left, 20 x 19
-QPixmap sheetNextPicture();  // sheet of paper with a blue arrow pointing right, 20 x 19
-QPixmap finishPicture();     // blue arrow pointing right at a sheet marked "CV", with a pencil, 30 x 19
+// Back on the first page: a blue arrow pointing left, 20 x 19.
+QPixmap backArrowPicture(qreal scale = pictureScale());
+// A sheet of paper with a blue arrow pointing left, 20 x 19.
+QPixmap sheetBackPicture(qreal scale = pictureScale());
+// A sheet of paper with a blue arrow pointing right, 20 x 19.
+QPixmap sheetNextPicture(qreal scale = pictureScale());
+// A blue arrow pointing right at a sheet marked "CV", with a pencil, 30 x 19.
+QPixmap finishPicture(qreal scale = pictureScale());
 
 // The start screen's "Start Writing CV" button, 16 x 16.
-QPixmap pencilPicture();
+QPixmap pencilPicture(qreal scale = pictureScale());
 
 // The product name in decorative lettering: the start screen's title (641 x 49) and the
 // About dialog's (385 x 33). The lettering keeps clear of the edges.
-QPixmap titlePicture();
-QPixmap aboutTitlePicture();
+QPixmap titlePicture(qreal scale = pictureScale());
+QPixmap aboutTitlePicture(qreal scale = pictureScale());
 
 // Pictures of the File, Edit and Help menu items, 16 x 16 (with a 32 x 32 form for dense screens).
 // Scoped, so that names such as Copy and Delete cannot clash with anything else.

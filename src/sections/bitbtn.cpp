@@ -1,5 +1,8 @@
 #include "bitbtn.h"
 
+#include "pictures.h"
+#include "vclfont.h"
+
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -30,11 +33,28 @@ void TBitBtn::setSpacing(int spacing)
     update();
 }
 
+QSize TBitBtn::glyphSize() const
+{
+    // A picture drawn for a dense screen has more pixels than it takes room.
+    return m_glyph.isNull() ? QSize() : m_glyph.deviceIndependentSize().toSize();
+}
+
 QSize TBitBtn::sizeHint() const
 {
     const QSize text = fontMetrics().size(Qt::TextShowMnemonic, this->text());
-    const int glyphWidth = m_glyph.isNull() ? 0 : m_glyph.width() + m_spacing;
-    return {text.width() + glyphWidth + 16, qMax(text.height(), m_glyph.height()) + 8};
+    const QSize glyph = glyphSize();
+    const int glyphWidth = m_glyph.isNull() ? 0 : glyph.width() + m_spacing;
+    return {text.width() + glyphWidth + 16, qMax(text.height(), glyph.height()) + 8};
+}
+
+QPixmap TBitBtn::shownGlyph() const
+{
+    if (isEnabled() || m_glyph.isNull())
+        return m_glyph;
+    // A disabled button greys its picture with its caption.
+    const QColor face = palette().color(QPalette::Disabled, QPalette::Button);
+    return greyed(m_glyph, readableOn(palette().color(QPalette::Disabled, QPalette::ButtonText), face, GreyedContrast),
+                  face);
 }
 
 void TBitBtn::paintEvent(QPaintEvent *)
@@ -49,7 +69,8 @@ void TBitBtn::paintEvent(QPaintEvent *)
     // Caption and picture are centred together, the picture on its own side of the caption.
     const QString caption = text();
     const int textWidth = fontMetrics().size(Qt::TextShowMnemonic, caption).width();
-    const int glyphWidth = m_glyph.isNull() ? 0 : m_glyph.width();
+    const QSize glyph = glyphSize();
+    const int glyphWidth = m_glyph.isNull() ? 0 : glyph.width();
     const int gap = (glyphWidth && !caption.isEmpty()) ? m_spacing : 0;
     const int total = textWidth + gap + glyphWidth;
     int x = (width() - total) / 2;
@@ -60,7 +81,7 @@ void TBitBtn::paintEvent(QPaintEvent *)
     const int textX = m_layout == blGlyphLeft ? x + glyphWidth + gap : x;
     const int glyphX = m_layout == blGlyphLeft ? x : x + textWidth + gap;
     if (glyphWidth)
-        p.drawPixmap(glyphX, (height() - m_glyph.height()) / 2 + shiftY, m_glyph);
+        p.drawPixmap(glyphX, (height() - glyph.height()) / 2 + shiftY, shownGlyph());
     const QRect textRect(textX, shiftY, textWidth, height());
     p.drawItemText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), caption,
                    QPalette::ButtonText);

@@ -23,6 +23,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QSize glyphSize() const;
+    // The picture as painted now: greyed while the button is disabled.
+    QPixmap shownGlyph() const;
+
     QPixmap m_glyph;
     TButtonLayout m_layout = blGlyphLeft;
     int m_spacing = 4;

@@ -1,18 +1,39 @@
 #include "page.h"
 
+#include <QApplication>
+
 TPage::TPage(QWidget *parent) : QWidget(parent)
 {
     setAutoFillBackground(true);
 }
 
-QWidget *TPage::firstControl() const
+QList<QWidget *> TPage::tabControls() const
 {
+    QList<QWidget *> controls;
     for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
         if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && !w->isHidden()
             && w->isVisibleTo(const_cast<TPage *>(this)))
-            return w;
+            controls << w;
     }
-    return nullptr;
+    return controls;
+}
+
+QWidget *TPage::firstControl() const
+{
+    const QList<QWidget *> controls = tabControls();
+    return controls.isEmpty() ? nullptr : controls.first();
+}
+
+bool TPage::focusNextPrevChild(bool next)
+{
+    const QList<QWidget *> controls = tabControls();
+    if (controls.isEmpty())
+        return QWidget::focusNextPrevChild(next);
+    const qsizetype count = controls.size();
+    const qsizetype at = controls.indexOf(QApplication::focusWidget());
+    const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    controls[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 QWidget *TPage::focusTarget() const

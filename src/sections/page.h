@@ -15,12 +15,19 @@ public:
     // The control that had the focus when the page was last left, or none yet.
     QWidget *lastFocus() const { return m_lastFocus; }
     void setLastFocus(QWidget *w) { m_lastFocus = w; }
+    // The controls that can take the focus, in Tab order.
+    QList<QWidget *> tabControls() const;
     // The first control in Tab order that can take the focus.
     QWidget *firstControl() const;
     // Where the focus goes when the page is shown.
     QWidget *focusTarget() const;
 
     QString caption() const { return windowTitle(); }
+
+protected:
+    // Tab and Shift+Tab go round the page's own controls and never leave it: the toolbars are
+    // reached with the mouse and their keys, as the page were a window of its own.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QPointer<QWidget> m_lastFocus;

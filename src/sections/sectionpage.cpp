@@ -4,6 +4,7 @@
 #include "desktop.h"
 #include "pagehost.h"
 #include "pictures.h"
+#include "selectionlook.h"
 #include "textfields.h"
 #include "vclfont.h"
 
@@ -46,6 +47,18 @@ constexpr Rule Rules[] = {
     {Section::Experience, "Columns_bevel", true, 336, 96, 185},
     {Section::Experience, "Other_bevel", false, 8, 294, 663},
     {Section::References, "Columns_bevel", true, 337, 96, 241},
+};
+
+// Fields that share the label of the one before them are named on their own for assistive
+// technology, which reads no label beside them.
+struct UnlabelledName {
+    FieldId id;
+    const char *name;
+};
+
+constexpr UnlabelledName UnlabelledNames[] = {
+    {FieldId::DOB_month_edit, "Date Of Birth (month)"},
+    {FieldId::DOB_year_edit, "Date Of Birth (year)"},
 };
 
 // The gap between a field and its label.
@@ -143,6 +156,7 @@ void TSectionPage::buildFields()
         w->setGeometry(f.left, f.top, f.width, f.height);
         w->setToolTip(QLatin1String(f.hint));
         w->setAccessibleDescription(QLatin1String(f.hint));
+        showInactiveSelection(w);
         if (f.popupMenu) {
             w->setContextMenuPolicy(Qt::CustomContextMenu);
             connect(w, &QWidget::customContextMenuRequested, this,
@@ -150,6 +164,9 @@ void TSectionPage::buildFields()
         }
         if (f.label)
             placeLabel(f, w);
+        for (const UnlabelledName &n : UnlabelledNames)
+            if (n.id == id)
+                w->setAccessibleName(QLatin1String(n.name));
         if (previous)
             setTabOrder(previous, w);
         previous = w;

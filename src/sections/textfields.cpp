@@ -13,6 +13,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -315,15 +316,14 @@ void TEdit::mouseReleaseEvent(QMouseEvent *event)
     QLineEdit::mouseReleaseEvent(event);
 }
 
-void TEdit::focusOutEvent(QFocusEvent *event)
+void TEdit::focusOutEvent(QFocusEvent *)
 {
     // The selection stays when the focus leaves, as in a memo, so that the Edit commands can
-    // still act on it after a toolbar button took the focus.
-    const int start = selectionStart();
-    const int length = selectionLength();
-    QLineEdit::focusOutEvent(event);
-    if (start >= 0 && length > 0 && !hasSelectedText())
-        setSelection(start, length);
+    // still act on it after a toolbar button took the focus. The line edit keeps it only when a
+    // pop-up takes the focus; selecting again afterwards would show the caret in a field without
+    // the focus.
+    QFocusEvent keeping(QEvent::FocusOut, Qt::PopupFocusReason);
+    QLineEdit::focusOutEvent(&keeping);
 }
 
 // --- TMemo --------------------------------------------------------------------------------------
@@ -543,4 +543,46 @@ void TMemo::dropEvent(QDropEvent *event)
     QPlainTextEdit::dropEvent(&copy);
     event->setDropAction(copy.isAccepted() ? Qt::CopyAction : Qt::IgnoreAction);
     event->setAccepted(copy.isAccepted());
+}
+
+qreal TMemo::cutLineAtTop() const
+{
+    const QTextBlock first = firstVisibleBlock();
+    const QPointF offset = contentOffset();
+    for (QTextBlock block : {first.previous(), first}) {
+        if (!block.isValid() || !block.layout())
+            continue;
+        // The viewport's top edge in the block's own coordinates; its lines lie in order, so the
+        // one that reaches over the edge is found by halving, even in a very long paragraph.
+        const qreal edge = -blockBoundingGeometry(block).translated(offset).top();
+        const QTextLayout *layout = block.layout();
+        int low = 0, high = layout->lineCount();
+        while (low < high) {
+            const int middle = (low + high) / 2;
+            const QTextLine line = layout->lineAt(middle);
+            if (line.y() + line.height() <= edge)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        if (low < layout->lineCount()) {
+            const QTextLine line = layout->lineAt(low);
+            if (line.y() < edge)
+                return line.y() + line.height() - edge;
+        }
+    }
+    return 0;
+}
+
+void TMemo::paintEvent(QPaintEvent *event)
+{
+    QPlainTextEdit::paintEvent(event);
+    // Scrolled down inside a wrapped paragraph, the plain-text layout puts the top line a little
+    // below the edge and shows a sliver of the line above it. The memo shows whole lines only.
+    const qreal cut = cutLineAtTop();
+    if (cut > 0) {
+        QPainter painter(viewport());
+        painter.fillRect(QRectF(0, 0, viewport()->width(), cut),
+                         viewport()->palette().brush(viewport()->backgroundRole()));
+    }
 }

@@ -69,12 +69,15 @@ protected:
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
     void dropEvent(QDropEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     class Placing;
     qsizetype room() const;
     // The room left when the given text of the memo is replaced.
     qsizetype roomFreeing(const QString &replaced) const;
+    // How far down the viewport the part of a line cut by its top edge reaches, or 0.
+    qreal cutLineAtTop() const;
     int m_maxLength;
 };
 

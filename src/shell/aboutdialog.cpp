@@ -19,7 +19,7 @@ TAbout_dialog::TAbout_dialog(QWidget *mainWindow)
     setFixedSize(399, 146);
     setModal(false);
 
-    Image1 = new TImage(aboutTitlePicture, this);
+    Image1 = new TImage([] { return aboutTitlePicture(); }, this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(8, 16, 385, 33);
     Image1->setAccessibleName(QStringLiteral("Resmora"));

@@ -1,8 +1,9 @@
 #include "image.h"
 
+#include "pictures.h"
+#include "vclfont.h"
+
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOption>
 
 TImage::TImage(std::function<QPixmap()> source, QWidget *parent) : QWidget(parent), m_source(std::move(source))
 {
@@ -24,9 +25,8 @@ void TImage::paintEvent(QPaintEvent *)
     if (isEnabled())
         painter.drawPixmap(0, 0, shown);
     else {
-        QStyleOption option;
-        option.initFrom(this);
-        style()->drawItemPixmap(&painter, rect(), Qt::AlignLeft | Qt::AlignTop,
-                                style()->generatedIconPixmap(QIcon::Disabled, shown, &option));
+        const QColor face = palette().color(QPalette::Disabled, QPalette::Window);
+        const QColor ink = readableOn(palette().color(QPalette::Disabled, QPalette::WindowText), face, GreyedContrast);
+        painter.drawPixmap(0, 0, greyed(shown, ink, face));
     }
 }

@@ -4,6 +4,7 @@
 #include "bitbtn.h"
 #include "datafiles.h"
 #include "pictures.h"
+#include "placement.h"
 #include "sectionpage.h"
 #include "startscreen.h"
 #include "textfields.h"
@@ -34,7 +35,8 @@ QPushButton *makeToolbarButton(QWidget *parent, const char *name, const char *ca
     button->setObjectName(QLatin1String(name));
     button->setToolTip(QLatin1String(hint));
     button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::StrongFocus);
+    // Pressing the button takes the focus, which runs the page events; Tab stays in the pages.
+    button->setFocusPolicy(Qt::ClickFocus);
     button->setAutoDefault(false);
     button->setGeometry(x, 4, 80, 25);
     return button;
@@ -288,6 +290,7 @@ void TMain_screen::createToolbars()
         const SectionDef &def = Sections[i];
         for (bool tick : {false, true}) {
             auto *button = new TBitBtn(Top_toolbar);
+            button->setFocusPolicy(Qt::ClickFocus);
             button->setObjectName(QLatin1String(tick ? def.tickName : def.crossName));
             button->setText(QLatin1String(def.buttonCaption));
             button->setToolTip(QLatin1String(tick ? def.tickHint : def.crossHint));
@@ -531,7 +534,8 @@ void TMain_screen::showEvent(QShowEvent *event)
     if (!m_shownOnce) {
         m_shownOnce = true;
         if (QScreen *screen = this->screen())
-            move(screen->availableGeometry().center() - frameGeometry().center() + pos());
+            move(placeWindow(frameGeometry().size(), screen->availableGeometry())
+                 + (pos() - frameGeometry().topLeft()));
     }
     QMainWindow::showEvent(event);
 }
@@ -659,14 +663,38 @@ QAction *TMain_screen::editItemForKey(const QKeyEvent *event) const
     return nullptr;
 }
 
+QAbstractButton *TMain_screen::pageButtonForKey(const QKeyEvent *event) const
+{
+    if (!m_activePage || !(event->modifiers() & Qt::AltModifier))
+        return nullptr;
+    const QKeySequence pressed(QKeyCombination(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key())));
+    const auto buttons = m_activePage->findChildren<QAbstractButton *>();
+    for (QAbstractButton *button : buttons)
+        if (button->isVisible() && button->isEnabled() && QKeySequence::mnemonic(button->text()) == pressed)
+            return button;
+    return nullptr;
+}
+
 bool TMain_screen::eventFilter(QObject *watched, QEvent *event)
 {
-    // The keys of the Edit commands belong to the commands: in this window they reach the
-    // commands before any field, an enabled command runs and a disabled one swallows its key.
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
         auto *widget = qobject_cast<QWidget *>(watched);
         if (widget && widget->window() == this) {
             auto *key = static_cast<QKeyEvent *>(event);
+            // A page button's access key may also be a menu's ("&Finish", "&File"): Qt then
+            // only moves the focus to the button. While the button can be used, its underlined
+            // letter clicks it, as it promises; otherwise the key falls to the menu.
+            if (QAbstractButton *button = pageButtonForKey(key)) {
+                key->accept();
+                if (event->type() == QEvent::KeyPress) {
+                    button->setFocus(Qt::ShortcutFocusReason);
+                    button->animateClick();
+                }
+                return true;
+            }
+            // The keys of the Edit commands belong to the commands: in this window they reach
+            // the commands before any field, an enabled command runs and a disabled one
+            // swallows its key.
             if (QAction *item = editItemForKey(key)) {
                 key->accept();
                 if (event->type() == QEvent::KeyPress && item->isEnabled())

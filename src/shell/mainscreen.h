@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 
+class QAbstractButton;
 class QFrame;
 class QMenu;
 class QPushButton;
@@ -146,6 +147,8 @@ private:
     void invokeOnCurrentEdit(const char *slot);
     // The Edit command that owns a key, if any.
     QAction *editItemForKey(const QKeyEvent *event) const;
+    // The button of the active page whose access key was pressed, if it is enabled and showing.
+    QAbstractButton *pageButtonForKey(const QKeyEvent *event) const;
 
     Desktop &m_desktop;
     PagesDocument m_document;

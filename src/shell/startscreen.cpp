@@ -5,6 +5,7 @@
 #include "image.h"
 #include "pagehost.h"
 #include "pictures.h"
+#include "selectionlook.h"
 #include "vclfont.h"
 
 #include <QAction>
@@ -41,7 +42,7 @@ TStart_unit::TStart_unit(PageHost &host, QWidget *parent) : TPage(parent), m_hos
     setTextColour(Title_label, clPurple);
     Title_label->setGeometry(8, 48, 104, 20);
 
-    Title_image = new TImage(titlePicture, this);
+    Title_image = new TImage([] { return titlePicture(); }, this);
     Title_image->setObjectName(QStringLiteral("Title_image"));
     Title_image->setGeometry(22, 72, 641, 49);
     Title_image->setAccessibleName(QStringLiteral("Resmora"));
@@ -67,6 +68,8 @@ TStart_unit::TStart_unit(PageHost &host, QWidget *parent) : TPage(parent), m_hos
     Title_Memo = new QPlainTextEdit(this);
     Title_Memo->setObjectName(QStringLiteral("Title_Memo"));
     Title_Memo->setReadOnly(true);
+    // Read only, but the keys move a caret through it, which shows where the focus is.
+    Title_Memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     // A pixel smaller than designed: the substitute family runs wider, and each line of the
     // welcome text must fit the memo's width as it was laid out.
     Title_Memo->setFont(vclFont("MS Sans Serif", 12));
@@ -74,10 +77,11 @@ TStart_unit::TStart_unit(PageHost &host, QWidget *parent) : TPage(parent), m_hos
     Title_Memo->setFrameShape(QFrame::NoFrame);
     Title_Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Title_Memo->viewport()->setCursor(Qt::ArrowCursor);
-    setTextColour(Title_Memo, clMaroon);
     QPalette pal = Title_Memo->palette();
     pal.setColor(QPalette::Base, pal.color(QPalette::Window));
     Title_Memo->setPalette(pal);
+    setTextColour(Title_Memo, clMaroon);
+    showInactiveSelection(Title_Memo);
     QStringList lines;
     for (const char *line : WelcomeText)
         lines << QLatin1String(line);

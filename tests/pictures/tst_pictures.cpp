@@ -259,6 +259,66 @@ private slots:
                 QVERIFY2(iconAt(::menuIcon(MenuPicture(other)), 16) != img, qPrintable(QString("same as %1").arg(other)));
     }
 
+    // Drawn again for a dense screen, not enlarged: twice the pixels, the same logical size.
+    void drawnAtAScale_data()
+    {
+        QTest::addColumn<QPixmap>("normal");
+        QTest::addColumn<QPixmap>("dense");
+        QTest::newRow("cross") << crossPicture(1) << crossPicture(2);
+        QTest::newRow("tick") << tickPicture(1) << tickPicture(2);
+        QTest::newRow("back arrow") << backArrowPicture(1) << backArrowPicture(2);
+        QTest::newRow("sheet back") << sheetBackPicture(1) << sheetBackPicture(2);
+        QTest::newRow("sheet next") << sheetNextPicture(1) << sheetNextPicture(2);
+        QTest::newRow("finish") << finishPicture(1) << finishPicture(2);
+        QTest::newRow("pencil") << pencilPicture(1) << pencilPicture(2);
+        QTest::newRow("title") << titlePicture(1) << titlePicture(2);
+        QTest::newRow("about title") << aboutTitlePicture(1) << aboutTitlePicture(2);
+        QTest::newRow("cross at 1.5") << crossPicture(1) << crossPicture(1.5);
+    }
+    void drawnAtAScale()
+    {
+        QFETCH(QPixmap, normal);
+        QFETCH(QPixmap, dense);
+        const qreal scale = dense.devicePixelRatio();
+        QVERIFY(scale > 1);
+        QCOMPARE(normal.devicePixelRatio(), 1.0);
+        QCOMPARE(dense.deviceIndependentSize().toSize(), normal.deviceIndependentSize().toSize());
+        QCOMPARE(dense.size(), (QSizeF(normal.size()) * scale).toSize());
+        // An enlargement would repeat each pixel; a drawing at the scale has edges of its own.
+        const QImage big = argb(dense);
+        const QImage enlarged = argb(normal).scaled(big.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        QVERIFY(big != enlarged);
+        // The same picture: its solid parts cover about the same share of it.
+        const double share = double(countPixels(big, opaque)) / (big.width() * big.height());
+        const double normalShare = double(countPixels(argb(normal), opaque)) / (normal.width() * normal.height());
+        QVERIFY2(qAbs(share - normalShare) < 0.1, qPrintable(QString("%1 against %2").arg(share).arg(normalShare)));
+    }
+
+    void greyedPixel_data()
+    {
+        QTest::addColumn<QRgb>("in");
+        QTest::addColumn<QRgb>("out");
+        const QColor ink(190, 190, 190), paper(40, 40, 40);
+        QTest::newRow("transparent stays transparent") << qRgba(255, 0, 0, 0) << qRgba(0, 0, 0, 0);
+        QTest::newRow("black takes the ink") << qRgba(0, 0, 0, 255) << qRgba(190, 190, 190, 255);
+        QTest::newRow("strong red takes the ink") << qRgba(255, 0, 0, 255) << qRgba(190, 190, 190, 255);
+        QTest::newRow("light grey shades towards the face") << qRgba(175, 175, 175, 255) << qRgba(138, 138, 138, 255);
+        QTest::newRow("white stops short of the face") << qRgba(255, 255, 255, 255) << qRgba(85, 85, 85, 255);
+        QTest::newRow("alpha is kept") << qRgba(0, 0, 0, 100) << qRgba(190, 190, 190, 100);
+    }
+    void greyedPixel()
+    {
+        QFETCH(QRgb, in);
+        QFETCH(QRgb, out);
+        QImage img(2, 2, QImage::Format_ARGB32);
+        img.fill(in);
+        const QImage grey = argb(greyed(QPixmap::fromImage(img), QColor(190, 190, 190), QColor(40, 40, 40)));
+        const QRgb got = grey.pixel(1, 1);
+        QVERIFY2(qAlpha(got) == qAlpha(out) && std::abs(qRed(got) - qRed(out)) <= 1
+                     && std::abs(qGreen(got) - qGreen(out)) <= 1 && std::abs(qBlue(got) - qBlue(out)) <= 1,
+                 qPrintable(QString("got %1").arg(got, 8, 16, QChar('0'))));
+    }
+
     void applicationIconSizes()
     {
         const QList<QSize> sizes = applicationIcon().availableSizes();

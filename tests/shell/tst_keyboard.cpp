@@ -1,0 +1,197 @@
+// The keyboard on the pages: access keys of page buttons against the menus' access keys, Tab and
+// Shift+Tab kept inside the active page, and names for assistive technology.
+#include "appfixture.h"
+#include "bitbtn.h"
+#include "mainscreen.h"
+#include "sectionpage.h"
+#include "startscreen.h"
+#include "startup.h"
+
+#include <QAccessible>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+namespace {
+
+void completeAll()
+{
+    for (const FieldDef &f : Fields)
+        Main_screen->document().setText(f.id, QStringLiteral("x"));
+    Main_screen->runCompleteMonitors();
+}
+
+TPage *pageNamed(const QString &name)
+{
+    return Main_screen->pageArea()->findChild<TPage *>(name, Qt::FindDirectChildrenOnly);
+}
+
+// The controls Tab visits on a page, in order.
+QList<QWidget *> tabOrderOf(TPage *page)
+{
+    QList<QWidget *> order;
+    if (auto *start = qobject_cast<TStart_unit *>(page))
+        return {start->Start_writing_button, start->Title_Memo};
+    auto *section = static_cast<TSectionPage *>(page);
+    for (FieldId id : sectionFields(section->section()))
+        order << section->field(id);
+    QWidget *forward = section->Next_button ? section->Next_button : section->BuildCv_button;
+    if (forward->isEnabled())
+        order << forward;
+    order << section->Prev_button;
+    return order;
+}
+
+} // namespace
+
+class TestKeyboard : public QObject {
+    Q_OBJECT
+    AppFixture app;
+
+private slots:
+    void init() { app.start(); }
+    void cleanup()
+    {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        app.stop();
+    }
+
+    // A page button's underlined letter clicks it while it is enabled and showing; otherwise a
+    // menu with that letter opens.
+    void accessKeys_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("clicked"); // the page button that runs, or empty
+        QTest::addColumn<QString>("menu");    // the menu that opens, or empty
+        QTest::newRow("Finish enabled: Alt+F builds") << "References_unit" << true << int(Qt::Key_F)
+                                                      << "BuildCv_button" << "";
+        QTest::newRow("Finish disabled: Alt+F opens File") << "References_unit" << false << int(Qt::Key_F) << ""
+                                                           << "File_menu";
+        QTest::newRow("no Finish on the page: Alt+F opens File") << "Interests_unit" << true << int(Qt::Key_F)
+                                                                 << "" << "File_menu";
+        QTest::newRow("start screen: Alt+F opens File") << "Start_unit" << true << int(Qt::Key_F) << ""
+                                                        << "File_menu";
+        QTest::newRow("Alt+N: Next") << "Profile_unit" << false << int(Qt::Key_N) << "Next_button" << "";
+        QTest::newRow("Alt+B: Back") << "References_unit" << true << int(Qt::Key_B) << "Prev_button" << "";
+        QTest::newRow("Alt+E: Edit menu") << "Profile_unit" << false << int(Qt::Key_E) << "" << "Edit_menu";
+        QTest::newRow("Alt+V: View menu") << "References_unit" << true << int(Qt::Key_V) << "" << "View_menu";
+    }
+    void accessKeys()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, complete);
+        QFETCH(int, key);
+        QFETCH(QString, clicked);
+        QFETCH(QString, menu);
+        if (complete)
+            completeAll();
+        TPage *shown = pageNamed(page);
+        QVERIFY(shown);
+        Main_screen->ShowPage(shown);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus && focus->window() == Main_screen);
+
+        QList<QSignalSpy *> spies;
+        QSignalSpy *expectedSpy = nullptr;
+        for (QAbstractButton *button : shown->findChildren<QAbstractButton *>()) {
+            spies << new QSignalSpy(button, &QAbstractButton::clicked);
+            if (button->objectName() == clicked)
+                expectedSpy = spies.last();
+        }
+        QTest::keyClick(focus, Qt::Key(key), Qt::AltModifier);
+        if (!clicked.isEmpty()) {
+            QVERIFY(expectedSpy);
+            QTRY_COMPARE(expectedSpy->count(), 1);
+            QVERIFY(!QApplication::activePopupWidget());
+        } else {
+            auto *opened = Main_screen->findChild<QMenu *>(menu);
+            QVERIFY(opened);
+            QTRY_VERIFY(opened->isVisible());
+            opened->close();
+            QTest::qWait(150); // long enough for a delayed click to have come
+        }
+        for (QSignalSpy *spy : spies)
+            if (spy != expectedSpy)
+                QCOMPARE(spy->count(), 0);
+        qDeleteAll(spies);
+        if (clicked == "BuildCv_button")
+            QVERIFY(!app.desktop.log.isEmpty()); // the build ran and told its outcome
+    }
+
+    void tabStaysInThePage_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("complete");
+        QTest::newRow("start screen") << "Start_unit" << false;
+        for (const SectionDef &s : Sections)
+            QTest::newRow(s.formName) << s.formName << false;
+        QTest::newRow("References with Finish enabled") << "References_unit" << true;
+    }
+    void tabStaysInThePage()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, complete);
+        if (complete)
+            completeAll();
+        TPage *shown = pageNamed(page);
+        Main_screen->ShowPage(shown);
+        const QList<QWidget *> order = tabOrderOf(shown);
+        order.first()->setFocus(Qt::TabFocusReason);
+        app.pageEvents.clear();
+        // Twice round in each direction: the order wraps at both ends.
+        for (int i = 1; i <= 2 * order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), order[i % order.size()]);
+        }
+        for (int i = 2 * order.size() - 1; i >= 0; --i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget(), order[i % order.size()]);
+        }
+        // The page never lost the focus.
+        QCOMPARE(app.pageEvents, QStringList());
+        QCOMPARE(Main_screen->focusPage(), shown);
+    }
+
+    // The toolbars take the focus from the mouse, and their buttons then answer Space.
+    void toolbarButtonsByMouseAndSpace()
+    {
+        Main_screen->ShowPage(Profile_unit);
+        app.pageEvents.clear();
+        Main_screen->Details_cross->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Main_screen->Details_cross));
+        QCOMPARE(app.pageEvents, QStringList({"-Profile_unit"}));
+        QTest::keyClick(Main_screen->Details_cross, Qt::Key_Space);
+        QCOMPARE(Main_screen->activePage(), static_cast<TPage *>(Personal_unit));
+        QCOMPARE(app.pageEvents, QStringList({"-Profile_unit", "+Personal_unit"}));
+
+        // From a toolbar button Tab goes back into the page, never along the toolbar.
+        QTest::mouseClick(Main_screen->CVHelp_button, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Main_screen->CVHelp_button));
+        QTest::keyClick(Main_screen->CVHelp_button, Qt::Key_Tab);
+        QVERIFY(Personal_unit->isAncestorOf(QApplication::focusWidget()));
+    }
+
+    void everyFieldHasAnAccessibleName()
+    {
+        QSet<QString> dateNames;
+        for (const FieldDef &f : Fields) {
+            auto *page = static_cast<TSectionPage *>(Main_screen->sectionPage(f.section));
+            QAccessibleInterface *field = QAccessible::queryAccessibleInterface(page->field(f.id));
+            QVERIFY(field);
+            const QString name = field->text(QAccessible::Name);
+            QVERIFY2(!name.trimmed().isEmpty(), f.control);
+            if (f.label)
+                QCOMPARE(name, QString(f.label));
+            if (f.section == Section::Personal && QString(f.control).startsWith("DOB_"))
+                dateNames << name;
+        }
+        // Day, month and year are told apart.
+        QCOMPARE(dateNames.size(), 3);
+    }
+};
+
+QTEST_MAIN(TestKeyboard)
+#include "tst_keyboard.moc"

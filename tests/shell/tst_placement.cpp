@@ -1,0 +1,44 @@
+// Where the main window is placed: centred in the screen's available area, never with its
+// top-left corner off the area.
+#include "placement.h"
+
+#include <QtTest>
+
+class TestPlacement : public QObject {
+    Q_OBJECT
+private slots:
+    void placement_data()
+    {
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("topLeft");
+        const QRect screen(0, 0, 1280, 1024);
+        QTest::newRow("fits: centred") << QSize(700, 500) << screen << QPoint(290, 262);
+        QTest::newRow("fits exactly") << QSize(1280, 1024) << screen << QPoint(0, 0);
+        QTest::newRow("panels at the left and top") << QSize(700, 500) << QRect(64, 30, 1216, 994) << QPoint(322, 277);
+        QTest::newRow("screen left of the primary") << QSize(700, 500) << QRect(-1280, 0, 1280, 1024)
+                                                    << QPoint(-990, 262);
+        // The window at a scale factor of 2 on a 1280 x 1024 screen.
+        QTest::newRow("too wide: at the left edge, centred in height") << QSize(1392, 940) << screen << QPoint(0, 42);
+        QTest::newRow("too tall: at the top, centred in width") << QSize(700, 1100) << QRect(0, 28, 1280, 996)
+                                                                << QPoint(290, 28);
+        QTest::newRow("too large both ways") << QSize(1392, 1100) << QRect(10, 20, 1270, 1004) << QPoint(10, 20);
+        QTest::newRow("one pixel too wide") << QSize(1281, 500) << screen << QPoint(0, 262);
+    }
+    void placement()
+    {
+        QFETCH(QSize, frame);
+        QFETCH(QRect, available);
+        QFETCH(QPoint, topLeft);
+        const QPoint placed = placeWindow(frame, available);
+        QCOMPARE(placed, topLeft);
+        const QRect window(placed, frame);
+        // Wholly inside when it fits; its top-left corner inside always.
+        if (frame.width() <= available.width() && frame.height() <= available.height())
+            QVERIFY(available.contains(window));
+        QVERIFY(available.contains(window.topLeft()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPlacement)
+#include "tst_placement.moc"
