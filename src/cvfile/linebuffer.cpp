@@ -170,6 +170,48 @@ template <typename E>
     throw e;
 }
 
+// Writes a file through write(file, reason), which returns false with a reason when it fails. The
+// old file stays as it was unless the new one was written whole.
+template <typename Write>
+void saveSafely(const QString &path, Write write)
+{
+    if (path.isEmpty())
+        raise<EFCreateError>("Cannot create file", path);
+    // Renaming over a file succeeds on Linux whatever the file's own permissions, so the file that
+    // the user protected is tested first. No write bit at all means read-only for everyone, root
+    // included (root passes the access() test that isWritable() makes).
+    const QFileInfo target(path);
+    if (target.exists()) {
+        // WriteUser is not a mode bit but the access() answer for this process, so it is left out.
+        constexpr QFile::Permissions WriteBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+        if (target.isDir())
+            raise<EFCreateError>("Cannot create file", path, QStringLiteral("It is a folder"));
+        if (!(target.permissions() & WriteBits) || !target.isWritable())
+            raise<EFCreateError>("Cannot create file", path, QStringLiteral("The file is read-only"));
+    }
+
+    // The new text goes to a temporary file beside the target, which replaces the target only
+    // once it is written whole; the target's permissions are carried over by QSaveFile.
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        raise<EFCreateError>("Cannot create file", path, file.errorString());
+    QString reason;
+    bool written = write(file, reason);
+    // QSaveFile::commit() does not notice when flushing its own buffer fails, so a short text
+    // that did not reach the disk would still replace the old file: flush first.
+    if (written && !file.flush()) {
+        written = false;
+        reason = file.errorString();
+    }
+    if (!written) {
+        file.cancelWriting();
+        raise<EWriteError>("Cannot write file", path, reason);
+    }
+    if (!file.commit())
+        raise<EWriteError>("Cannot write file", path, file.errorString());
+}
+
 } // namespace
 
 QStringList LineBuffer::splitLines(const QString &text, bool *endedWithBreak)
@@ -248,44 +290,22 @@ void LineBuffer::SaveToFile(const QString &path) const { SaveToFile(path, true);
 
 void LineBuffer::SaveToFile(const QString &path, bool finalLineBreak) const
 {
-    if (path.isEmpty())
-        raise<EFCreateError>("Cannot create file", path);
-    // Renaming over a file succeeds on Linux whatever the file's own permissions, so the file that
-    // the user protected is tested first. No write bit at all means read-only for everyone, root
-    // included (root passes the access() test that isWritable() makes).
-    const QFileInfo target(path);
-    if (target.exists()) {
-        // WriteUser is not a mode bit but the access() answer for this process, so it is left out.
-        constexpr QFile::Permissions WriteBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-        if (target.isDir())
-            raise<EFCreateError>("Cannot create file", path, QStringLiteral("It is a folder"));
-        if (!(target.permissions() & WriteBits) || !target.isWritable())
-            raise<EFCreateError>("Cannot create file", path, QStringLiteral("The file is read-only"));
-    }
+    saveSafely(path, [&](QSaveFile &file, QString &reason) {
+        return writeLines(m_lines, finalLineBreak, [&](const char *data, qsizetype n) {
+            if (file.write(data, n) == n)
+                return true;
+            reason = file.errorString();
+            return false;
+        });
+    });
+}
 
-    // The new text goes to a temporary file beside the target, which replaces the target only
-    // once it is written whole; the target's permissions are carried over by QSaveFile.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        raise<EFCreateError>("Cannot create file", path, file.errorString());
-    QString reason;
-    bool written = writeLines(m_lines, finalLineBreak, [&](const char *data, qsizetype n) {
-        if (file.write(data, n) == n)
+void saveBytesToFile(const QString &path, const QByteArray &bytes)
+{
+    saveSafely(path, [&](QSaveFile &file, QString &reason) {
+        if (file.write(bytes) == bytes.size())
             return true;
         reason = file.errorString();
         return false;
     });
-    // QSaveFile::commit() does not notice when flushing its own buffer fails, so a short text
-    // that did not reach the disk would still replace the old file: flush first.
-    if (written && !file.flush()) {
-        written = false;
-        reason = file.errorString();
-    }
-    if (!written) {
-        file.cancelWriting();
-        raise<EWriteError>("Cannot write file", path, reason);
-    }
-    if (!file.commit())
-        raise<EWriteError>("Cannot write file", path, file.errorString());
 }
