@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -67,6 +68,18 @@ const std::array<Place, FieldCount> Places = {{
     {Address2_memo, "references[1].reference", S::Text, nullptr, "Employment Referee"},
 }};
 
+using F = ForeignPlace;
+
+const std::array<ForeignPlace, 7> ForeignPlaces = {{
+    {Address_memo, "basics.location.city", S::Text, F::SameLine},
+    {Address_memo, "basics.location.region", S::Text, F::SameLine},
+    {Address_memo, "basics.location.postalCode", S::Text, F::SameLine},
+    {Address_memo, "basics.location.countryCode", S::Text, F::SameLine},
+    {Job1_memo, "work[0].summary", S::Text, F::Before},
+    {Job2_memo, "work[1].summary", S::Text, F::Before},
+    {Positions_memo, "awards[0..].title", S::Entries, F::After},
+}};
+
 namespace {
 
 const QString SchemaUrl = QStringLiteral("https://raw.githubusercontent.com/jsonresume/resume-schema/v1.0.0/schema.json");
@@ -100,15 +113,13 @@ std::vector<Step> parsePath(const char *path)
     return steps;
 }
 
-const std::vector<Step> &stepsOf(const Place &place)
+const std::vector<Step> &stepsOf(const char *path)
 {
-    static const auto all = [] {
-        std::array<std::vector<Step>, FieldCount> a;
-        for (int i = 0; i < FieldCount; ++i)
-            a[i] = parsePath(Places[i].path);
-        return a;
-    }();
-    return all[&place - Places.data()];
+    static std::map<const char *, std::vector<Step>> parsed;
+    auto it = parsed.find(path);
+    if (it == parsed.end())
+        it = parsed.emplace(path, parsePath(path)).first;
+    return it->second;
 }
 
 QString pathText(const std::vector<Step> &steps, size_t count)
@@ -247,7 +258,7 @@ void putAsTyped(QJsonObject &root, const char *key, const QString &text)
 
 void exportPlace(const Place &place, const CVDocument &doc, QJsonObject &root)
 {
-    const std::vector<Step> &steps = stepsOf(place);
+    const std::vector<Step> &steps = stepsOf(place.path);
     switch (place.shape) {
     case S::Text: {
         const QString text = isMemo(place.field) ? memoText(memoLines(doc, place.field)) : doc.text(place.field);
@@ -407,6 +418,8 @@ QString entryLine(const QJsonValue &entry, const QString &arrayName, const QStri
         parts << field("position") << dateRangeText(field("startDate"), field("endDate"), true);
     } else if (arrayName == QLatin1String("volunteer")) {
         parts << field("organization");
+    } else if (arrayName == QLatin1String("awards")) {
+        parts << field("awarder") << sideText(field("date"), true);
     } else {
         const QStringList keywords = textsOf(arrayOf(object.value(QLatin1String("keywords")), where + ".keywords"),
                                              where + ".keywords");
@@ -433,12 +446,12 @@ QStringList noCarriageReturns(const QString &text)
     return hardLines(t);
 }
 
-// A field's text read from its place: an edit's text, or a memo's lines.
-QStringList importPlace(const Place &place, const QJsonObject &root)
+// A field's text read from a place: an edit's text, or a memo's lines.
+QStringList importPlace(const char *path, Shape shape, const char *asTypedKey, const QJsonObject &root)
 {
-    const std::vector<Step> &steps = stepsOf(place);
+    const std::vector<Step> &steps = stepsOf(path);
     const QString where = pathText(steps, steps.size());
-    switch (place.shape) {
+    switch (shape) {
     case S::Text:
         return noCarriageReturns(textOf(valueAt(root, steps, steps.size()), where));
     case S::List:
@@ -455,20 +468,20 @@ QStringList importPlace(const Place &place, const QJsonObject &root)
         return lines;
     }
     case S::Items: {
-        const QString typed = asTypedText(root, place.asTyped);
+        const QString typed = asTypedText(root, asTypedKey);
         if (!typed.isEmpty())
             return {typed};
         return {itemsText(textsOf(arrayOf(valueAt(root, steps, steps.size()), where), where))};
     }
     case S::Years:
     case S::MonthYears: {
-        const QString typed = asTypedText(root, place.asTyped);
+        const QString typed = asTypedText(root, asTypedKey);
         if (!typed.isEmpty())
             return {typed};
         const QJsonObject entry = objectOf(valueAt(root, steps, steps.size()), where);
         const QString start = textOf(entry.value(QLatin1String("startDate")), where + ".startDate");
         const QString end = textOf(entry.value(QLatin1String("endDate")), where + ".endDate");
-        return {dateRangeText(start, end, place.shape == S::MonthYears)};
+        return {dateRangeText(start, end, shape == S::MonthYears)};
     }
     }
     return {};
@@ -550,6 +563,10 @@ ImportResult importJson(const QByteArray &json, CVDocument &doc)
     QByteArray bytes = json;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
+    if (bytes.trimmed().isEmpty()) {
+        result.error = QStringLiteral("it is empty");
+        return result;
+    }
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
@@ -557,12 +574,15 @@ ImportResult importJson(const QByteArray &json, CVDocument &doc)
         return result;
     }
     if (!document.isObject()) {
-        result.error = QStringLiteral("it holds %1, where a JSON Resume has an object")
-                           .arg(document.isArray() ? QStringLiteral("a list") : QStringLiteral("a single value"));
+        // Qt takes nothing but an object or an array as a whole document.
+        result.error = QStringLiteral("it holds a list, where a JSON Resume has an object");
         return result;
     }
     const QJsonObject root = document.object();
-    if (std::none_of(TopLevelKeys.begin(), TopLevelKeys.end(), [&](const QString &k) { return root.contains(k); })) {
+    // The export of an empty CV holds its "$schema" only.
+    const bool namesTheSchema = root.value(QLatin1String("$schema")).toString().contains(QLatin1String("resume"));
+    if (!namesTheSchema &&
+        std::none_of(TopLevelKeys.begin(), TopLevelKeys.end(), [&](const QString &k) { return root.contains(k); })) {
         result.error = QStringLiteral("it is JSON, but not a JSON Resume: it has none of the parts \"basics\", "
                                       "\"work\", \"education\" and the others");
         return result;
@@ -572,7 +592,19 @@ ImportResult importJson(const QByteArray &json, CVDocument &doc)
     std::array<QStringList, FieldCount> texts;
     try {
         for (const Place &place : Places)
-            texts[int(place.field)] = importPlace(place, root);
+            texts[int(place.field)] = importPlace(place.path, place.shape, place.asTyped, root);
+        for (const ForeignPlace &place : ForeignPlaces) {
+            QStringList &lines = texts[int(place.field)];
+            const QStringList more = importPlace(place.path, place.shape, nullptr, root);
+            if (more.isEmpty())
+                continue;
+            if (place.join == F::Before)
+                lines = more + lines;
+            else if (place.join == F::After || lines.isEmpty())
+                lines += more;
+            else
+                lines.back() += QStringLiteral(", ") + more.join(QStringLiteral(", "));
+        }
     } catch (const ShapeError &e) {
         result.error = e.message;
         return result;

@@ -36,6 +36,17 @@ struct Place {
 
 extern const std::array<Place, FieldCount> Places;
 
+// What a JSON Resume from another program may hold beside a field's own place, read into the field
+// as well; the export writes none of these. Text or Entries only.
+struct ForeignPlace {
+    FieldId field;
+    const char *path;
+    Shape shape;
+    enum Join { Before, After, SameLine } join; // lines before or after the field's own, or its last line ", " these
+};
+
+extern const std::array<ForeignPlace, 7> ForeignPlaces;
+
 // The document as UTF-8 JSON, indented, ending with a line break. Empty fields are left out.
 QByteArray exportJson(const CVDocument &doc);
 
