@@ -530,8 +530,26 @@ QString fieldName(const Place &place)
 
 QString syntaxError(const QByteArray &json, const QJsonParseError &error)
 {
-    const qsizetype offset = std::clamp<qsizetype>(error.offset, 0, json.size());
-    const qsizetype lineStart = json.lastIndexOf('\n', offset - 1) + 1;
+    qsizetype offset = std::clamp<qsizetype>(error.offset, 0, json.size());
+    // For these errors Qt's parser has already read the character at fault: step back onto it,
+    // and onto the first byte of a character of several bytes.
+    switch (error.error) {
+    case QJsonParseError::IllegalValue:
+    case QJsonParseError::MissingObject:
+    case QJsonParseError::MissingNameSeparator:
+    case QJsonParseError::MissingValueSeparator:
+    case QJsonParseError::UnterminatedObject:
+    case QJsonParseError::UnterminatedArray:
+        if (offset > 0)
+            --offset;
+        while (offset > 0 && (json.at(offset) & 0xC0) == 0x80)
+            --offset;
+        break;
+    default:
+        break;
+    }
+    // lastIndexOf() searches from the end for a negative start.
+    const qsizetype lineStart = offset > 0 ? json.lastIndexOf('\n', offset - 1) + 1 : 0;
     const int line = int(json.left(lineStart).count('\n')) + 1;
     const int column = int(QString::fromUtf8(json.mid(lineStart, offset - lineStart)).toUcs4().size()) + 1;
     return QStringLiteral("it is not JSON (%1 at line %2, column %3)").arg(error.errorString()).arg(line).arg(column);

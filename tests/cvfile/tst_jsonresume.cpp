@@ -415,21 +415,24 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("empty file") << QByteArray() << "it is empty";
         QTest::newRow("blank lines") << QByteArray("\r\n  \n") << "it is empty";
-        // Qt's parser tells where it stopped, which may be just after the character at fault.
         QTest::newRow("plain text") << QByteArray("Dear reader,\nthis is no CV.\n")
-                                    << "it is not JSON (illegal value at line 1, column 2)";
+                                    << "it is not JSON (illegal value at line 1, column 1)";
         QTest::newRow("a CV file") << readBytes(fixture("cvfile/example.rsq"))
-                                   << "it is not JSON (illegal value at line 1, column 2)";
+                                   << "it is not JSON (illegal value at line 1, column 1)";
         QTest::newRow("comma before a brace") << QByteArray("{\n  \"basics\": {\"name\": \"x\",}\n}")
-                                              << "it is not JSON (object is missing after a comma at line 2, column 27)";
+                                              << "it is not JSON (object is missing after a comma at line 2, column 26)";
         QTest::newRow("column counts characters") << QByteArray("{\"basics\": {\"name\": \"\xC5\x81\xC3\xB3\" x}}")
-                                                  << "it is not JSON (unterminated object at line 1, column 27)";
+                                                  << "it is not JSON (unterminated object at line 1, column 26)";
+        QTest::newRow("at a character of two bytes") << QByteArray("[\"\xC5\x81\xC3\xB3\", \xC5\x81]")
+                                                     << "it is not JSON (illegal number at line 1, column 8)";
+        QTest::newRow("no colon") << QByteArray("{\"basics\" {}}")
+                                  << "it is not JSON (missing name separator at line 1, column 11)";
         QTest::newRow("cut short") << QByteArray("{\n\"work\": [\n{\"name\": \"A\"}")
-                                   << "it is not JSON (unterminated array at line 3, column 14)";
+                                   << "it is not JSON (unterminated array at line 3, column 13)";
         QTest::newRow("not UTF-8") << QByteArray("{\"basics\": {\"name\": \"\xE9\"}}")
                                    << "it is not JSON (invalid UTF8 string at line 1, column 22)";
         QTest::newRow("a list") << QByteArray("[{\"basics\": {}}]") << "it holds a list, where a JSON Resume has an object";
-        QTest::newRow("a number") << QByteArray("42") << "it is not JSON (illegal value at line 1, column 2)";
+        QTest::newRow("a number") << QByteArray("42") << "it is not JSON (illegal value at line 1, column 1)";
         QTest::newRow("another object")
             << QByteArray("{\"name\": \"resmora\", \"version\": \"1.0\"}")
             << "it is JSON, but not a JSON Resume: it has none of the parts \"basics\", \"work\", \"education\" and the others";
@@ -531,7 +534,7 @@ private slots:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("error");
         QTest::newRow("syntax") << QByteArray("{\n  \"basics\": {\"name\": \"x\",}\n}")
-                                << "it is not JSON (object is missing after a comma at line 2, column 27)";
+                                << "it is not JSON (object is missing after a comma at line 2, column 26)";
         QTest::newRow("shape") << QByteArray("[]") << "it holds a list, where a JSON Resume has an object";
     }
     void importCommandFailuresWriteNothing()

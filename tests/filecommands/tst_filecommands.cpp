@@ -830,12 +830,12 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("error");
         QTest::newRow("not JSON") << "cv.json" << QByteArray("{\n  \"basics\": {\"name\": \"x\",}\n}")
-                                  << "it is not JSON (object is missing after a comma at line 2, column 27)";
+                                  << "it is not JSON (object is missing after a comma at line 2, column 26)";
         QTest::newRow("other JSON") << "package.json" << QByteArray("{\"name\": \"resmora\"}")
                                     << "it is JSON, but not a JSON Resume: it has none of the parts \"basics\", "
                                        "\"work\", \"education\" and the others";
         QTest::newRow("a CV file") << "example.rsq" << readBytes(fixture("cvfile/example.rsq"))
-                                   << "it is not JSON (illegal value at line 1, column 2)";
+                                   << "it is not JSON (illegal value at line 1, column 1)";
         QTest::newRow("missing file") << "missing.json" << QByteArray()
                                       << "it cannot be opened (No such file or directory)";
     }
