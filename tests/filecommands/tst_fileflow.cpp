@@ -184,6 +184,10 @@ private slots:
         QCOMPARE(name()->text(), QString("Zo\u00eb O'Brien"));
         QCOMPARE(objective()->text(), QString("To lead a small team in a busy kitchen.\n\nOpen to relocation.\n"));
         QCOMPARE(Experience_unit->edit(FieldId::Date1_edit)->text(), QString("6/18 - now"));
+        // A highlight too long for the memo's width is shown on two lines.
+        TMemo *job = Experience_unit->memo(FieldId::Job1_memo);
+        QCOMPARE(hardLines(job->text()).size(), 3);
+        QVERIFY(job->displayedLines().size() > 3);
         QCOMPARE(active(), static_cast<TPage *>(Start_unit));
         QCOMPARE(Start_unit->Start_writing_button->text(), QString("Continue CV"));
         QCOMPARE(Main_screen->windowTitle(), QString("Resmora"));
