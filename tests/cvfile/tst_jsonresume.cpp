@@ -86,6 +86,26 @@ private slots:
         }
     }
 
+    // Every place is written and read: each field of a document whose fields all differ comes back.
+    void everyFieldComesBack()
+    {
+        MemoryDocument doc;
+        for (const FieldDef &f : Fields) {
+            const QString text = QStringLiteral("%1 %2").arg(QLatin1String(f.control)).arg(int(f.id));
+            if (f.kind == FieldKind::Memo) {
+                doc.appendLine(f.id, text);
+                doc.appendLine(f.id, "second line");
+            } else {
+                doc.setText(f.id, text.left(f.maxLength));
+            }
+        }
+        MemoryDocument back;
+        const ImportResult result = importJson(exportJson(doc), back);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        for (const FieldDef &f : Fields)
+            QCOMPARE(back.lines(f.id), doc.lines(f.id));
+    }
+
     // --- golden files ------------------------------------------------------------------------------
 
     void exportAsStored_data()
