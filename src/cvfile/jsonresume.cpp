@@ -438,12 +438,22 @@ QString asTypedText(const QJsonObject &root, const char *key)
     return textOf(asTyped.value(QLatin1String(key)), QStringLiteral("meta.%1.%2").arg(AsTypedKey, QLatin1String(key)));
 }
 
-QStringList noCarriageReturns(const QString &text)
+// A text with its line ends, whichever kind, as "\n".
+QString withLineFeeds(const QString &text)
 {
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return hardLines(t);
+    return t;
+}
+
+// Lines that may hold line breaks of their own, cut there: a memo line holds none.
+QStringList cutAtBreaks(const QStringList &lines)
+{
+    QStringList result;
+    for (const QString &line : lines)
+        result += withLineFeeds(line).split(QLatin1Char('\n'));
+    return result;
 }
 
 // A field's text read from a place: an edit's text, or a memo's lines.
@@ -453,9 +463,9 @@ QStringList importPlace(const char *path, Shape shape, const char *asTypedKey, c
     const QString where = pathText(steps, steps.size());
     switch (shape) {
     case S::Text:
-        return noCarriageReturns(textOf(valueAt(root, steps, steps.size()), where));
+        return hardLines(withLineFeeds(textOf(valueAt(root, steps, steps.size()), where)));
     case S::List:
-        return textsOf(arrayOf(valueAt(root, steps, steps.size()), where), where);
+        return cutAtBreaks(textsOf(arrayOf(valueAt(root, steps, steps.size()), where), where));
     case S::Entries: {
         const size_t last = steps.size() - 2; // the array's step
         const Step &array = steps[last];
@@ -465,7 +475,7 @@ QStringList importPlace(const char *path, Shape shape, const char *asTypedKey, c
         QStringList lines;
         for (int j = array.index; j < entries.size(); ++j)
             lines << entryLine(entries.at(j), array.key, steps.back().key, QStringLiteral("%1[%2]").arg(arrayWhere).arg(j));
-        return lines;
+        return cutAtBreaks(lines);
     }
     case S::Items: {
         const QString typed = asTypedText(root, asTypedKey);
@@ -637,7 +647,7 @@ ImportResult importJson(const QByteArray &json, CVDocument &doc)
             doc.appendLines(place.field, LineList(lines));
         } else {
             // A single-line field cannot hold a line break: the lines become one.
-            QString text = lines.join(QLatin1Char(' '));
+            const QString text = cutAtBreaks(lines).join(QLatin1Char(' '));
             cut = text.size() > max;
             doc.setText(place.field, cutTo(text, max));
         }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -407,6 +408,16 @@ private slots:
         // And a memo takes them all as line ends.
         QVERIFY(importJson(R"({"basics": {"summary": "a\r\nb\rc\nd\n"}})", doc).ok);
         QCOMPARE(doc.lines(FieldId::Profile_memo), QStringList({"a", "b", "c", "d"}));
+        // Wherever they come from: a list's item, an entry, an A-level, a date.
+        MemoryDocument more;
+        QVERIFY(importJson(R"({"work": [{"highlights": ["a\nb", "c"]}],
+                               "interests": [{"name": "d\r\ne"}],
+                               "education": [{}, {"courses": ["f\ng"]}],
+                               "meta": {"textsAsTyped": {"priorEmploymentDates": "h\ri"}}})", more).ok);
+        QCOMPARE(more.lines(FieldId::Job1_memo), QStringList({"a", "b", "c"}));
+        QCOMPARE(more.lines(FieldId::Interests_memo), QStringList({"d", "e"}));
+        QCOMPARE(more.text(FieldId::Alevels_edit), QString("f g"));
+        QCOMPARE(more.text(FieldId::Date2_edit), QString("h i"));
     }
 
     void numbersAndNullsAreTaken()
@@ -487,6 +498,49 @@ private slots:
         QVERIFY(!result.ok);
         QCOMPARE(result.error, error);
         QCOMPARE(cvFileOf(doc), before);
+    }
+
+    // Damaged JSON Resumes, made from the fixtures by a seeded random run: each is either refused
+    // with a reason, or imported into a document whose export imports and exports the same again.
+    void damagedInputIsRefusedOrRoundTrips_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::newRow("foreign") << "jsonresume/foreign.json";
+        QTest::newRow("dates, items and empty lines") << "jsonresume/full.json";
+    }
+    void damagedInputIsRefusedOrRoundTrips()
+    {
+        QFETCH(QString, json);
+        const QByteArray original = readBytes(fixture(json));
+        QRandomGenerator random(15);
+        const QByteArray pieces[] = {"\"", ",", "[", "]", "{", "}", ":", "null", "7", "\\n", "\"2019-04\"", "\xC5\x81"};
+        int refused = 0;
+        for (int round = 0; round < 1500; ++round) {
+            QByteArray damaged = original;
+            for (int k = 0, n = 1 + random.bounded(3); k < n; ++k) {
+                const int at = random.bounded(int(damaged.size()));
+                switch (random.bounded(3)) {
+                case 0: damaged.remove(at, 1 + random.bounded(8)); break;
+                case 1: damaged.insert(at, pieces[random.bounded(int(std::size(pieces)))]); break;
+                default: damaged[at] = char(random.bounded(256)); break;
+                }
+            }
+            MemoryDocument doc;
+            const ImportResult result = importJson(damaged, doc);
+            if (!result.ok) {
+                QVERIFY(!result.error.isEmpty());
+                ++refused;
+                continue;
+            }
+            const QByteArray exported = exportJson(doc);
+            MemoryDocument again;
+            const ImportResult second = importJson(exported, again);
+            QVERIFY2(second.ok, qPrintable(second.error));
+            QCOMPARE(second.cut, QStringList());
+            QCOMPARE(exportJson(again), exported);
+        }
+        // Both ways were taken.
+        QVERIFY(refused > 0 && refused < 1500);
     }
 
     void messages()
