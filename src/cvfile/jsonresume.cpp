@@ -219,103 +219,7 @@ QString sideText(const QString &iso, bool withMonth)
     return withMonth && !m.captured(2).isEmpty() ? m.captured(2) + QLatin1Char('/') + yy : yy;
 }
 
-// --- writing --------------------------------------------------------------------------------------
-
-// node with value placed under steps[i..]; missing objects and array entries are made, empty ones.
-QJsonValue placed(const QJsonValue &node, const std::vector<Step> &steps, size_t i, int index,
-                  const std::optional<QJsonValue> &value)
-{
-    if (i == steps.size())
-        return value ? *value : (node.isObject() ? node : QJsonValue(QJsonObject()));
-    const Step &s = steps[i];
-    QJsonObject object = node.toObject();
-    const int at = s.onwards ? index : s.index;
-    if (at < 0) {
-        object[s.key] = placed(object.value(s.key), steps, i + 1, index, value);
-    } else {
-        QJsonArray array = object.value(s.key).toArray();
-        while (array.size() <= at)
-            array.append(QJsonObject());
-        array[at] = placed(array.at(at), steps, i + 1, index, value);
-        object[s.key] = array;
-    }
-    return object;
-}
-
-void put(QJsonObject &root, const std::vector<Step> &steps, const QJsonValue &value, int index = -1)
-{
-    root = placed(root, steps, 0, index, value).toObject();
-}
-
-void putAsTyped(QJsonObject &root, const char *key, const QString &text)
-{
-    QJsonObject meta = root.value(QLatin1String("meta")).toObject();
-    QJsonObject asTyped = meta.value(AsTypedKey).toObject();
-    asTyped[QLatin1String(key)] = text;
-    meta[AsTypedKey] = asTyped;
-    root[QLatin1String("meta")] = meta;
-}
-
-void exportPlace(const Place &place, const CVDocument &doc, QJsonObject &root)
-{
-    const std::vector<Step> &steps = stepsOf(place.path);
-    switch (place.shape) {
-    case S::Text: {
-        const QString text = isMemo(place.field) ? memoText(memoLines(doc, place.field)) : doc.text(place.field);
-        if (!text.isEmpty())
-            put(root, steps, text);
-        break;
-    }
-    case S::List: {
-        const QStringList lines = memoLines(doc, place.field);
-        if (!lines.isEmpty())
-            put(root, steps, QJsonArray::fromStringList(lines));
-        break;
-    }
-    case S::Entries: {
-        // The entry's key, the last step, holds the line; an empty line is an empty entry.
-        std::vector<Step> entry(steps.begin(), steps.end() - 1);
-        const QStringList lines = memoLines(doc, place.field);
-        for (int j = 0; j < lines.size(); ++j) {
-            if (lines[j].isEmpty())
-                root = placed(root, entry, 0, entry.back().index + j, std::nullopt).toObject();
-            else
-                put(root, steps, lines[j], steps[steps.size() - 2].index + j);
-        }
-        break;
-    }
-    case S::Items: {
-        const QString text = doc.text(place.field);
-        const QStringList items = itemsOf(text);
-        if (!items.isEmpty())
-            put(root, steps, QJsonArray::fromStringList(items));
-        if (!text.isEmpty() && itemsText(items) != text)
-            putAsTyped(root, place.asTyped, text);
-        break;
-    }
-    case S::Years:
-    case S::MonthYears: {
-        const QString text = doc.text(place.field);
-        if (text.isEmpty())
-            break;
-        const DateRange range = parseDateRange(text);
-        if (range.parsed) {
-            std::vector<Step> date = steps;
-            date.push_back({QStringLiteral("startDate")});
-            put(root, date, range.start);
-            if (!range.end.isEmpty()) {
-                date.back().key = QStringLiteral("endDate");
-                put(root, date, range.end);
-            }
-        }
-        if (!range.parsed || dateRangeText(range.start, range.end, place.shape == S::MonthYears) != text)
-            putAsTyped(root, place.asTyped, text);
-        break;
-    }
-    }
-}
-
-// --- reading --------------------------------------------------------------------------------------
+// --- looking up -----------------------------------------------------------------------------------
 
 struct ShapeError {
     QString message;
@@ -393,6 +297,117 @@ QJsonValue valueAt(const QJsonObject &root, const std::vector<Step> &steps, size
     }
     return node;
 }
+
+// --- writing --------------------------------------------------------------------------------------
+
+// node with value placed under steps[i..]; missing objects and array entries are made, empty ones.
+QJsonValue placed(const QJsonValue &node, const std::vector<Step> &steps, size_t i, int index,
+                  const std::optional<QJsonValue> &value)
+{
+    if (i == steps.size())
+        return value ? *value : (node.isObject() ? node : QJsonValue(QJsonObject()));
+    const Step &s = steps[i];
+    QJsonObject object = node.toObject();
+    const int at = s.onwards ? index : s.index;
+    if (at < 0) {
+        object[s.key] = placed(object.value(s.key), steps, i + 1, index, value);
+    } else {
+        QJsonArray array = object.value(s.key).toArray();
+        while (array.size() <= at)
+            array.append(QJsonObject());
+        array[at] = placed(array.at(at), steps, i + 1, index, value);
+        object[s.key] = array;
+    }
+    return object;
+}
+
+void put(QJsonObject &root, const std::vector<Step> &steps, const QJsonValue &value, int index = -1)
+{
+    root = placed(root, steps, 0, index, value).toObject();
+}
+
+void putAsTyped(QJsonObject &root, const char *key, const QString &text)
+{
+    QJsonObject meta = root.value(QLatin1String("meta")).toObject();
+    QJsonObject asTyped = meta.value(AsTypedKey).toObject();
+    asTyped[QLatin1String(key)] = text;
+    meta[AsTypedKey] = asTyped;
+    root[QLatin1String("meta")] = meta;
+}
+
+void exportPlace(const Place &place, const CVDocument &doc, QJsonObject &root)
+{
+    const std::vector<Step> &steps = stepsOf(place.path);
+    switch (place.shape) {
+    case S::Text: {
+        const QString text = isMemo(place.field) ? memoText(memoLines(doc, place.field)) : doc.text(place.field);
+        if (!text.isEmpty())
+            put(root, steps, text);
+        break;
+    }
+    case S::List: {
+        const QStringList lines = memoLines(doc, place.field);
+        if (!lines.isEmpty())
+            put(root, steps, QJsonArray::fromStringList(lines));
+        break;
+    }
+    case S::Entries: {
+        // The entry's key, the last step, holds the line; an empty line is an empty entry. The
+        // array is put together once, so that a memo of many lines costs no more than its lines.
+        const QStringList lines = memoLines(doc, place.field);
+        if (lines.isEmpty())
+            break;
+        std::vector<Step> arraySteps(steps.begin(), steps.end() - 1);
+        const int first = arraySteps.back().index;
+        arraySteps.back().index = -1;
+        arraySteps.back().onwards = false;
+        QJsonArray entries = valueAt(root, arraySteps, arraySteps.size()).toArray();
+        while (entries.size() < first)
+            entries.append(QJsonObject());
+        for (int j = 0; j < lines.size(); ++j) {
+            QJsonObject entry;
+            if (!lines[j].isEmpty())
+                entry[steps.back().key] = lines[j];
+            if (first + j < entries.size())
+                entries[first + j] = entry;
+            else
+                entries.append(entry);
+        }
+        put(root, arraySteps, entries);
+        break;
+    }
+    case S::Items: {
+        const QString text = doc.text(place.field);
+        const QStringList items = itemsOf(text);
+        if (!items.isEmpty())
+            put(root, steps, QJsonArray::fromStringList(items));
+        if (!text.isEmpty() && itemsText(items) != text)
+            putAsTyped(root, place.asTyped, text);
+        break;
+    }
+    case S::Years:
+    case S::MonthYears: {
+        const QString text = doc.text(place.field);
+        if (text.isEmpty())
+            break;
+        const DateRange range = parseDateRange(text);
+        if (range.parsed) {
+            std::vector<Step> date = steps;
+            date.push_back({QStringLiteral("startDate")});
+            put(root, date, range.start);
+            if (!range.end.isEmpty()) {
+                date.back().key = QStringLiteral("endDate");
+                put(root, date, range.end);
+            }
+        }
+        if (!range.parsed || dateRangeText(range.start, range.end, place.shape == S::MonthYears) != text)
+            putAsTyped(root, place.asTyped, text);
+        break;
+    }
+    }
+}
+
+// --- reading --------------------------------------------------------------------------------------
 
 QStringList textsOf(const QJsonArray &array, const QString &where)
 {
