@@ -2,6 +2,7 @@
 
 #include "bounds.h"
 #include "cvformat.h"
+#include "jsonresume.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -242,4 +243,76 @@ void FileCommands::BackupCV()
         throw EResmoraError(e.Message);
     }
     CVState = csBackedUp;
+}
+
+// --- JSON Resume ------------------------------------------------------------------------------------
+
+TFileDialog FileCommands::jsonResumeDialog(TFileDialog::Kind kind)
+{
+    TFileDialog dlg;
+    dlg.kind = kind;
+    dlg.Title = kind == TFileDialog::Save ? QStringLiteral("Export as JSON Resume") : QStringLiteral("Import JSON Resume");
+    dlg.Filter = QStringLiteral("JSON Resume Files|*.json|All Files|*.*");
+    if (kind == TFileDialog::Save) {
+        dlg.DefaultExt = QStringLiteral("*.json");
+        dlg.OverwritePrompt = true;
+    }
+    return dlg;
+}
+
+void FileCommands::Item_ExportJsonClick()
+{
+    // The dialog offers the CV file's own name with ".json"; an untitled CV offers none.
+    const QString cv = currentFileName();
+    const QFileInfo cvInfo(cv);
+    ExportJson_Dialog.FileName =
+        cv.isEmpty() ? QString() : cvInfo.path() + QLatin1Char('/') + cvInfo.completeBaseName() + QStringLiteral(".json");
+    // A file that cannot be written is told and the dialog comes again, until a write or a cancel.
+    for (;;) {
+        if (!executeFileDialog(m_desktop, ExportJson_Dialog))
+            return;
+        try {
+            JsonResume::exportJsonFile(m_host.document(), ExportJson_Dialog.FileName);
+            return;
+        } catch (const EFileError &e) {
+            m_desktop.messageBeep(MB_ICONQUESTION);
+            m_desktop.messageDlg(errorBoxText(e.Message), mtError, mbOK);
+        }
+    }
+}
+
+void FileCommands::Item_ImportJsonClick()
+{
+    if (askToSave(false) == Answer::Other)
+        CVState = csSaved;
+    // A file that cannot be imported is told and the dialog comes again, showing its name.
+    for (;;) {
+        if (!executeFileDialog(m_desktop, ImportJson_Dialog))
+            return;
+        // The file is read whole before the document is touched, so a failure changes nothing.
+        MemoryDocument imported;
+        const QString path = ImportJson_Dialog.FileName;
+        const JsonResume::ImportResult result = JsonResume::importJsonFile(path, imported);
+        if (!result.ok) {
+            m_desktop.messageBeep(MB_ICONQUESTION);
+            m_desktop.messageDlg(JsonResume::importErrorText(QFileInfo(path).fileName(), result.error), mtError, mbOK);
+            continue;
+        }
+        Item_NewCVClick();
+        CVDocument &doc = m_host.document();
+        for (const FieldDef &f : Fields) {
+            if (f.kind == FieldKind::Memo)
+                doc.appendLines(f.id, imported.lineList(f.id));
+            else
+                doc.setText(f.id, imported.text(f.id));
+        }
+        ImportJson_Dialog.FileName.clear();
+        m_host.runCompleteMonitors();
+        m_host.setStartButtonCaption(QStringLiteral("Continue CV"));
+        m_host.showStartScreen();
+        CVState = csModified;
+        if (!result.cut.isEmpty())
+            m_desktop.messageDlg(JsonResume::cutFieldsText(result.cut), mtInformation, mbOK);
+        return;
+    }
 }

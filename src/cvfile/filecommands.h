@@ -46,6 +46,16 @@ public:
     TFileDialog OpenFile_Dialog;
     LineBuffer Save_memo;
 
+    // JSON Resume. Export writes the document to a file that the user names and changes nothing
+    // else. Import asks about unsaved changes as Open does, then fills the document from the file:
+    // the CV is then untitled and modified. A file that cannot be imported is named in an error box
+    // and changes nothing; text cut to fit its field is told once.
+    void Item_ExportJsonClick();
+    void Item_ImportJsonClick();
+    TFileDialog ExportJson_Dialog = jsonResumeDialog(TFileDialog::Save);
+    TFileDialog ImportJson_Dialog = jsonResumeDialog(TFileDialog::Open);
+    static TFileDialog jsonResumeDialog(TFileDialog::Kind kind);
+
     static constexpr const char *SaveQuestion = "Do you want to save the changes you made to your CV?";
     static constexpr const char *OpenFailed = "The Filename Does Not Exist Or Is In Use. Please Try Again.";
     static constexpr const char *SaveFailed = "The Filename Is ReadOnly. Please Try Again.";

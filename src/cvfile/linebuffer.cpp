@@ -277,3 +277,9 @@ void LineBuffer::SaveToFile(const QString &path, bool finalLineBreak, Links link
 {
     writeFileSafely(path, links, [&](const ByteSink &sink) { return writeLines(m_lines, finalLineBreak, sink); });
 }
+
+void saveBytesToFile(const QString &path, const QByteArray &bytes)
+{
+    writeFileSafely(path, LineBuffer::Links::FollowOwn,
+                    [&](const ByteSink &sink) { return sink(bytes.constData(), bytes.size()); });
+}

@@ -72,3 +72,6 @@ private:
     // The file's text is decoded once; its lines are spans of it.
     LineList m_lines;
 };
+
+// Writes bytes to a file as SaveToFile writes lines: safely, with the same errors.
+void saveBytesToFile(const QString &path, const QByteArray &bytes);

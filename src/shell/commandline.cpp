@@ -1,7 +1,10 @@
 #include "commandline.h"
 
+#include "jsonresumecli.h"
+
 #include <QCommandLineParser>
 #include <QDir>
+#include <QTextStream>
 
 #include <cstdio>
 
@@ -84,9 +87,21 @@ CommandLine parseCommandLine(const QStringList &args, const QString &cwd)
         QStringLiteral("desktop-start"),
         QStringLiteral("Starts in the folder Resmora inside your documents folder (made when it is "
                        "missing) instead of the current folder, as the desktop menu starts it."));
+    const QCommandLineOption exportJson(
+        QStringLiteral("export-json"),
+        QStringLiteral("Writes the CV file as a JSON Resume to OUT.json, or to standard output when "
+                       "OUT.json is left out, and ends: resmora --export-json CV.RSQ [OUT.json]"),
+        QStringLiteral("CV.RSQ"));
+    const QCommandLineOption importJson(
+        QStringLiteral("import-json"),
+        QStringLiteral("Writes the JSON Resume as the CV file OUT.RSQ and ends: "
+                       "resmora --import-json IN.json OUT.RSQ"),
+        QStringLiteral("IN.json"));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(desktopStart);
+    parser.addOption(exportJson);
+    parser.addOption(importJson);
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A CV file to open at start-up."),
                                  QStringLiteral("[FILE]"));
 
@@ -107,13 +122,30 @@ CommandLine parseCommandLine(const QStringList &args, const QString &cwd)
         return result;
     }
     const QStringList files = parser.positionalArguments();
+    const auto absolute = [&cwd](const QString &name) { return QDir::cleanPath(QDir(cwd).absoluteFilePath(name)); };
+    // The JSON Resume commands take their second file where FILE would stand.
+    if (parser.isSet(exportJson) && parser.isSet(importJson))
+        return failed(QStringLiteral("--export-json and --import-json cannot be given together."));
+    if (parser.isSet(exportJson) || parser.isSet(importJson)) {
+        const bool exporting = parser.isSet(exportJson);
+        const QString input = parser.value(exporting ? exportJson : importJson);
+        if (files.size() > 1 || (!exporting && files.isEmpty()))
+            return failed(exporting ? QStringLiteral("Usage: resmora --export-json CV.RSQ [OUT.json].")
+                                    : QStringLiteral("Usage: resmora --import-json IN.json OUT.RSQ."));
+        if (input.isEmpty() || (!files.isEmpty() && files.first().isEmpty()))
+            return failed(QStringLiteral("A file name is empty."));
+        result.action = exporting ? CommandLine::Action::ExportJson : CommandLine::Action::ImportJson;
+        result.input = absolute(input);
+        result.output = files.isEmpty() ? QString() : absolute(files.first());
+        return result;
+    }
     if (files.size() > 1)
         return failed(QStringLiteral("Only one FILE can be opened."));
     if (files.size() == 1) {
         if (files.first().isEmpty())
             return failed(QStringLiteral("The FILE name is empty."));
         // Taken against the folder the program was started in, before anything moves it.
-        result.file = QDir::cleanPath(QDir(cwd).absoluteFilePath(files.first()));
+        result.file = absolute(files.first());
     }
     result.desktopStart = parser.isSet(desktopStart);
     return result;
@@ -138,6 +170,13 @@ int runWithoutWindow(const CommandLine &commandLine)
     case CommandLine::Action::Error:
         std::fprintf(stderr, "%s\n", text.constData());
         return 2;
+    case CommandLine::Action::ExportJson:
+    case CommandLine::Action::ImportJson: {
+        QTextStream err(stderr);
+        return commandLine.action == CommandLine::Action::ExportJson
+                   ? exportJsonCommand(commandLine.input, commandLine.output, err)
+                   : importJsonCommand(commandLine.input, commandLine.output, err);
+    }
     case CommandLine::Action::Window:
         break;
     }

@@ -6,7 +6,7 @@
 
 struct CommandLine {
     // What main() runs. Everything but Window ends without creating an application object.
-    enum class Action { Window, Help, Version, Error };
+    enum class Action { Window, Help, Version, Error, ExportJson, ImportJson };
     Action action = Action::Window;
     // The CV file to open at start-up, made absolute against the folder the program started in;
     // empty when none was given.
@@ -15,6 +15,10 @@ struct CommandLine {
     bool desktopStart = false;
     // Help or version for standard output, or the one-line error for standard error.
     QString text;
+    // ExportJson: the CV file, and the JSON file (empty for standard output). ImportJson: the JSON
+    // file, and the CV file to write. Both made absolute like FILE.
+    QString input;
+    QString output;
 };
 
 // args: the program's arguments, its own name first. cwd: the folder a relative FILE is taken from.
@@ -25,5 +29,5 @@ CommandLine parseCommandLine(const QStringList &args, const QString &cwd);
 QStringList argumentsOf(int argc, char **argv);
 
 // Runs an action that needs no window and returns the exit status: 0 for help and version, 2 for
-// a wrong command line.
+// a wrong command line, and the JSON Resume commands' own status.
 int runWithoutWindow(const CommandLine &commandLine);

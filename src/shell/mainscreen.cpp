@@ -187,6 +187,10 @@ void TMain_screen::createMenus()
                           &TMain_screen::Item_SaveCVClick, pic(M::SaveCV));
     Item_SaveCVAs = addItem(File_menu, "Item_SaveCVAs", "Save CV &As...", {}, &TMain_screen::Item_SaveCVAsClick,
                             pic(M::SaveCVAs));
+    Item_ExportJson = addItem(File_menu, "Item_ExportJson", "&Export as JSON Resume...", {},
+                              &TMain_screen::Item_ExportJsonClick);
+    Item_ImportJson = addItem(File_menu, "Item_ImportJson", "&Import JSON Resume...", {},
+                              &TMain_screen::Item_ImportJsonClick);
     Seperator1 = separator(File_menu, "Seperator1");
     Item_Exit = addItem(File_menu, "Item_Exit", "E&xit", {}, &TMain_screen::Item_ExitClick, pic(M::Exit));
 
@@ -547,6 +551,8 @@ void TMain_screen::Item_OpenCVClick() { m_files->Item_OpenCVClick(); }
 void TMain_screen::OpenCVFile(const QString &path) { m_files->OpenCVFile(path); }
 void TMain_screen::Item_SaveCVClick() { m_files->Item_SaveCVClick(); }
 void TMain_screen::Item_SaveCVAsClick() { m_files->Item_SaveCVAsClick(); }
+void TMain_screen::Item_ExportJsonClick() { m_files->Item_ExportJsonClick(); }
+void TMain_screen::Item_ImportJsonClick() { m_files->Item_ImportJsonClick(); }
 void TMain_screen::BackupCV() { m_files->BackupCV(); }
 QString TMain_screen::currentFileName() const { return m_files->currentFileName(); }
 void TMain_screen::BuildCv_buttonClick() { m_builder->BuildCv_buttonClick(); }

@@ -48,6 +48,8 @@ public:
     void OpenCVFile(const QString &path);
     void Item_SaveCVClick() override;
     void Item_SaveCVAsClick();
+    void Item_ExportJsonClick();
+    void Item_ImportJsonClick();
     void Item_ExitClick();
     void Item_StartScreenClick();
     void Profile_crossClick();
@@ -108,6 +110,7 @@ public:
 
     QMenu *File_menu, *Edit_menu, *View_menu, *Help_menu, *PopupMenu;
     QAction *Item_NewCV, *Item_OpenCV, *Item_SaveCV, *Item_SaveCVAs, *Seperator1, *Item_Exit;
+    QAction *Item_ExportJson, *Item_ImportJson;
     QAction *Item_Undo, *Seperator2, *Item_Cut, *Item_Copy, *Item_Paste, *Item_Delete, *Seperator3,
         *Item_SelectAll;
     QAction *Item_StartScreen, *Item_Profile, *Item_PersonalDetails, *Item_Education, *Item_Experience,

@@ -3,6 +3,7 @@
 #include "bounds.h"
 #include "cvformat.h"
 #include "filecommands.h"
+#include "jsonresume.h"
 #include "scripteddesktop.h"
 
 #include <QDir>
@@ -118,6 +119,11 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QString fixture(const QString &name)
+{
+    return QStringLiteral(FIXTURES_DIR "/") + name;
 }
 
 QByteArray fileImage(const CVDocument &doc)
@@ -954,6 +960,162 @@ private slots:
         QVERIFY2(log().first().startsWith("error ") && log().first().contains("symbolic link"), qPrintable(log().first()));
         QCOMPARE(readBytes(victim), QByteArray("years of work"));
         QCOMPARE(CVState, csModified);
+    }
+
+    // --- JSON Resume ------------------------------------------------------------------------------
+
+    void jsonDialogsAsDesigned()
+    {
+        const TFileDialog &exporting = files->ExportJson_Dialog;
+        QCOMPARE(exporting.kind, TFileDialog::Save);
+        QCOMPARE(exporting.Title, QString("Export as JSON Resume"));
+        QCOMPARE(exporting.Filter, QString("JSON Resume Files|*.json|All Files|*.*"));
+        QCOMPARE(exporting.DefaultExt, QString("*.json"));
+        QVERIFY(exporting.OverwritePrompt);
+        const TFileDialog &importing = files->ImportJson_Dialog;
+        QCOMPARE(importing.kind, TFileDialog::Open);
+        QCOMPARE(importing.Title, QString("Import JSON Resume"));
+        QCOMPARE(importing.Filter, exporting.Filter);
+        QCOMPARE(importing.FileName, QString());
+    }
+
+    void importFillsTheDocumentUntitledAndModified()
+    {
+        const QString p = example();
+        desk->dialogAnswers = {p, fixture("jsonresume/foreign.json")};
+        files->Item_OpenCVClick();
+        log().clear();
+        files->Item_ImportJsonClick();
+        const QString cut = JsonResume::cutFieldsText({"Objective And Profile: Profile", "Personal Details: Phone No."});
+        QCOMPARE(log(), QStringList() << "dialog open " << NewSteps << "host monitors" << "host button Continue CV"
+                                      << "host start screen" << "box information ok " + cut);
+        QCOMPARE(fileImage(doc()), readBytes(fixture("jsonresume/foreign.rsq")));
+        QCOMPARE(files->currentFileName(), QString());
+        QCOMPARE(files->ImportJson_Dialog.FileName, QString());
+        QCOMPARE(host->caption, QString("Resmora"));
+        QCOMPARE(host->buttonCaption, QString("Continue CV"));
+        QCOMPARE(CVState, csModified);
+        // Modified: the next page change writes the backup, and New asks first.
+        files->BackupCV();
+        QCOMPARE(readBytes(files->backupPath()), fileImage(doc()));
+    }
+
+    void importAsksAboutUnsavedChangesAsOpenDoes_data()
+    {
+        QTest::addColumn<QList<TModalResult>>("answers");
+        QTest::addColumn<QList<std::optional<QString>>>("dialogs");
+        QTest::addColumn<QStringList>("expected");
+        const QString json = fixture("jsonresume/example.json");
+        const QStringList filled = QStringList() << "host monitors" << "host button Continue CV" << "host start screen";
+        QTest::newRow("No, then a file") << QList<TModalResult>{mrNo} << QList<std::optional<QString>>{json}
+                                         << (QStringList() << "box warning yesno " + Question << "dialog open "
+                                                           << NewSteps << filled);
+        QTest::newRow("Yes, save cancelled, then a file: New asks again with sound")
+            << QList<TModalResult>{mrYes, mrNo} << QList<std::optional<QString>>{std::nullopt, json}
+            << (QStringList() << "box warning yesno " + Question << "dialog save " << "dialog open "
+                              << AskWithSound << NewSteps << filled);
+        QTest::newRow("No, then cancel") << QList<TModalResult>{mrNo} << QList<std::optional<QString>>{std::nullopt}
+                                         << QStringList({"box warning yesno " + Question, "dialog open "});
+    }
+    void importAsksAboutUnsavedChangesAsOpenDoes()
+    {
+        QFETCH(QList<TModalResult>, answers);
+        QFETCH(QList<std::optional<QString>>, dialogs);
+        QFETCH(QStringList, expected);
+        type(FieldId::Name_edit, "Unsaved");
+        desk->answers = answers;
+        desk->dialogAnswers = dialogs;
+        files->Item_ImportJsonClick();
+        QCOMPARE(log(), expected);
+        QCOMPARE(desk->dialogsShown.last().Title, QString("Import JSON Resume"));
+        const bool imported = dialogs.last().has_value();
+        QCOMPARE(doc().text(FieldId::Name_edit), QString(imported ? "A. Sample" : "Unsaved"));
+        QCOMPARE(CVState, imported ? csModified : csSaved);
+    }
+
+    void importOfABadFileChangesNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("not JSON") << "cv.json" << QByteArray("{\n  \"basics\": {\"name\": \"x\",}\n}")
+                                  << "it is not JSON (object is missing after a comma at line 2, column 26)";
+        QTest::newRow("other JSON") << "package.json" << QByteArray("{\"name\": \"resmora\"}")
+                                    << "it is JSON, but not a JSON Resume: it has none of the parts \"basics\", "
+                                       "\"work\", \"education\" and the others";
+        QTest::newRow("a CV file") << "example.rsq" << readBytes(fixture("cvfile/example.rsq"))
+                                   << "it is not JSON (illegal value at line 1, column 1)";
+        QTest::newRow("missing file") << "missing.json" << QByteArray()
+                                      << "it cannot be opened (No such file or directory)";
+    }
+    void importOfABadFileChangesNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, error);
+        const QString opened = example();
+        desk->dialogAnswers = {opened};
+        files->Item_OpenCVClick();
+        const QByteArray before = fileImage(doc());
+        const QString bad = path("sub/" + name);
+        QVERIFY(QDir().mkpath(path("sub")));
+        if (name != "missing.json")
+            QVERIFY(writeBytes(bad, bytes));
+        log().clear();
+        desk->dialogAnswers = {bad, std::nullopt};
+        files->Item_ImportJsonClick();
+        QCOMPARE(log(), QStringList() << "dialog open "
+                                      << "beep question" << "box error ok " + JsonResume::importErrorText(name, error)
+                                      << "dialog open " + bad);
+        QCOMPARE(fileImage(doc()), before);
+        QCOMPARE(files->currentFileName(), opened);
+        QCOMPARE(host->caption, QString("Resmora - example.rsq"));
+        QCOMPARE(CVState, csSaved);
+    }
+
+    void exportWritesTheDocumentAndChangesNothingElse()
+    {
+        const QString p = example();
+        desk->dialogAnswers = {p};
+        files->Item_OpenCVClick();
+        type(FieldId::Phone_edit, "0113 496 0000");
+        const QString out = path("exported/cv.json");
+        QVERIFY(QDir().mkpath(path("exported")));
+        desk->dialogAnswers = {out};
+        log().clear();
+        files->Item_ExportJsonClick();
+        // The dialog offers the CV's own name with ".json".
+        QCOMPARE(log(), QStringList("dialog save " + path("example.json")));
+        QCOMPARE(readBytes(out), JsonResume::exportJson(doc()));
+        QVERIFY(readBytes(out).contains("\"phone\": \"0113 496 0000\""));
+        QCOMPARE(files->currentFileName(), p);
+        QCOMPARE(host->caption, QString("Resmora - example.rsq"));
+        QCOMPARE(CVState, csModified);
+        QVERIFY(!QFile::exists(files->backupPath()));
+    }
+
+    void exportOfAnUntitledCVOffersNoNameAndCancelWritesNothing()
+    {
+        type(FieldId::Name_edit, "Ann");
+        desk->dialogAnswers = {std::nullopt};
+        files->Item_ExportJsonClick();
+        QCOMPARE(log(), QStringList("dialog save "));
+        QCOMPARE(entries(), QStringList());
+        QCOMPARE(CVState, csModified);
+    }
+
+    void exportThatCannotBeWrittenIsToldAndAskedAgain()
+    {
+        const QString readOnly = path("old.json");
+        QVERIFY(writeBytes(readOnly, "old"));
+        QVERIFY(QFile::setPermissions(readOnly, QFile::ReadOwner));
+        desk->dialogAnswers = {readOnly, std::nullopt};
+        files->Item_ExportJsonClick();
+        QCOMPARE(log(), QStringList() << "dialog save "
+                                      << "beep question"
+                                      << "box error ok Cannot create file \"" + readOnly + "\". The file is read-only."
+                                      << "dialog save " + readOnly);
+        QCOMPARE(readBytes(readOnly), QByteArray("old"));
     }
 };
 

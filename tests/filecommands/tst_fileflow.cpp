@@ -115,6 +115,8 @@ private slots:
         QTest::newRow("Open CV...") << "Item_OpenCV" << 0 << "dialog open ";
         QTest::newRow("Save CV") << "Item_SaveCV" << 0 << "dialog save ";
         QTest::newRow("Save CV As...") << "Item_SaveCVAs" << 0 << "dialog save ";
+        QTest::newRow("Export as JSON Resume...") << "Item_ExportJson" << 0 << "dialog save ";
+        QTest::newRow("Import JSON Resume...") << "Item_ImportJson" << 0 << "dialog open ";
     }
 
     void keysAndMenuItemsRunTheCommands()
@@ -230,6 +232,36 @@ private slots:
         QCOMPARE(Main_screen->StartDir, app.startDir.path());
         QCOMPARE(name()->text(), readable ? QString("A. Sample") : QString());
         QCOMPARE(CVState, csSaved);
+    }
+
+    // The pages hold a JSON Resume imported through the menu, and give it back unchanged: the
+    // export takes the lines that were typed, whatever the memos' widths wrap.
+    void importFillsThePagesAndExportGivesItBack()
+    {
+        const QString json = QStringLiteral(FIXTURES_DIR "/jsonresume/full.json");
+        app.desktop.dialogAnswers = {json};
+        Main_screen->Item_ImportJson->trigger();
+        idle();
+        QCOMPARE(log(), QStringList("dialog open "));
+        QCOMPARE(name()->text(), QString("Zo\u00eb O'Brien"));
+        QCOMPARE(objective()->text(), QString("To lead a small team in a busy kitchen.\n\nOpen to relocation.\n"));
+        QCOMPARE(Experience_unit->edit(FieldId::Date1_edit)->text(), QString("6/18 - now"));
+        // A highlight too long for the memo's width is shown on two lines.
+        TMemo *job = Experience_unit->memo(FieldId::Job1_memo);
+        QCOMPARE(hardLines(job->text()).size(), 3);
+        QVERIFY(job->displayedLines().size() > 3);
+        QCOMPARE(active(), static_cast<TPage *>(Start_unit));
+        QCOMPARE(Start_unit->Start_writing_button->text(), QString("Continue CV"));
+        QCOMPARE(Main_screen->windowTitle(), QString("Resmora"));
+        QCOMPARE(Main_screen->currentFileName(), QString());
+        QCOMPARE(CVState, csModified);
+
+        const QString out = app.startDir.filePath("out.json");
+        app.desktop.dialogAnswers = {out};
+        Main_screen->Item_ExportJson->trigger();
+        idle();
+        QCOMPARE(readBytes(out), readBytes(json));
+        QCOMPARE(CVState, csModified);
     }
 
     void backupAtPageChangesWhileModified()

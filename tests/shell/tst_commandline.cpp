@@ -64,6 +64,48 @@ private slots:
             QCOMPARE(c.text, QString());
     }
 
+    void jsonCommands_data()
+    {
+        using A = CommandLine::Action;
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<CommandLine::Action>("action");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("textHas");
+        QTest::newRow("export to standard output") << QStringList{"--export-json", "cv.RSQ"} << A::ExportJson
+                                                   << "/home/ann/cv.RSQ" << "" << "";
+        QTest::newRow("export to a file") << QStringList{"--export-json", "cv.RSQ", "../out.json"} << A::ExportJson
+                                          << "/home/ann/cv.RSQ" << "/home/out.json" << "";
+        QTest::newRow("export, option last") << QStringList{"out.json", "--export-json=/d/cv.rsq"} << A::ExportJson
+                                             << "/d/cv.rsq" << "/home/ann/out.json" << "";
+        QTest::newRow("import") << QStringList{"--import-json", "in.json", "/d/cv.rsq"} << A::ImportJson
+                                << "/home/ann/in.json" << "/d/cv.rsq" << "";
+        QTest::newRow("export without its CV file") << QStringList{"--export-json"} << A::Error << "" << ""
+                                                    << "Missing value after '--export-json'.";
+        QTest::newRow("export with two outputs") << QStringList{"--export-json", "a.rsq", "b.json", "c.json"}
+                                                 << A::Error << "" << "" << "--export-json CV.RSQ [OUT.json]";
+        QTest::newRow("import without its CV file") << QStringList{"--import-json", "in.json"} << A::Error << ""
+                                                    << "" << "--import-json IN.json OUT.RSQ";
+        QTest::newRow("both") << QStringList{"--import-json", "in.json", "--export-json", "cv.rsq", "x"}
+                              << A::Error << "" << "" << "cannot be given together";
+        QTest::newRow("empty name") << QStringList{"--import-json", "", "x.rsq"} << A::Error << "" << ""
+                                    << "empty";
+    }
+    void jsonCommands()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(CommandLine::Action, action);
+        QFETCH(QString, input);
+        QFETCH(QString, output);
+        QFETCH(QString, textHas);
+        const CommandLine c = parseCommandLine(QStringList{"/usr/bin/resmora"} + args, "/home/ann");
+        QCOMPARE(c.action, action);
+        QCOMPARE(c.input, input);
+        QCOMPARE(c.output, output);
+        QCOMPARE(c.file, QString());
+        QVERIFY2(c.text.contains(textHas), qPrintable(c.text));
+    }
+
     // The program itself, with no display and no platform chosen: nothing may need a window.
     void runsWithoutDisplay_data()
     {
@@ -75,6 +117,10 @@ private slots:
         QTest::newRow("--version") << QStringList{"--version"} << 0 << "Resmora " RESMORA_VERSION "\n" << "";
         QTest::newRow("unknown option") << QStringList{"--frobnicate", "cv.rsq"} << 2 << ""
                                         << "resmora: Unknown option 'frobnicate'. Try 'resmora --help'.\n";
+        QTest::newRow("--export-json to standard output")
+            << QStringList{"--export-json", FIXTURES_DIR "/cvfile/example.rsq"} << 0 << "{\n" << "";
+        QTest::newRow("--export-json of a missing file")
+            << QStringList{"--export-json", "/nonexistent/cv.rsq"} << 1 << "" << "";
     }
     void runsWithoutDisplay()
     {
@@ -97,7 +143,10 @@ private slots:
             QVERIFY2(stdOut.startsWith(out), qPrintable(stdOut));
         else
             QCOMPARE(stdOut, out);
-        QCOMPARE(stdErr, err);
+        if (status == 1)
+            QVERIFY2(stdErr.startsWith("resmora: ") && stdErr.count('\n') == 1, qPrintable(stdErr));
+        else
+            QCOMPARE(stdErr, err);
     }
 
     // The program's start folder: the current folder from a terminal, the per-user folder with

@@ -127,6 +127,8 @@ private slots:
         QTest::newRow("open") << "Item_OpenCV" << "&Open CV..." << "Ctrl+O" << true;
         QTest::newRow("save") << "Item_SaveCV" << "&Save CV" << "Ctrl+S" << true;
         QTest::newRow("save as") << "Item_SaveCVAs" << "Save CV &As..." << "" << true;
+        QTest::newRow("export json") << "Item_ExportJson" << "&Export as JSON Resume..." << "" << false;
+        QTest::newRow("import json") << "Item_ImportJson" << "&Import JSON Resume..." << "" << false;
         QTest::newRow("exit") << "Item_Exit" << "E&xit" << "" << true;
         QTest::newRow("undo") << "Item_Undo" << "&Undo" << "Ctrl+Z" << true;
         QTest::newRow("cut") << "Item_Cut" << "Cu&t" << "Ctrl+X" << true;
@@ -161,6 +163,15 @@ private slots:
         QCOMPARE(action->text(), caption);
         QCOMPARE(action->shortcut().toString(), shortcut);
         QCOMPARE(!action->icon().isNull(), picture);
+    }
+
+    void fileMenuInOrder()
+    {
+        QStringList names;
+        for (QAction *item : Main_screen->File_menu->actions())
+            names << item->objectName();
+        QCOMPARE(names, QStringList({"Item_NewCV", "Item_OpenCV", "Item_SaveCV", "Item_SaveCVAs", "Item_ExportJson",
+                                     "Item_ImportJson", "Seperator1", "Item_Exit"}));
     }
 
     void sectionButtonsAsDesigned()

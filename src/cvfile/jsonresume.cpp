@@ -1,0 +1,745 @@
+#include "jsonresume.h"
+
+#include "linebuffer.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace JsonResume {
+
+using enum FieldId;
+using S = Shape;
+
+// field, path, shape, key under meta.textsAsTyped, group on the page
+const std::array<Place, FieldCount> Places = {{
+    {Objective_memo, "meta.objective", S::Text, nullptr, nullptr},
+    {Profile_memo, "basics.summary", S::Text, nullptr, nullptr},
+
+    {Name_edit, "basics.name", S::Text, nullptr, nullptr},
+    {Phone_edit, "basics.phone", S::Text, nullptr, nullptr},
+    {DOB_day_edit, "meta.dateOfBirth.day", S::Text, nullptr, nullptr},
+    {DOB_month_edit, "meta.dateOfBirth.month", S::Text, nullptr, nullptr},
+    {DOB_year_edit, "meta.dateOfBirth.year", S::Text, nullptr, nullptr},
+    {Marital_edit, "meta.maritalStatus", S::Text, nullptr, nullptr},
+    {Address_memo, "basics.location.address", S::Text, nullptr, nullptr},
+    {Driving_edit, "meta.drivingLicence", S::Text, nullptr, nullptr},
+    {Computer_memo, "skills[0..].name", S::Entries, nullptr, nullptr},
+
+    {HighDate_edit, "education[0]", S::Years, "higherEducationDates", "Higher Education"},
+    {Degree_edit, "education[0].studyType", S::Text, nullptr, "Higher Education"},
+    {DegreeGrade_edit, "education[0].score", S::Text, nullptr, "Higher Education"},
+    {Subject_edit, "education[0].area", S::Text, nullptr, "Higher Education"},
+    {Uni_edit, "education[0].institution", S::Text, nullptr, "Higher Education"},
+    {Studied_memo, "education[0].courses", S::List, nullptr, "Higher Education"},
+    {StandardDate_edit, "education[1]", S::Years, "standardEducationDates", "Standard Education"},
+    {School_edit, "education[1].institution", S::Text, nullptr, "Standard Education"},
+    {Alevels_edit, "education[1].courses", S::Items, "aLevels", "Standard Education"},
+    {GCSE_edit, "meta.gcse.number", S::Text, nullptr, "Standard Education"},
+    {Maths_edit, "meta.gcse.mathematicsGrade", S::Text, nullptr, "Standard Education"},
+    {English_edit, "meta.gcse.englishGrades", S::Text, nullptr, "Standard Education"},
+
+    {Date1_edit, "work[0]", S::MonthYears, "mostRecentEmploymentDates", "Most Recent Employment"},
+    {Experience_Name1_edit, "work[0].name", S::Text, nullptr, "Most Recent Employment"},
+    {JobTitle1_edit, "work[0].position", S::Text, nullptr, "Most Recent Employment"},
+    {Job1_memo, "work[0].highlights", S::List, nullptr, "Most Recent Employment"},
+    {Date2_edit, "work[1]", S::MonthYears, "priorEmploymentDates", "Prior Employment"},
+    {Experience_Name2_edit, "work[1].name", S::Text, nullptr, "Prior Employment"},
+    {JobTitle2_edit, "work[1].position", S::Text, nullptr, "Prior Employment"},
+    {Job2_memo, "work[1].highlights", S::List, nullptr, "Prior Employment"},
+    {Other_memo, "work[2..].name", S::Entries, nullptr, nullptr},
+
+    {Interests_memo, "interests[0..].name", S::Entries, nullptr, nullptr},
+    {Positions_memo, "volunteer[0..].position", S::Entries, nullptr, nullptr},
+
+    {References_Name1_edit, "references[0].name", S::Text, nullptr, "Academic Referee"},
+    {Address1_memo, "references[0].reference", S::Text, nullptr, "Academic Referee"},
+    {References_Name2_edit, "references[1].name", S::Text, nullptr, "Employment Referee"},
+    {Address2_memo, "references[1].reference", S::Text, nullptr, "Employment Referee"},
+}};
+
+using F = ForeignPlace;
+
+const std::array<ForeignPlace, 7> ForeignPlaces = {{
+    {Address_memo, "basics.location.city", S::Text, F::SameLine},
+    {Address_memo, "basics.location.region", S::Text, F::SameLine},
+    {Address_memo, "basics.location.postalCode", S::Text, F::SameLine},
+    {Address_memo, "basics.location.countryCode", S::Text, F::SameLine},
+    {Job1_memo, "work[0].summary", S::Text, F::Before},
+    {Job2_memo, "work[1].summary", S::Text, F::Before},
+    {Positions_memo, "awards[0..].title", S::Entries, F::After},
+}};
+
+namespace {
+
+const QString SchemaUrl = QStringLiteral("https://raw.githubusercontent.com/jsonresume/resume-schema/v1.0.0/schema.json");
+const QString AsTypedKey = QStringLiteral("textsAsTyped");
+// The top-level keys of a JSON Resume; a JSON object with none of them is something else.
+const QStringList TopLevelKeys = {"basics",       "work",     "volunteer", "education", "awards",
+                                  "certificates", "publications", "skills", "languages", "interests",
+                                  "references",   "projects", "meta"};
+// A JSON Resume is a few kilobytes; a file far larger is not one.
+constexpr qsizetype MaxJsonSize = qsizetype(16) << 20;
+
+// --- paths ----------------------------------------------------------------------------------------
+
+struct Step {
+    QString key;
+    int index = -1;       // entry of the array under key, or -1 for a plain key
+    bool onwards = false; // "[i..]": the entries from index on
+};
+
+std::vector<Step> parsePath(const char *path)
+{
+    static const QRegularExpression stepPattern(QStringLiteral(R"(^(\w+)(?:\[(\d+)(\.\.)?\])?$)"));
+    // The dots inside brackets ("[2..]") do not divide the path.
+    static const QRegularExpression divider(QStringLiteral(R"(\.(?![^\[]*\]))"));
+    std::vector<Step> steps;
+    for (const QString &part : QString::fromLatin1(path).split(divider)) {
+        const QRegularExpressionMatch m = stepPattern.match(part);
+        Q_ASSERT(m.hasMatch());
+        steps.push_back({m.captured(1), m.captured(2).isEmpty() ? -1 : m.captured(2).toInt(), m.hasCaptured(3)});
+    }
+    return steps;
+}
+
+const std::vector<Step> &stepsOf(const char *path)
+{
+    static std::map<const char *, std::vector<Step>> parsed;
+    auto it = parsed.find(path);
+    if (it == parsed.end())
+        it = parsed.emplace(path, parsePath(path)).first;
+    return it->second;
+}
+
+QString pathText(const std::vector<Step> &steps, size_t count)
+{
+    QString text;
+    for (size_t i = 0; i < count; ++i) {
+        if (i)
+            text += QLatin1Char('.');
+        text += steps[i].key;
+        if (steps[i].index >= 0)
+            text += QStringLiteral("[%1]").arg(steps[i].index);
+    }
+    return text;
+}
+
+// The path to step i's key, without its index.
+QString keyPath(const std::vector<Step> &steps, size_t i)
+{
+    return i ? pathText(steps, i) + QLatin1Char('.') + steps[i].key : steps[i].key;
+}
+
+// --- texts and lines ------------------------------------------------------------------------------
+
+QStringList memoLines(const CVDocument &doc, FieldId id)
+{
+    // The lines the user typed, not the memo's wrapped lines: JSON readers wrap text themselves,
+    // and the export does not then depend on the memo's width and font.
+    return hardLines(doc.text(id));
+}
+
+// A memo's lines as one string that hardLines() gives back: joined by "\n", with one more "\n"
+// when the last line is empty.
+QString memoText(const QStringList &lines)
+{
+    QString text = lines.join(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        text += QLatin1Char('\n');
+    return text;
+}
+
+QStringList itemsOf(const QString &text)
+{
+    QStringList items;
+    for (const QString &item : text.split(QLatin1Char(',')))
+        if (!item.trimmed().isEmpty())
+            items << item.trimmed();
+    return items;
+}
+
+QString itemsText(const QStringList &items)
+{
+    return items.join(QStringLiteral(", "));
+}
+
+// --- dates ----------------------------------------------------------------------------------------
+
+// Two-digit years from 50 on are 19xx, the others 20xx: fixed, so that an export does not change
+// with the year it is made in.
+int fullYear(int twoDigits)
+{
+    return twoDigits >= 50 ? 1900 + twoDigits : 2000 + twoDigits;
+}
+
+// "MM/YY", "M/YY", "MM/YYYY", "YY" or "YYYY" as an ISO date, the year in the range the schema takes.
+std::optional<QString> parseSide(const QString &side)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(?:(\\d{1,2})\\s*/\\s*)?(\\d{2}|\\d{4})$"));
+    const QRegularExpressionMatch m = pattern.match(side.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QString y = m.captured(2);
+    const int year = y.size() == 2 ? fullYear(y.toInt()) : y.toInt();
+    if (year < 1000 || year > 2999)
+        return std::nullopt;
+    if (m.captured(1).isEmpty())
+        return QString::number(year);
+    const int month = m.captured(1).toInt();
+    if (month < 1 || month > 12)
+        return std::nullopt;
+    return QStringLiteral("%1-%2").arg(year).arg(month, 2, 10, QLatin1Char('0'));
+}
+
+bool meansOngoing(const QString &side)
+{
+    static const QStringList words = {"", "present", "now", "current", "today", "date", "to date"};
+    return words.contains(side.trimmed().toLower());
+}
+
+// One ISO date as the field shows it; a text that is no ISO date stays as it is.
+QString sideText(const QString &iso, bool withMonth)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{4})(?:-(\\d{2}))?(?:-\\d{2})?(?:T.*)?$"));
+    const QRegularExpressionMatch m = pattern.match(iso.trimmed());
+    if (!m.hasMatch())
+        return iso.trimmed();
+    const QString yy = m.captured(1).right(2);
+    return withMonth && !m.captured(2).isEmpty() ? m.captured(2) + QLatin1Char('/') + yy : yy;
+}
+
+// --- looking up -----------------------------------------------------------------------------------
+
+struct ShapeError {
+    QString message;
+};
+
+QString kindOf(const QJsonValue &v)
+{
+    switch (v.type()) {
+    case QJsonValue::Object: return QStringLiteral("an object");
+    case QJsonValue::Array: return QStringLiteral("a list");
+    case QJsonValue::String: return QStringLiteral("a text");
+    case QJsonValue::Double: return QStringLiteral("a number");
+    case QJsonValue::Bool: return QStringLiteral("true or false");
+    default: return QStringLiteral("nothing");
+    }
+}
+
+[[noreturn]] void wrongKind(const QString &where, const QJsonValue &v, const char *expected)
+{
+    throw ShapeError{QStringLiteral("\"%1\" is %2, where a JSON Resume has %3").arg(where, kindOf(v),
+                                                                                     QLatin1String(expected))};
+}
+
+bool absent(const QJsonValue &v)
+{
+    return v.isUndefined() || v.isNull();
+}
+
+// A string; a number is taken as its text; null or a missing value is the empty text.
+QString textOf(const QJsonValue &v, const QString &where)
+{
+    if (absent(v))
+        return {};
+    if (v.isString())
+        return v.toString();
+    if (v.isDouble()) {
+        const double d = v.toDouble();
+        return d == double(qint64(d)) ? QString::number(qint64(d))
+                                      : QString::number(d, 'g', QLocale::FloatingPointShortest);
+    }
+    wrongKind(where, v, "a text");
+}
+
+QJsonArray arrayOf(const QJsonValue &v, const QString &where)
+{
+    if (absent(v))
+        return {};
+    if (!v.isArray())
+        wrongKind(where, v, "a list");
+    return v.toArray();
+}
+
+QJsonObject objectOf(const QJsonValue &v, const QString &where)
+{
+    if (absent(v))
+        return {};
+    if (!v.isObject())
+        wrongKind(where, v, "an object");
+    return v.toObject();
+}
+
+// The value at the first count steps; a missing object or entry on the way gives nothing.
+QJsonValue valueAt(const QJsonObject &root, const std::vector<Step> &steps, size_t count, int index = -1)
+{
+    QJsonValue node = root;
+    for (size_t i = 0; i < count; ++i) {
+        const Step &s = steps[i];
+        const QJsonObject object = objectOf(node, pathText(steps, i));
+        node = object.value(s.key);
+        const int at = s.onwards ? index : s.index;
+        if (at >= 0) {
+            const QJsonArray array = arrayOf(node, keyPath(steps, i));
+            node = at < array.size() ? array.at(at) : QJsonValue(QJsonValue::Undefined);
+        }
+    }
+    return node;
+}
+
+// --- writing --------------------------------------------------------------------------------------
+
+// node with value placed under steps[i..]; missing objects and array entries are made, empty ones.
+QJsonValue placed(const QJsonValue &node, const std::vector<Step> &steps, size_t i, int index,
+                  const std::optional<QJsonValue> &value)
+{
+    if (i == steps.size())
+        return value ? *value : (node.isObject() ? node : QJsonValue(QJsonObject()));
+    const Step &s = steps[i];
+    QJsonObject object = node.toObject();
+    const int at = s.onwards ? index : s.index;
+    if (at < 0) {
+        object[s.key] = placed(object.value(s.key), steps, i + 1, index, value);
+    } else {
+        QJsonArray array = object.value(s.key).toArray();
+        while (array.size() <= at)
+            array.append(QJsonObject());
+        array[at] = placed(array.at(at), steps, i + 1, index, value);
+        object[s.key] = array;
+    }
+    return object;
+}
+
+void put(QJsonObject &root, const std::vector<Step> &steps, const QJsonValue &value, int index = -1)
+{
+    root = placed(root, steps, 0, index, value).toObject();
+}
+
+void putAsTyped(QJsonObject &root, const char *key, const QString &text)
+{
+    QJsonObject meta = root.value(QLatin1String("meta")).toObject();
+    QJsonObject asTyped = meta.value(AsTypedKey).toObject();
+    asTyped[QLatin1String(key)] = text;
+    meta[AsTypedKey] = asTyped;
+    root[QLatin1String("meta")] = meta;
+}
+
+void exportPlace(const Place &place, const CVDocument &doc, QJsonObject &root)
+{
+    const std::vector<Step> &steps = stepsOf(place.path);
+    switch (place.shape) {
+    case S::Text: {
+        const QString text = isMemo(place.field) ? memoText(memoLines(doc, place.field)) : doc.text(place.field);
+        if (!text.isEmpty())
+            put(root, steps, text);
+        break;
+    }
+    case S::List: {
+        const QStringList lines = memoLines(doc, place.field);
+        if (!lines.isEmpty())
+            put(root, steps, QJsonArray::fromStringList(lines));
+        break;
+    }
+    case S::Entries: {
+        // The entry's key, the last step, holds the line; an empty line is an empty entry. The
+        // array is put together once, so that a memo of many lines costs no more than its lines.
+        const QStringList lines = memoLines(doc, place.field);
+        if (lines.isEmpty())
+            break;
+        std::vector<Step> arraySteps(steps.begin(), steps.end() - 1);
+        const int first = arraySteps.back().index;
+        arraySteps.back().index = -1;
+        arraySteps.back().onwards = false;
+        QJsonArray entries = valueAt(root, arraySteps, arraySteps.size()).toArray();
+        while (entries.size() < first)
+            entries.append(QJsonObject());
+        for (int j = 0; j < lines.size(); ++j) {
+            QJsonObject entry;
+            if (!lines[j].isEmpty())
+                entry[steps.back().key] = lines[j];
+            if (first + j < entries.size())
+                entries[first + j] = entry;
+            else
+                entries.append(entry);
+        }
+        put(root, arraySteps, entries);
+        break;
+    }
+    case S::Items: {
+        const QString text = doc.text(place.field);
+        const QStringList items = itemsOf(text);
+        if (!items.isEmpty())
+            put(root, steps, QJsonArray::fromStringList(items));
+        if (!text.isEmpty() && itemsText(items) != text)
+            putAsTyped(root, place.asTyped, text);
+        break;
+    }
+    case S::Years:
+    case S::MonthYears: {
+        const QString text = doc.text(place.field);
+        if (text.isEmpty())
+            break;
+        const DateRange range = parseDateRange(text);
+        if (range.parsed) {
+            std::vector<Step> date = steps;
+            date.push_back({QStringLiteral("startDate")});
+            put(root, date, range.start);
+            if (!range.end.isEmpty()) {
+                date.back().key = QStringLiteral("endDate");
+                put(root, date, range.end);
+            }
+        }
+        if (!range.parsed || dateRangeText(range.start, range.end, place.shape == S::MonthYears) != text)
+            putAsTyped(root, place.asTyped, text);
+        break;
+    }
+    }
+}
+
+// --- reading --------------------------------------------------------------------------------------
+
+QStringList textsOf(const QJsonArray &array, const QString &where)
+{
+    QStringList texts;
+    for (int i = 0; i < array.size(); ++i)
+        texts << textOf(array.at(i), QStringLiteral("%1[%2]").arg(where).arg(i));
+    return texts;
+}
+
+// The line of an entry: the text under the place's key, and what else of a foreign entry the
+// line can hold (a job's title and dates, a skill's keywords).
+QString entryLine(const QJsonValue &entry, const QString &arrayName, const QString &key, const QString &where)
+{
+    if (entry.isString())
+        return entry.toString();
+    const QJsonObject object = objectOf(entry, where);
+    const auto field = [&](const char *name) {
+        return textOf(object.value(QLatin1String(name)), where + QLatin1Char('.') + QLatin1String(name));
+    };
+    QString line = textOf(object.value(key), where + QLatin1Char('.') + key);
+    QStringList parts{line};
+    if (arrayName == QLatin1String("work")) {
+        parts << field("position") << dateRangeText(field("startDate"), field("endDate"), true);
+    } else if (arrayName == QLatin1String("volunteer")) {
+        parts << field("organization");
+    } else if (arrayName == QLatin1String("awards")) {
+        parts << field("awarder") << sideText(field("date"), true);
+    } else {
+        const QStringList keywords = textsOf(arrayOf(object.value(QLatin1String("keywords")), where + ".keywords"),
+                                             where + ".keywords");
+        if (!keywords.isEmpty())
+            return line.isEmpty() ? itemsText(keywords) : line + QStringLiteral(": ") + itemsText(keywords);
+        return line;
+    }
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral(", "));
+}
+
+QString asTypedText(const QJsonObject &root, const char *key)
+{
+    const QJsonObject meta = objectOf(root.value(QLatin1String("meta")), QStringLiteral("meta"));
+    const QJsonObject asTyped = objectOf(meta.value(AsTypedKey), QStringLiteral("meta.") + AsTypedKey);
+    return textOf(asTyped.value(QLatin1String(key)), QStringLiteral("meta.%1.%2").arg(AsTypedKey, QLatin1String(key)));
+}
+
+// A text with its line ends, whichever kind, as "\n".
+QString withLineFeeds(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+// Lines that may hold line breaks of their own, cut there: a memo line holds none.
+QStringList cutAtBreaks(const QStringList &lines)
+{
+    QStringList result;
+    for (const QString &line : lines)
+        result += withLineFeeds(line).split(QLatin1Char('\n'));
+    return result;
+}
+
+// A field's text read from a place: an edit's text, or a memo's lines.
+QStringList importPlace(const char *path, Shape shape, const char *asTypedKey, const QJsonObject &root)
+{
+    const std::vector<Step> &steps = stepsOf(path);
+    const QString where = pathText(steps, steps.size());
+    switch (shape) {
+    case S::Text:
+        return hardLines(withLineFeeds(textOf(valueAt(root, steps, steps.size()), where)));
+    case S::List:
+        return cutAtBreaks(textsOf(arrayOf(valueAt(root, steps, steps.size()), where), where));
+    case S::Entries: {
+        const size_t last = steps.size() - 2; // the array's step
+        const Step &array = steps[last];
+        const QString arrayWhere = keyPath(steps, last);
+        const QJsonObject holder = objectOf(valueAt(root, steps, last), pathText(steps, last));
+        const QJsonArray entries = arrayOf(holder.value(array.key), arrayWhere);
+        QStringList lines;
+        for (int j = array.index; j < entries.size(); ++j)
+            lines << entryLine(entries.at(j), array.key, steps.back().key, QStringLiteral("%1[%2]").arg(arrayWhere).arg(j));
+        return cutAtBreaks(lines);
+    }
+    case S::Items: {
+        const QString typed = asTypedText(root, asTypedKey);
+        if (!typed.isEmpty())
+            return {typed};
+        return {itemsText(textsOf(arrayOf(valueAt(root, steps, steps.size()), where), where))};
+    }
+    case S::Years:
+    case S::MonthYears: {
+        const QString typed = asTypedText(root, asTypedKey);
+        if (!typed.isEmpty())
+            return {typed};
+        const QJsonObject entry = objectOf(valueAt(root, steps, steps.size()), where);
+        const QString start = textOf(entry.value(QLatin1String("startDate")), where + ".startDate");
+        const QString end = textOf(entry.value(QLatin1String("endDate")), where + ".endDate");
+        return {dateRangeText(start, end, shape == S::MonthYears)};
+    }
+    }
+    return {};
+}
+
+// The first max characters; a surrogate pair is not cut in two.
+QString cutTo(const QString &text, qsizetype max)
+{
+    if (text.size() <= max)
+        return text;
+    qsizetype n = max;
+    if (n > 0 && text.at(n - 1).isHighSurrogate())
+        --n;
+    return text.left(n);
+}
+
+// A memo keeps its lines up to MaxLength characters; the line breaks between them are not
+// counted, since a memo filled to MaxLength gets a hard break at each of its wrap points when it
+// is saved and read back, and would otherwise come back from its own export cut.
+bool cutLines(QStringList &lines, qsizetype max)
+{
+    qsizetype room = max;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].size() > room) {
+            lines[i] = cutTo(lines[i], room);
+            lines.erase(lines.begin() + i + 1, lines.end());
+            return true;
+        }
+        room -= lines[i].size();
+    }
+    return false;
+}
+
+QString fieldName(const Place &place)
+{
+    const FieldDef &def = fieldDef(place.field);
+    // The date of birth's month and year share the label of its day.
+    int i = int(place.field);
+    while (!Fields[i].label)
+        --i;
+    QString name = QLatin1String(sectionDef(def.section).caption) + QStringLiteral(": ") + QLatin1String(Fields[i].label);
+    if (place.group)
+        name += QStringLiteral(" (") + QLatin1String(place.group) + QLatin1Char(')');
+    return name;
+}
+
+QString syntaxError(const QByteArray &json, const QJsonParseError &error)
+{
+    qsizetype offset = std::clamp<qsizetype>(error.offset, 0, json.size());
+    // For these errors Qt's parser has already read the character at fault: step back onto it,
+    // and onto the first byte of a character of several bytes.
+    switch (error.error) {
+    case QJsonParseError::IllegalValue:
+    case QJsonParseError::MissingObject:
+    case QJsonParseError::MissingNameSeparator:
+    case QJsonParseError::MissingValueSeparator:
+    case QJsonParseError::UnterminatedObject:
+    case QJsonParseError::UnterminatedArray:
+        if (offset > 0)
+            --offset;
+        while (offset > 0 && (json.at(offset) & 0xC0) == 0x80)
+            --offset;
+        break;
+    default:
+        break;
+    }
+    // lastIndexOf() searches from the end for a negative start.
+    const qsizetype lineStart = offset > 0 ? json.lastIndexOf('\n', offset - 1) + 1 : 0;
+    const int line = int(json.left(lineStart).count('\n')) + 1;
+    const int column = int(QString::fromUtf8(json.mid(lineStart, offset - lineStart)).toUcs4().size()) + 1;
+    return QStringLiteral("it is not JSON (%1 at line %2, column %3)").arg(error.errorString()).arg(line).arg(column);
+}
+
+QString tooLarge()
+{
+    return QStringLiteral("it is too large for a JSON Resume (over %1 MB)").arg(MaxJsonSize >> 20);
+}
+
+} // namespace
+
+QByteArray exportJson(const CVDocument &doc)
+{
+    QJsonObject root;
+    root[QLatin1String("$schema")] = SchemaUrl;
+    for (const Place &place : Places)
+        exportPlace(place, doc, root);
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+ImportResult importJson(const QByteArray &json, CVDocument &doc)
+{
+    ImportResult result;
+    if (json.size() > MaxJsonSize) {
+        result.error = tooLarge();
+        return result;
+    }
+    QByteArray bytes = json;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    if (bytes.trimmed().isEmpty()) {
+        result.error = QStringLiteral("it is empty");
+        return result;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        result.error = syntaxError(bytes, parseError);
+        return result;
+    }
+    if (!document.isObject()) {
+        // Qt takes nothing but an object or an array as a whole document.
+        result.error = QStringLiteral("it holds a list, where a JSON Resume has an object");
+        return result;
+    }
+    const QJsonObject root = document.object();
+    // The export of an empty CV holds its "$schema" only.
+    const bool namesTheSchema = root.value(QLatin1String("$schema")).toString().contains(QLatin1String("resume"));
+    if (!namesTheSchema &&
+        std::none_of(TopLevelKeys.begin(), TopLevelKeys.end(), [&](const QString &k) { return root.contains(k); })) {
+        result.error = QStringLiteral("it is JSON, but not a JSON Resume: it has none of the parts \"basics\", "
+                                      "\"work\", \"education\" and the others");
+        return result;
+    }
+
+    // Everything is read before anything is placed, so that a file that fails changes nothing.
+    std::array<QStringList, FieldCount> texts;
+    try {
+        for (const Place &place : Places)
+            texts[int(place.field)] = importPlace(place.path, place.shape, place.asTyped, root);
+        for (const ForeignPlace &place : ForeignPlaces) {
+            QStringList &lines = texts[int(place.field)];
+            const QStringList more = importPlace(place.path, place.shape, nullptr, root);
+            if (more.isEmpty())
+                continue;
+            if (place.join == F::Before)
+                lines = more + lines;
+            else if (place.join == F::After || lines.isEmpty())
+                lines += more;
+            else
+                lines.back() += QStringLiteral(", ") + more.join(QStringLiteral(", "));
+        }
+    } catch (const ShapeError &e) {
+        result.error = e.message;
+        return result;
+    }
+
+    for (const Place &place : Places) {
+        QStringList &lines = texts[int(place.field)];
+        const qsizetype max = fieldDef(place.field).maxLength;
+        bool cut = false;
+        if (isMemo(place.field)) {
+            cut = cutLines(lines, max);
+            doc.appendLines(place.field, LineList(lines));
+        } else {
+            // A single-line field cannot hold a line break: the lines become one.
+            const QString text = cutAtBreaks(lines).join(QLatin1Char(' '));
+            cut = text.size() > max;
+            doc.setText(place.field, cutTo(text, max));
+        }
+        if (cut)
+            result.cut << fieldName(place);
+    }
+    result.ok = true;
+    return result;
+}
+
+ImportResult importJsonFile(const QString &path, CVDocument &doc)
+{
+    QFile file(path);
+    QString problem;
+    if (QFileInfo(path).isDir())
+        problem = QStringLiteral("it is a folder");
+    else if (!file.open(QIODevice::ReadOnly))
+        problem = QStringLiteral("it cannot be opened (%1)").arg(file.errorString());
+    else if (file.size() > MaxJsonSize)
+        problem = tooLarge();
+    if (problem.isEmpty()) {
+        const QByteArray bytes = file.readAll();
+        if (file.error() == QFileDevice::NoError)
+            return importJson(bytes, doc);
+        problem = QStringLiteral("it cannot be read (%1)").arg(file.errorString());
+    }
+    ImportResult result;
+    result.error = problem;
+    return result;
+}
+
+void exportJsonFile(const CVDocument &doc, const QString &path)
+{
+    saveBytesToFile(path, exportJson(doc));
+}
+
+QString importErrorText(const QString &fileName, const QString &error)
+{
+    return QStringLiteral("The file \"%1\" cannot be imported: %2.").arg(fileName, error);
+}
+
+QString cutFieldsText(const QStringList &cut)
+{
+    return QStringLiteral("The imported text was longer than these fields allow and was cut:\n\n") +
+           cut.join(QLatin1Char('\n'));
+}
+
+DateRange parseDateRange(const QString &text)
+{
+    DateRange range;
+    static const QRegularExpression dash(QStringLiteral("[-\u2013]"));
+    const QStringList sides = text.split(dash);
+    if (sides.size() > 2)
+        return range;
+    const std::optional<QString> start = parseSide(sides[0]);
+    if (!start)
+        return range;
+    if (sides.size() == 2 && !meansOngoing(sides[1])) {
+        const std::optional<QString> end = parseSide(sides[1]);
+        if (!end)
+            return range;
+        range.end = *end;
+    }
+    range.start = *start;
+    range.parsed = true;
+    return range;
+}
+
+QString dateRangeText(const QString &start, const QString &end, bool withMonth)
+{
+    if (start.trimmed().isEmpty() && end.trimmed().isEmpty())
+        return {};
+    // A range still running reads "present" where the field has room for it, "YY -" where not.
+    const QString endText = end.trimmed().isEmpty() ? (withMonth ? QStringLiteral("present") : QString())
+                                                    : sideText(end, withMonth);
+    const QString startText = sideText(start, withMonth);
+    return (startText + QStringLiteral(" - ") + endText).trimmed();
+}
+
+} // namespace JsonResume

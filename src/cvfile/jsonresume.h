@@ -1,0 +1,87 @@
+#pragma once
+// JSON Resume, the open CV format that other CV tools and themes read and write (its schema is the
+// npm package @jsonresume/schema): the document written as one, and a document read from one.
+// Every field has one place in the JSON, given by the table Places; the README shows it.
+#include "cvdocument.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <array>
+
+namespace JsonResume {
+
+// How a field's text stands at its place.
+enum class Shape {
+    Text,       // a string: an edit's text, or a memo's lines joined by "\n"
+    List,       // a memo: an array of strings, one per line
+    Entries,    // a memo: one object per line in an array, the line under the path's last key
+    Items,      // an edit: an array of strings, the text cut at its commas
+    Years,      // an edit "YY - YY": the startDate and endDate of the object at the path, years only
+    MonthYears, // an edit "MM/YY - MM/YY": the startDate and endDate of the object at the path
+};
+
+struct Place {
+    FieldId field;
+    // Keys joined by "."; "name[i]" is entry i of the array name, and for Entries "name[i..]" the
+    // entries from i on, one per line.
+    const char *path;
+    Shape shape;
+    // Items, Years, MonthYears: the key under meta.textsAsTyped that keeps the text as typed when
+    // the dates or items do not give it back exactly.
+    const char *asTyped;
+    // The field's group on its page, where the page has two, for telling the user about a field.
+    const char *group;
+};
+
+extern const std::array<Place, FieldCount> Places;
+
+// What a JSON Resume from another program may hold beside a field's own place, read into the field
+// as well; the export writes none of these. Text or Entries only.
+struct ForeignPlace {
+    FieldId field;
+    const char *path;
+    Shape shape;
+    enum Join { Before, After, SameLine } join; // lines before or after the field's own, or its last line ", " these
+};
+
+extern const std::array<ForeignPlace, 7> ForeignPlaces;
+
+// The document as UTF-8 JSON, indented, ending with a line break. Empty fields are left out.
+QByteArray exportJson(const CVDocument &doc);
+
+struct ImportResult {
+    bool ok = false;
+    // Why the JSON cannot be taken: not JSON (with line and column), or not a JSON Resume.
+    QString error;
+    // The fields whose text was longer than the field allows and was cut, named as the user sees
+    // them ("Work Experience: Job Description (Most Recent Employment)").
+    QStringList cut;
+};
+
+// Reads a JSON Resume into an empty document: edits are set, memos get lines appended. A text
+// longer than its field's MaxLength is cut; line breaks in a single-line field become spaces.
+// On failure the document is left as it was.
+ImportResult importJson(const QByteArray &json, CVDocument &doc);
+
+// A JSON Resume file read and imported as above; a file that cannot be read fails as bad JSON does.
+ImportResult importJsonFile(const QString &path, CVDocument &doc);
+// The document exported to a file, written safely; throws EFileError as LineBuffer::SaveToFile.
+void exportJsonFile(const CVDocument &doc, const QString &path);
+
+// The texts of a failed import and of cut fields, as the user is told them.
+QString importErrorText(const QString &fileName, const QString &error);
+QString cutFieldsText(const QStringList &cut);
+
+// "MM/YY - MM/YY", "YY - YY" and their like as ISO dates ("2005-06", "2005"); an empty end, or a
+// word such as "present", leaves endDate out. Nothing is parsed unless the whole text is.
+struct DateRange {
+    bool parsed = false;
+    QString start, end;
+};
+DateRange parseDateRange(const QString &text);
+// The field text for two ISO dates, with the month ("06/05 - 08/06") or years only ("05 - 06");
+// a missing end reads "present".
+QString dateRangeText(const QString &start, const QString &end, bool withMonth);
+
+} // namespace JsonResume
