@@ -14,7 +14,7 @@ bool hasUnsavedChanges()
 } // namespace
 
 FileCommands::FileCommands(Desktop &desktop, FileCommandsHost &host, QString startDir)
-    : m_desktop(desktop), m_host(host), m_startDir(std::move(startDir))
+    : m_desktop(desktop), m_host(host), m_guard(std::move(startDir))
 {
     SaveFile_Dialog.kind = TFileDialog::Save;
     SaveFile_Dialog.Title = QStringLiteral("Save The  RSQ Zodidur File");
@@ -29,11 +29,6 @@ FileCommands::FileCommands(Desktop &desktop, FileCommandsHost &host, QString sta
     Save_memo.append(QString());
 }
 
-QString FileCommands::backupPath() const
-{
-    return m_startDir + QStringLiteral("/~RSQBackup.RSQ");
-}
-
 FileCommands::Answer FileCommands::askToSave(bool withSound)
 {
     if (!hasUnsavedChanges())
@@ -42,9 +37,8 @@ FileCommands::Answer FileCommands::askToSave(bool withSound)
         m_desktop.messageBeep(MB_ICONQUESTION);
     // Only Yes counts: No and every other way of closing the box save nothing.
     if (m_desktop.messageDlg(QLatin1String(SaveQuestion), mtWarning, mbYesNo) != mrYes)
-        return Answer::Other;
-    Item_SaveCVClick();
-    return Answer::Yes;
+        return Answer::NotSaved;
+    return saveCV() ? Answer::Saved : Answer::Cancelled;
 }
 
 void FileCommands::showFailure(const char *text)
@@ -58,16 +52,21 @@ void FileCommands::captionFor(const QString &path)
     m_host.setCaption(QStringLiteral("Resmora - ") + QFileInfo(path).fileName());
 }
 
+void FileCommands::setSaved()
+{
+    CVState = csSaved;
+    m_guard.markDecided();
+    m_recoveredName.clear();
+}
+
 void FileCommands::writeTo(const QString &path)
 {
     Save_memo.SaveToFile(path);
-    CVState = csSaved;
+    setSaved();
 }
 
-void FileCommands::Item_NewCVClick()
+void FileCommands::clearFields()
 {
-    askToSave(true);
-    Save_memo.clear();
     CVDocument &doc = m_host.document();
     for (const CVFormat::TagDef &tag : CVFormat::Tags) {
         if (tag.kind == CVFormat::TagKind::Date) {
@@ -77,23 +76,40 @@ void FileCommands::Item_NewCVClick()
             doc.clear(tag.field);
         }
     }
+}
+
+void FileCommands::newDocument()
+{
+    Save_memo.clear();
+    clearFields();
     m_host.runCompleteMonitors();
     SaveFile_Dialog.FileName.clear();
     m_host.setCaption(QStringLiteral("Resmora"));
     m_host.showStartScreen();
     m_host.setStartButtonCaption(QStringLiteral("Start Writing CV"));
-    CVState = csSaved;
+    setSaved();
+}
+
+void FileCommands::Item_NewCVClick()
+{
+    // A save that did not happen after Yes cancels New: no work is discarded without a No.
+    if (askToSave(true) == Answer::Cancelled)
+        return;
+    newDocument();
 }
 
 void FileCommands::Item_OpenCVClick()
 {
     // A failed read shows its error and starts over; cancelling the dialog ends the repetition.
     for (;;) {
-        if (askToSave(false) == Answer::Other)
-            CVState = csSaved;
+        // Until a file is chosen, neither the document nor its state changes: Yes with a save that
+        // did not happen, or a cancelled open dialog, leave everything as it was.
+        if (askToSave(false) == Answer::Cancelled)
+            return;
         if (!executeFileDialog(m_desktop, OpenFile_Dialog))
             return;
-        Item_NewCVClick();
+        // The question has been answered: the document is given up without asking again.
+        newDocument();
         try {
             const QString path = OpenFile_Dialog.FileName;
             Save_memo.LoadFromFile(path);
@@ -104,7 +120,7 @@ void FileCommands::Item_OpenCVClick()
             m_host.runCompleteMonitors();
             m_host.setStartButtonCaption(QStringLiteral("Continue CV"));
             m_host.showStartScreen();
-            CVState = csSaved;
+            setSaved();
             return;
         } catch (...) {
             // Whatever the cause, the user is told the same and may try again.
@@ -113,14 +129,13 @@ void FileCommands::Item_OpenCVClick()
     }
 }
 
-void FileCommands::saveUntilDone(const std::function<void()> &attempt)
+bool FileCommands::saveUntilDone(const std::function<bool()> &attempt)
 {
     // A failed attempt, whatever its cause, is told the same way; the name is forgotten and the
     // command starts over, until it writes the file or its dialog is cancelled.
     for (;;) {
         try {
-            attempt();
-            return;
+            return attempt();
         } catch (...) {
         }
         showFailure(SaveFailed);
@@ -128,35 +143,46 @@ void FileCommands::saveUntilDone(const std::function<void()> &attempt)
     }
 }
 
-void FileCommands::Item_SaveCVClick()
+bool FileCommands::saveCV()
 {
-    saveUntilDone([this] {
+    return saveUntilDone([this] {
         StoreCV(m_host.document(), Save_memo);
         if (!SaveFile_Dialog.FileName.isEmpty()) {
             writeTo(SaveFile_Dialog.FileName);
-            return;
+            return true;
         }
         if (!executeFileDialog(m_desktop, SaveFile_Dialog))
-            return;
+            return false;
         writeTo(SaveFile_Dialog.FileName);
         captionFor(SaveFile_Dialog.FileName);
+        return true;
     });
+}
+
+void FileCommands::Item_SaveCVClick()
+{
+    saveCV();
 }
 
 void FileCommands::Item_SaveCVAsClick()
 {
     saveUntilDone([this] {
         if (!executeFileDialog(m_desktop, SaveFile_Dialog))
-            return;
+            return false;
         StoreCV(m_host.document(), Save_memo);
         writeTo(SaveFile_Dialog.FileName);
         captionFor(SaveFile_Dialog.FileName);
+        return true;
     });
 }
 
-void FileCommands::FormClose()
+bool FileCommands::FormClose()
 {
-    askToSave(true);
+    if (askToSave(true) == Answer::Cancelled)
+        return false;
+    // Saved, given up, or nothing to save: a run that ends here leaves nothing to recover.
+    m_guard.markDecided();
+    return true;
 }
 
 void FileCommands::BackupCV()
@@ -164,10 +190,39 @@ void FileCommands::BackupCV()
     if (CVState != csModified)
         return;
     StoreCV(m_host.document(), Save_memo);
+    m_guard.claim();
     try {
         Save_memo.SaveToFile(backupPath());
+        // The mark follows the backup: a mark never promises work that the backup lacks.
+        m_guard.markUnsaved(currentFileName().isEmpty() ? m_recoveredName : currentFileName());
     } catch (const EFileError &e) {
         throw EResmoraError(e.Message);
     }
     CVState = csBackedUp;
+}
+
+void FileCommands::offerRecovery()
+{
+    m_guard.offerEach([this](const UnsavedBackup &found) {
+        m_desktop.messageBeep(MB_ICONQUESTION);
+        if (m_desktop.messageDlg(recoveryQuestion(found), mtConfirmation, mbYesNo) != mrYes)
+            return BackupGuard::Offer::Declined;
+        try {
+            Save_memo.LoadFromFile(found.path);
+        } catch (...) {
+            // Told as a failed Open; the work stays on offer for the next start.
+            showFailure(OpenFailed);
+            return BackupGuard::Offer::Kept;
+        }
+        clearFields();
+        RestoreCV(Save_memo, m_host.document());
+        m_host.runCompleteMonitors();
+        m_host.setStartButtonCaption(QStringLiteral("Continue CV"));
+        m_host.showStartScreen();
+        // Untitled, so that no save replaces the CV file before the user chooses where it goes.
+        SaveFile_Dialog.FileName.clear();
+        m_recoveredName = found.cvFileName;
+        CVState = csModified;
+        return BackupGuard::Offer::Recovered;
+    });
 }

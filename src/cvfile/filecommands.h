@@ -5,6 +5,7 @@
 #include "cvdocument.h"
 #include "desktop.h"
 #include "linebuffer.h"
+#include "recovery.h"
 
 #include <functional>
 
@@ -28,15 +29,20 @@ public:
     void Item_OpenCVClick();
     void Item_SaveCVClick();
     void Item_SaveCVAsClick();
-    // The main window's close step: asks the question; the window then closes whatever the answer.
-    void FormClose();
+    // The main window's close step: asks the question. Returns whether the window may close: not
+    // when the user answered Yes and the save did not happen.
+    bool FormClose();
     // Writes the backup file when there are changes that neither a save nor a backup holds. A
     // backup that cannot be written is raised as EResmoraError and the state stays csModified.
     void BackupCV();
+    // At start-up: offers the unsaved work that runs which ended without the user's decision left
+    // in the start folder. Recovered work fills the pages as an untitled, modified CV.
+    void offerRecovery();
 
     // The full path of the CV file the document belongs to, held as the save dialog's file name.
     QString currentFileName() const { return SaveFile_Dialog.FileName; }
-    QString backupPath() const;
+    // This copy's backup file in the start folder.
+    QString backupPath() const { return m_guard.backupPath(); }
 
     TFileDialog SaveFile_Dialog;
     TFileDialog OpenFile_Dialog;
@@ -47,15 +53,26 @@ public:
     static constexpr const char *SaveFailed = "The Filename Is ReadOnly. Please Try Again.";
 
 private:
-    enum class Answer { NotAsked, Yes, Other };
-    // Asks whether to save when there are unsaved changes; Yes runs Save CV, whatever it then does.
+    // Cancelled: the user answered Yes and the save did not happen, so the asking command stops
+    // and leaves everything as it was.
+    enum class Answer { NotAsked, Saved, NotSaved, Cancelled };
+    // Asks whether to save when there are unsaved changes; Yes runs Save CV.
     Answer askToSave(bool withSound);
     void showFailure(const char *text);
-    void saveUntilDone(const std::function<void()> &attempt);
+    // Save CV; true when the file was written.
+    bool saveCV();
+    bool saveUntilDone(const std::function<bool()> &attempt);
     void writeTo(const QString &path);
     void captionFor(const QString &path);
+    // New CV after its question: the empty, saved document.
+    void newDocument();
+    void clearFields();
+    // The work is saved or given up: nothing is left to recover.
+    void setSaved();
 
     Desktop &m_desktop;
     FileCommandsHost &m_host;
-    QString m_startDir;
+    BackupGuard m_guard;
+    // The CV file that recovered work belonged to, while it has no file name of its own.
+    QString m_recoveredName;
 };

@@ -61,6 +61,11 @@ void destroyWindows()
     Start_unit = nullptr;
 }
 
+void offerRecovery()
+{
+    runHandler([] { Main_screen->fileCommands().offerRecovery(); });
+}
+
 int runResmora(int argc, char **argv, bool quitWhenIdle)
 {
     TApplication app(argc, argv);
@@ -69,6 +74,7 @@ int runResmora(int argc, char **argv, bool quitWhenIdle)
     createWindows(desktop);
     desktop.setOwner(Main_screen);
     Main_screen->show();
+    offerRecovery();
     if (quitWhenIdle) {
         // Ends the loop at the first moment the queue has become empty after the window was shown.
         QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &app,

@@ -274,10 +274,10 @@ private slots:
             QVERIFY(QFile::exists(app.startDir.filePath("mine.rsq")));
         }
         log().clear();
-        // Yes, then the save dialog is cancelled: the window closes all the same.
+        // Yes, then the save dialog is cancelled: the closing is cancelled with it.
         app.desktop.answers = {mrYes};
-        QVERIFY(Main_screen->close());
-        QVERIFY(Main_screen->isHidden());
+        QCOMPARE(Main_screen->close(), !asked);
+        QCOMPARE(Main_screen->isHidden(), !asked);
         QCOMPARE(log(), asked ? QStringList({"beep question", "box warning yesno " + Question, "dialog save "})
                               : QStringList());
     }
