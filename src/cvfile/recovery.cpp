@@ -6,6 +6,10 @@
 #include <QFileInfo>
 #include <QLockFile>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace {
 
 // A mark holds one path; anything longer was not written by this program.
@@ -16,6 +20,26 @@ bool occupied(const QString &path)
 {
     const QFileInfo fi(path);
     return fi.exists() || fi.isSymLink();
+}
+
+// A regular file of its own, not a link: only such a lock or mark is read, so that a link or a
+// FIFO planted in a shared folder can neither hang the start nor show another file.
+bool plainFile(const QString &path)
+{
+    const QFileInfo fi(path);
+    return fi.isFile() && !fi.isSymLink();
+}
+
+// Whether the file belongs to the user this copy runs as: in a folder that others can write to,
+// only the user's own backups are offered.
+bool ownFile(const QFileInfo &fi)
+{
+#ifdef Q_OS_UNIX
+    return fi.ownerId() == ::geteuid();
+#else
+    Q_UNUSED(fi);
+    return true;
+#endif
 }
 
 QString readMark(const QString &mark)
@@ -61,7 +85,12 @@ QString BackupGuard::backupPath() const
 
 std::unique_ptr<QLockFile> BackupGuard::lockFor(int copy, bool *anotherHolds) const
 {
-    auto lock = std::make_unique<QLockFile>(lockPath(pathOf(copy)));
+    const QString path = lockPath(pathOf(copy));
+    if (occupied(path) && !plainFile(path)) {
+        *anotherHolds = true;
+        return nullptr;
+    }
+    auto lock = std::make_unique<QLockFile>(path);
     // Only a dead owner makes a lock stale, never its age: a copy may run for days.
     lock->setStaleLockTime(0);
     if (lock->tryLock(0))
@@ -130,16 +159,15 @@ void BackupGuard::offerEach(const std::function<Offer(const UnsavedBackup &)> &o
             continue;
         const QString backup = pathOf(n);
         const QString mark = markPath(backup);
-        // Only a regular file is read: a FIFO in the mark's place must not hang the start.
-        if (!QFileInfo(mark).isFile())
+        if (!plainFile(mark) || !ownFile(QFileInfo(mark)))
             continue;
         bool anotherHolds = false;
         std::unique_ptr<QLockFile> lock = lockFor(n, &anotherHolds);
         if (!lock)
             continue; // a live copy's work, or a folder where no lock can be made
         const QFileInfo kept(backup);
-        if (!kept.isFile()) {
-            // The mark outlived its backup: there is nothing to recover.
+        if (!kept.isFile() || !ownFile(kept)) {
+            // No backup of this user's goes with the mark: there is nothing to recover.
             QFile::remove(mark);
             continue;
         }

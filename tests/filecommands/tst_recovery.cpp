@@ -15,6 +15,10 @@
 
 #include <memory>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 const QString Question = QString::fromLatin1(FileCommands::SaveQuestion);
@@ -319,6 +323,34 @@ private slots:
         QCOMPARE(readBytes(path("victim.txt")), victim);
         QVERIFY(!QFileInfo(mark).isSymLink());
         QVERIFY(QFileInfo(mark).isFile());
+    }
+
+    // What others plant in a shared folder is never read or followed: the start does not hang on
+    // a FIFO, and the copy writes its backup under a name of its own.
+    void aFifoOrALinkInPlaceOfTheLockOrTheMark_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("FIFO as the mark") << FirstBackup + ".unsaved" << true;
+        QTest::newRow("FIFO as the lock") << FirstBackup + ".lock" << true;
+        QTest::newRow("link to a FIFO as the lock") << FirstBackup + ".lock" << false;
+        QTest::newRow("link to a FIFO as the mark") << FirstBackup + ".unsaved" << false;
+    }
+
+    void aFifoOrALinkInPlaceOfTheLockOrTheMark()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, fifo);
+        QVERIFY(writeBytes(path(FirstBackup), "theirs"));
+        const QString fifoPath = fifo ? path(name) : path("fifo");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifoPath).constData(), 0600), 0);
+        if (!fifo)
+            QVERIFY(QFile::link(fifoPath, path(name)));
+        const auto copy = startAndAnswer({mrYes});
+        QCOMPARE(copy->desktop.log, QStringList());
+        copy->typeAndBackUp("Mine.");
+        QCOMPARE(copy->files->backupPath(), path(SecondBackup));
+        QCOMPARE(readBytes(path(FirstBackup)), QByteArray("theirs"));
     }
 #endif
 };
