@@ -17,3 +17,11 @@ ctest --output-on-failure -j"$(nproc)"
 # 15 seconds; a crash, hang or failed check fails test.sh.
 "$ROOT/fuzz/run_short.sh" "$BUILD/fuzz"
 # ---- cvfile: short fuzz run (end) -----------------------------------------------------------
+
+# ---- sanitizers (begin) ---------------------------------------------------------------------
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan, and
+# the fuzz target's corpus under them; RESMORA_SANITIZERS=0 skips it for a quick local run.
+if [ "${RESMORA_SANITIZERS:-1}" != 0 ]; then
+  "$ROOT/scripts/sanitizers.sh" "${RESMORA_ASAN_BUILD_DIR:-$ROOT/build-asan}" "$BUILD/fuzz"
+fi
+# ---- sanitizers (end) -----------------------------------------------------------------------

@@ -19,7 +19,7 @@ bool hasUnsavedChanges()
 } // namespace
 
 FileCommands::FileCommands(Desktop &desktop, FileCommandsHost &host, QString startDir)
-    : m_desktop(desktop), m_host(host), m_startDir(std::move(startDir))
+    : m_desktop(desktop), m_host(host), m_guard(std::move(startDir))
 {
     SaveFile_Dialog.kind = TFileDialog::Save;
     SaveFile_Dialog.Title = QStringLiteral("Save The  RSQ Zodidur File");
@@ -48,11 +48,6 @@ QString FileCommands::openGrowsTooLargeText()
         .arg(english.toString(qlonglong(Limits::MaxFieldText)), english.toString(qlonglong(Limits::MaxFieldLines)));
 }
 
-QString FileCommands::backupPath() const
-{
-    return m_startDir + QStringLiteral("/~RSQBackup.RSQ");
-}
-
 FileCommands::Answer FileCommands::askToSave(bool withSound)
 {
     if (!hasUnsavedChanges())
@@ -61,9 +56,8 @@ FileCommands::Answer FileCommands::askToSave(bool withSound)
         m_desktop.messageBeep(MB_ICONQUESTION);
     // Only Yes counts: No and every other way of closing the box save nothing.
     if (m_desktop.messageDlg(QLatin1String(SaveQuestion), mtWarning, mbYesNo) != mrYes)
-        return Answer::Other;
-    Item_SaveCVClick();
-    return Answer::Yes;
+        return Answer::NotSaved;
+    return saveCV() ? Answer::Saved : Answer::Cancelled;
 }
 
 void FileCommands::showFailure(const QString &text)
@@ -77,16 +71,21 @@ void FileCommands::captionFor(const QString &path)
     m_host.setCaption(QStringLiteral("Resmora - ") + QFileInfo(path).fileName());
 }
 
+void FileCommands::setSaved()
+{
+    CVState = csSaved;
+    m_guard.markDecided();
+    m_recoveredName.clear();
+}
+
 void FileCommands::writeTo(const QString &path)
 {
     Save_memo.SaveToFile(path);
-    CVState = csSaved;
+    setSaved();
 }
 
-void FileCommands::Item_NewCVClick()
+void FileCommands::clearFields()
 {
-    askToSave(true);
-    Save_memo.clear();
     CVDocument &doc = m_host.document();
     for (const CVFormat::TagDef &tag : CVFormat::Tags) {
         if (tag.kind == CVFormat::TagKind::Date) {
@@ -96,19 +95,34 @@ void FileCommands::Item_NewCVClick()
             doc.clear(tag.field);
         }
     }
+}
+
+void FileCommands::newDocument()
+{
+    Save_memo.clear();
+    clearFields();
     m_host.runCompleteMonitors();
     SaveFile_Dialog.FileName.clear();
     m_host.setCaption(QStringLiteral("Resmora"));
     m_host.showStartScreen();
     m_host.setStartButtonCaption(QStringLiteral("Start Writing CV"));
-    CVState = csSaved;
+    setSaved();
+}
+
+void FileCommands::Item_NewCVClick()
+{
+    // A save that did not happen after Yes cancels New: no work is discarded without a No.
+    if (askToSave(true) == Answer::Cancelled)
+        return;
+    newDocument();
 }
 
 void FileCommands::Item_OpenCVClick()
 {
     // A failed read shows its error and starts over; cancelling the dialog ends the repetition.
     for (;;) {
-        askBeforeOpen();
+        if (!askBeforeOpen())
+            return;
         if (!executeFileDialog(m_desktop, OpenFile_Dialog))
             return;
         if (openChosenFile())
@@ -116,16 +130,18 @@ void FileCommands::Item_OpenCVClick()
     }
 }
 
-void FileCommands::askBeforeOpen()
+bool FileCommands::askBeforeOpen()
 {
-    // Without sound; any answer but Yes lets the changes go.
-    if (askToSave(false) == Answer::Other)
-        CVState = csSaved;
+    // Without sound. Until a file is chosen, neither the document nor its state changes: Yes with
+    // a save that did not happen cancels the command, and after No a cancelled dialog leaves
+    // everything as it was.
+    return askToSave(false) != Answer::Cancelled;
 }
 
 bool FileCommands::OpenCVFile(const QString &path)
 {
-    askBeforeOpen();
+    if (!askBeforeOpen())
+        return false;
     OpenFile_Dialog.FileName = path;
     fileDialogConfirmed(m_desktop, OpenFile_Dialog);
     return openChosenFile();
@@ -153,7 +169,8 @@ bool FileCommands::openChosenFile()
     } catch (...) {
         failure = QLatin1String(OpenFailed);
     }
-    Item_NewCVClick();
+    // The question has been answered: the document is given up without asking again.
+    newDocument();
     if (failure.isEmpty()) {
         try {
             Save_memo = std::move(read);
@@ -164,7 +181,7 @@ bool FileCommands::openChosenFile()
             m_host.runCompleteMonitors();
             m_host.setStartButtonCaption(QStringLiteral("Continue CV"));
             m_host.showStartScreen();
-            CVState = csSaved;
+            setSaved();
             return true;
         } catch (const std::bad_alloc &) {
             failure = QLatin1String(OpenOutOfMemory);
@@ -177,21 +194,20 @@ bool FileCommands::openChosenFile()
     return false;
 }
 
-void FileCommands::saveUntilDone(const std::function<void()> &attempt)
+bool FileCommands::saveUntilDone(const std::function<bool()> &attempt)
 {
     // A failed attempt, whatever its cause, is told the same way; the name is forgotten and the
     // command starts over, until it writes the file or its dialog is cancelled.
     for (;;) {
         QString failure = QLatin1String(SaveFailed);
         try {
-            attempt();
-            return;
+            return attempt();
         } catch (const EFLinkError &) {
             failure = QLatin1String(SaveThroughLink);
         } catch (const std::bad_alloc &) {
             // Another name would not help, and the file was not touched: the command ends here.
             showFailure(QLatin1String(SaveOutOfMemory));
-            return;
+            return false;
         } catch (...) {
         }
         showFailure(failure);
@@ -199,35 +215,46 @@ void FileCommands::saveUntilDone(const std::function<void()> &attempt)
     }
 }
 
-void FileCommands::Item_SaveCVClick()
+bool FileCommands::saveCV()
 {
-    saveUntilDone([this] {
+    return saveUntilDone([this] {
         StoreCV(m_host.document(), Save_memo);
         if (!SaveFile_Dialog.FileName.isEmpty()) {
             writeTo(SaveFile_Dialog.FileName);
-            return;
+            return true;
         }
         if (!executeFileDialog(m_desktop, SaveFile_Dialog))
-            return;
+            return false;
         writeTo(SaveFile_Dialog.FileName);
         captionFor(SaveFile_Dialog.FileName);
+        return true;
     });
+}
+
+void FileCommands::Item_SaveCVClick()
+{
+    saveCV();
 }
 
 void FileCommands::Item_SaveCVAsClick()
 {
     saveUntilDone([this] {
         if (!executeFileDialog(m_desktop, SaveFile_Dialog))
-            return;
+            return false;
         StoreCV(m_host.document(), Save_memo);
         writeTo(SaveFile_Dialog.FileName);
         captionFor(SaveFile_Dialog.FileName);
+        return true;
     });
 }
 
-void FileCommands::FormClose()
+bool FileCommands::FormClose()
 {
-    askToSave(true);
+    if (askToSave(true) == Answer::Cancelled)
+        return false;
+    // Saved, given up, or nothing to save: a run that ends here leaves nothing to recover.
+    m_guard.markDecided();
+    return true;
 }
 
 void FileCommands::BackupCV()
@@ -235,10 +262,13 @@ void FileCommands::BackupCV()
     if (CVState != csModified)
         return;
     StoreCV(m_host.document(), Save_memo);
+    m_guard.claim();
     try {
         // The backup replaces only its own regular file: a link in its place, which another user
         // may have planted in a shared folder, is an error.
         Save_memo.SaveToFile(backupPath(), true, LineBuffer::Links::Refuse);
+        // The mark follows the backup: a mark never promises work that the backup lacks.
+        m_guard.markUnsaved(currentFileName().isEmpty() ? m_recoveredName : currentFileName());
     } catch (const EFileError &e) {
         throw EResmoraError(e.Message);
     }
@@ -283,8 +313,9 @@ void FileCommands::Item_ExportJsonClick()
 
 void FileCommands::Item_ImportJsonClick()
 {
-    if (askToSave(false) == Answer::Other)
-        CVState = csSaved;
+    // Open's question: Yes with a save that did not happen cancels the import.
+    if (!askBeforeOpen())
+        return;
     // A file that cannot be imported is told and the dialog comes again, showing its name.
     for (;;) {
         if (!executeFileDialog(m_desktop, ImportJson_Dialog))
@@ -298,7 +329,7 @@ void FileCommands::Item_ImportJsonClick()
             m_desktop.messageDlg(JsonResume::importErrorText(QFileInfo(path).fileName(), result.error), mtError, mbOK);
             continue;
         }
-        Item_NewCVClick();
+        newDocument();
         CVDocument &doc = m_host.document();
         for (const FieldDef &f : Fields) {
             if (f.kind == FieldKind::Memo)
@@ -315,4 +346,30 @@ void FileCommands::Item_ImportJsonClick()
             m_desktop.messageDlg(JsonResume::cutFieldsText(result.cut), mtInformation, mbOK);
         return;
     }
+}
+
+void FileCommands::offerRecovery()
+{
+    m_guard.offerEach([this](const UnsavedBackup &found) {
+        m_desktop.messageBeep(MB_ICONQUESTION);
+        if (m_desktop.messageDlg(recoveryQuestion(found), mtConfirmation, mbYesNo) != mrYes)
+            return BackupGuard::Offer::Declined;
+        try {
+            Save_memo.LoadFromFile(found.path, Limits::MaxFileBytes);
+        } catch (...) {
+            // Told as a failed Open; the work stays on offer for the next start.
+            showFailure(QLatin1String(OpenFailed));
+            return BackupGuard::Offer::Kept;
+        }
+        clearFields();
+        RestoreCV(Save_memo, m_host.document());
+        m_host.runCompleteMonitors();
+        m_host.setStartButtonCaption(QStringLiteral("Continue CV"));
+        m_host.showStartScreen();
+        // Untitled, so that no save replaces the CV file before the user chooses where it goes.
+        SaveFile_Dialog.FileName.clear();
+        m_recoveredName = found.cvFileName;
+        CVState = csModified;
+        return BackupGuard::Offer::Recovered;
+    });
 }

@@ -5,6 +5,7 @@
 #include "cvdocument.h"
 #include "desktop.h"
 #include "linebuffer.h"
+#include "recovery.h"
 
 #include <functional>
 
@@ -32,15 +33,20 @@ public:
     // state and current directory, and the same error box when the file cannot be read; then the
     // document stays empty, as no dialog follows. True when the file was read.
     bool OpenCVFile(const QString &path);
-    // The main window's close step: asks the question; the window then closes whatever the answer.
-    void FormClose();
+    // The main window's close step: asks the question. Returns whether the window may close: not
+    // when the user answered Yes and the save did not happen.
+    bool FormClose();
     // Writes the backup file when there are changes that neither a save nor a backup holds. A
     // backup that cannot be written is raised as EResmoraError and the state stays csModified.
     void BackupCV();
+    // At start-up: offers the unsaved work that runs which ended without the user's decision left
+    // in the start folder. Recovered work fills the pages as an untitled, modified CV.
+    void offerRecovery();
 
     // The full path of the CV file the document belongs to, held as the save dialog's file name.
     QString currentFileName() const { return SaveFile_Dialog.FileName; }
-    QString backupPath() const;
+    // This copy's backup file in the start folder.
+    QString backupPath() const { return m_guard.backupPath(); }
 
     TFileDialog SaveFile_Dialog;
     TFileDialog OpenFile_Dialog;
@@ -68,19 +74,30 @@ public:
         "The Filename Is A Link That Belongs To Another User. Please Try Again.";
 
 private:
-    enum class Answer { NotAsked, Yes, Other };
-    // Asks whether to save when there are unsaved changes; Yes runs Save CV, whatever it then does.
+    // Cancelled: the user answered Yes and the save did not happen, so the asking command stops
+    // and leaves everything as it was.
+    enum class Answer { NotAsked, Saved, NotSaved, Cancelled };
+    // Asks whether to save when there are unsaved changes; Yes runs Save CV.
     Answer askToSave(bool withSound);
     void showFailure(const QString &text);
-    void saveUntilDone(const std::function<void()> &attempt);
+    // Save CV; true when the file was written.
+    bool saveCV();
+    bool saveUntilDone(const std::function<bool()> &attempt);
     void writeTo(const QString &path);
     void captionFor(const QString &path);
-    // Open CV's question.
-    void askBeforeOpen();
+    // New CV after its question: the empty, saved document.
+    void newDocument();
+    void clearFields();
+    // The work is saved or given up: nothing is left to recover.
+    void setSaved();
+    // Open CV's question; false when the command is cancelled.
+    bool askBeforeOpen();
     // Open CV from its step 3, with the confirmed path in the open dialog's file name.
     bool openChosenFile();
 
     Desktop &m_desktop;
     FileCommandsHost &m_host;
-    QString m_startDir;
+    BackupGuard m_guard;
+    // The CV file that recovered work belonged to, while it has no file name of its own.
+    QString m_recoveredName;
 };

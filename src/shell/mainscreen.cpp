@@ -527,8 +527,13 @@ void TMain_screen::changeEvent(QEvent *event)
 
 void TMain_screen::closeEvent(QCloseEvent *event)
 {
-    runHandler([this] { m_files->FormClose(); });
-    // The closing cannot be cancelled.
+    bool closes = true;
+    runHandler([this, &closes] { closes = m_files->FormClose(); });
+    // Only a save that the user asked for and that did not happen keeps the program open.
+    if (!closes) {
+        event->ignore();
+        return;
+    }
     event->accept();
     m_about->hide();
 }

@@ -62,6 +62,11 @@ void destroyWindows()
     Start_unit = nullptr;
 }
 
+void offerRecovery()
+{
+    runHandler([] { Main_screen->fileCommands().offerRecovery(); });
+}
+
 int runResmora(int argc, char **argv, const CommandLine &commandLine, bool quitWhenIdle)
 {
     TApplication app(argc, argv);
@@ -75,6 +80,7 @@ int runResmora(int argc, char **argv, const CommandLine &commandLine, bool quitW
     createWindows(desktop);
     desktop.setOwner(Main_screen);
     Main_screen->show();
+    offerRecovery();
     if (!commandLine.file.isEmpty()) {
         // From the loop, so that an error box has the shown window as its owner.
         QTimer::singleShot(0, Main_screen, [file = commandLine.file] {

@@ -30,6 +30,10 @@ void createWindows(Desktop &desktop);
 // Destroys them again (the About dialog has no parent).
 void destroyWindows();
 
+// Offers the unsaved work that runs which ended without the user's decision left in the start
+// folder; run once the main window is shown.
+void offerRecovery();
+
 // Everything main() does for a command line that asks for the window: the application, the start
 // folder, the windows, the shown main window, the file named on the command line, the message
 // loop. With quitWhenIdle the loop ends at the first idle moment after the window is shown.

@@ -3,6 +3,7 @@
 #include "bounds.h"
 #include "cvformat.h"
 #include "filecommands.h"
+#include "filecommandshost.h"
 #include "jsonresume.h"
 #include "scripteddesktop.h"
 
@@ -35,69 +36,6 @@ QStringList openedSteps(const QString &name)
     return {"host caption Resmora - " + name, "host monitors", "host button Continue CV", "host start screen"};
 }
 
-// Behaves as the section pages do: every change of a field marks the document modified.
-class PagesLikeDocument : public MemoryDocument {
-public:
-    QList<FieldId> cleared;
-    // Taking lines into a memo, or handing a memo's lines out, runs out of memory.
-    bool outOfMemory = false;
-    LineList lineList(FieldId id) const override
-    {
-        if (outOfMemory)
-            throw std::bad_alloc();
-        return MemoryDocument::lineList(id);
-    }
-    void setText(FieldId id, const QString &text) override
-    {
-        MemoryDocument::setText(id, text);
-        CVState = csModified;
-    }
-    void appendLine(FieldId id, const QString &line) override
-    {
-        MemoryDocument::appendLine(id, line);
-        CVState = csModified;
-    }
-    void appendLines(FieldId id, const LineList &lines) override
-    {
-        if (outOfMemory)
-            throw std::bad_alloc();
-        MemoryDocument::appendLines(id, lines);
-        if (!lines.isEmpty())
-            CVState = csModified;
-    }
-    void clear(FieldId id) override
-    {
-        cleared << id;
-        MemoryDocument::clear(id);
-        CVState = csModified;
-    }
-};
-
-class FakeHost : public FileCommandsHost {
-public:
-    explicit FakeHost(QStringList &log) : m_log(log) {}
-    PagesLikeDocument doc;
-    QString caption = QStringLiteral("Resmora v1.0");
-    QString buttonCaption = QStringLiteral("Start Writing CV");
-
-    CVDocument &document() override { return doc; }
-    void runCompleteMonitors() override { m_log << "host monitors"; }
-    void setCaption(const QString &c) override
-    {
-        m_log << "host caption " + c;
-        caption = c;
-    }
-    void showStartScreen() override { m_log << "host start screen"; }
-    void setStartButtonCaption(const QString &c) override
-    {
-        m_log << "host button " + c;
-        buttonCaption = c;
-    }
-
-private:
-    QStringList &m_log;
-};
-
 // Writes down the document state each time a file dialog opens.
 class StateDesktop : public ScriptedDesktop {
 public:
@@ -108,30 +46,6 @@ public:
         return ScriptedDesktop::execute(dlg);
     }
 };
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QString fixture(const QString &name)
-{
-    return QStringLiteral(FIXTURES_DIR "/") + name;
-}
-
-QByteArray fileImage(const CVDocument &doc)
-{
-    LineBuffer buffer;
-    StoreCV(doc, buffer);
-    return buffer.toBytes();
-}
 
 } // namespace
 
@@ -274,18 +188,27 @@ private slots:
         QTest::addColumn<bool>("withSound");
         QTest::addColumn<bool>("saveRuns");
         QTest::addColumn<TCVState>("stateAfter");
-        // Open then cancels its dialog, so the state after it is the question's own.
-        QTest::newRow("new, modified, yes") << "new" << csModified << QList{mrYes} << true << true << csSaved;
-        QTest::newRow("new, backed up, no") << "new" << csBackedUp << QList{mrNo} << true << false << csSaved;
-        QTest::newRow("open, modified, yes") << "open" << csModified << QList{mrYes} << false << true << csModified;
-        QTest::newRow("open, backed up, yes") << "open" << csBackedUp << QList{mrYes} << false << true << csBackedUp;
-        QTest::newRow("open, modified, no") << "open" << csModified << QList{mrNo} << false << false << csSaved;
+        QTest::addColumn<QStringList>("then");
+        // Every dialog is cancelled. Yes runs Save CV, whose cancelled dialog cancels the asking
+        // command; a cancelled open dialog ends Open: both leave the state as it was.
+        QTest::newRow("new, modified, yes") << "new" << csModified << QList{mrYes} << true << true << csModified
+                                            << QStringList();
+        QTest::newRow("new, backed up, no") << "new" << csBackedUp << QList{mrNo} << true << false << csSaved
+                                            << NewSteps;
+        QTest::newRow("open, modified, yes") << "open" << csModified << QList{mrYes} << false << true << csModified
+                                             << QStringList();
+        QTest::newRow("open, backed up, yes") << "open" << csBackedUp << QList{mrYes} << false << true << csBackedUp
+                                              << QStringList();
+        QTest::newRow("open, modified, no") << "open" << csModified << QList{mrNo} << false << false << csModified
+                                            << QStringList("dialog open ");
         QTest::newRow("open, backed up, box closed") << "open" << csBackedUp << QList<TModalResult>{} << false << false
-                                                   << csSaved;
+                                                   << csBackedUp << QStringList("dialog open ");
         QTest::newRow("open, modified, no result") << "open" << csModified << QList{mrNone} << false << false
-                                                 << csSaved;
-        QTest::newRow("close, modified, yes") << "close" << csModified << QList{mrYes} << true << true << csModified;
-        QTest::newRow("close, backed up, no") << "close" << csBackedUp << QList{mrNo} << true << false << csBackedUp;
+                                                 << csModified << QStringList("dialog open ");
+        QTest::newRow("close, modified, yes") << "close" << csModified << QList{mrYes} << true << true << csModified
+                                              << QStringList();
+        QTest::newRow("close, backed up, no") << "close" << csBackedUp << QList{mrNo} << true << false << csBackedUp
+                                              << QStringList();
     }
 
     void questionSoundAndAnswer()
@@ -296,6 +219,7 @@ private slots:
         QFETCH(bool, withSound);
         QFETCH(bool, saveRuns);
         QFETCH(TCVState, stateAfter);
+        QFETCH(QStringList, then);
         type(FieldId::Name_edit, "Ann");
         CVState = state;
         desk->answers = answers;
@@ -307,39 +231,86 @@ private slots:
         // Yes runs Save CV, which asks for a name; the empty script cancels the dialog.
         if (saveRuns)
             expected << "dialog save ";
-        QCOMPARE(log().mid(0, expected.size()), expected);
-        QCOMPARE(log().count("box warning yesno " + Question), 1);
+        QCOMPARE(log(), expected + then);
         QCOMPARE(CVState, stateAfter);
+        QCOMPARE(doc().text(FieldId::Name_edit), stateAfter == csSaved ? QString() : QString("Ann"));
         QCOMPARE(entries(), QStringList());
     }
 
-    // Closing cannot be cancelled: whatever happens in the question, FormClose simply returns.
     void closingWithYesSaves()
     {
         type(FieldId::Objective_memo, "To write.");
         desk->answers = {mrYes};
         desk->dialogAnswers = {path("closing.rsq")};
-        files->FormClose();
+        QVERIFY(files->FormClose());
         QCOMPARE(log(), QStringList() + AskWithSound << "dialog save " << "host caption Resmora - closing.rsq");
         QCOMPARE(readBytes(path("closing.rsq")), fileImage(doc()));
         QCOMPARE(CVState, csSaved);
         QCOMPARE(doc().text(FieldId::Objective_memo), QString("To write."));
     }
 
+    void closingGoesOnOnlyWhenTheSaveHappenedOrWasDeclined_data()
+    {
+        QTest::addColumn<QList<TModalResult>>("answers");
+        QTest::addColumn<bool>("readOnlyName");
+        QTest::addColumn<QList<std::optional<QString>>>("dialogs");
+        QTest::addColumn<QStringList>("then");
+        QTest::addColumn<bool>("closes");
+        const QString saved = "host caption Resmora - elsewhere.rsq";
+        using Dialogs = QList<std::optional<QString>>;
+        QTest::newRow("yes, dialog cancelled") << QList{mrYes} << false << Dialogs{std::nullopt}
+                                               << QStringList("dialog save ") << false;
+        QTest::newRow("yes, save fails, dialog cancelled")
+            << QList{mrYes} << true << Dialogs{std::nullopt} << SaveError + QStringList("dialog save ") << false;
+        QTest::newRow("yes, save fails, saved elsewhere")
+            << QList{mrYes} << true << Dialogs{QString("elsewhere.rsq")}
+            << SaveError + QStringList{"dialog save ", saved} << true;
+        QTest::newRow("no") << QList{mrNo} << false << Dialogs{} << QStringList() << true;
+    }
+
+    void closingGoesOnOnlyWhenTheSaveHappenedOrWasDeclined()
+    {
+        QFETCH(QList<TModalResult>, answers);
+        QFETCH(bool, readOnlyName);
+        QFETCH(QList<std::optional<QString>>, dialogs);
+        QFETCH(QStringList, then);
+        QFETCH(bool, closes);
+        if (readOnlyName) {
+            QVERIFY(writeBytes(path("locked.rsq"), "old"));
+            QVERIFY(QFile::setPermissions(path("locked.rsq"), QFile::ReadOwner));
+            files->SaveFile_Dialog.FileName = path("locked.rsq");
+        }
+        for (auto &d : dialogs)
+            if (d)
+                d = path(*d);
+        type(FieldId::Job2_memo, "Sales.");
+        desk->answers = answers;
+        desk->dialogAnswers = dialogs;
+        QCOMPARE(files->FormClose(), closes);
+        QCOMPARE(log(), AskWithSound + then);
+        QCOMPARE(doc().text(FieldId::Job2_memo), QString("Sales."));
+        if (readOnlyName)
+            QCOMPARE(readBytes(path("locked.rsq")), QByteArray("old"));
+        QCOMPARE(QFile::exists(path("elsewhere.rsq")), then.contains("host caption Resmora - elsewhere.rsq"));
+    }
+
     // --- New CV -----------------------------------------------------------------------------------
 
-    void newWithYesThenCancelDiscards()
+    void newWithYesThenCancelKeepsTheChanges()
     {
         type(FieldId::Profile_memo, "Reliable.");
         desk->answers = {mrYes};
         desk->dialogAnswers = {std::nullopt};
         files->Item_NewCVClick();
-        QCOMPARE(log(), QStringList() + AskWithSound << "dialog save " << NewSteps);
-        QVERIFY(documentIsEmpty());
-        QCOMPARE(CVState, csSaved);
+        QCOMPARE(log(), QStringList() + AskWithSound << "dialog save ");
+        QCOMPARE(doc().text(FieldId::Profile_memo), QString("Reliable."));
+        QCOMPARE(CVState, csModified);
         QCOMPARE(entries(), QStringList());
-        QCOMPARE(files->Save_memo.count(), 0);
-        QCOMPARE(host->caption, QString("Resmora"));
+        QCOMPARE(host->caption, QString("Resmora v1.0"));
+        // So the next New asks again.
+        log().clear();
+        files->Item_NewCVClick();
+        QCOMPARE(log(), AskWithSound + NewSteps);
     }
 
     void newWithYesSavesFirst()
@@ -403,36 +374,47 @@ private slots:
         QCOMPARE(desk->cwd, dir->path());
     }
 
-    void openWithNoThenCancelKeepsTheTextButCountsItSaved()
+    void openWithNoThenCancelChangesNothing()
     {
         type(FieldId::Interests_memo, "Walking.");
         desk->answers = {mrNo};
         desk->dialogAnswers = {std::nullopt};
         files->Item_OpenCVClick();
         QCOMPARE(log(), QStringList({"box warning yesno " + Question, "dialog open "}));
-        // No counts before the dialog opens.
-        QCOMPARE(desk->statesAtDialog, QList<TCVState>{csSaved});
+        QCOMPARE(desk->statesAtDialog, QList<TCVState>{csModified});
         QCOMPARE(doc().text(FieldId::Interests_memo), QString("Walking."));
-        QCOMPARE(CVState, csSaved);
-        // So neither a later New nor closing asks.
+        QCOMPARE(CVState, csModified);
+        // So closing still asks.
         log().clear();
-        files->FormClose();
-        files->Item_NewCVClick();
-        QCOMPARE(log(), NewSteps);
+        QVERIFY(files->FormClose());
+        QCOMPARE(log(), AskWithSound);
     }
 
-    void openWithYesAndCancelledSaveAsksAgainWithSound()
+    void openWithNoThenAFileAsksNoMore()
+    {
+        const QString p = example();
+        type(FieldId::Name_edit, "Given up");
+        desk->answers = {mrNo};
+        desk->dialogAnswers = {p};
+        files->Item_OpenCVClick();
+        QCOMPARE(log(), QStringList() << "box warning yesno " + Question << "dialog open " << NewSteps
+                                      << openedSteps("example.rsq"));
+        QCOMPARE(doc().text(FieldId::Name_edit), QString("A. Sample"));
+        QCOMPARE(CVState, csSaved);
+    }
+
+    void openWithYesAndCancelledSaveCancelsTheOpen()
     {
         const QString p = example();
         type(FieldId::Name_edit, "Unsaved");
         desk->answers = {mrYes, mrNo};
         desk->dialogAnswers = {std::nullopt, p};
         files->Item_OpenCVClick();
-        QCOMPARE(log(), QStringList() << "box warning yesno " + Question << "dialog save "
-                                      << "dialog open " << AskWithSound << NewSteps << openedSteps("example.rsq"));
-        QCOMPARE(doc().text(FieldId::Name_edit), QString("A. Sample"));
-        QCOMPARE(CVState, csSaved);
-        QCOMPARE(desk->statesAtDialog, QList<TCVState>({csModified, csModified}));
+        QCOMPARE(log(), QStringList() << "box warning yesno " + Question << "dialog save ");
+        QCOMPARE(doc().text(FieldId::Name_edit), QString("Unsaved"));
+        QCOMPARE(CVState, csModified);
+        QCOMPARE(files->currentFileName(), QString());
+        QCOMPARE(host->caption, QString("Resmora v1.0"));
     }
 
     void openWithYesSavesAndThenAsksNoMore()
@@ -490,11 +472,13 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("state");
         QTest::addColumn<QList<TModalResult>>("answers");
-        QTest::newRow("at start-up") << "example.rsq" << int(csInitial) << QList<TModalResult>{};
-        QTest::newRow("changes, No") << "example.rsq" << int(csModified) << QList<TModalResult>{mrNo};
+        QTest::addColumn<QString>("nameAfter");
+        QTest::newRow("at start-up") << "example.rsq" << int(csInitial) << QList<TModalResult>{} << "A. Sample";
+        QTest::newRow("changes, No") << "example.rsq" << int(csModified) << QList<TModalResult>{mrNo} << "A. Sample";
+        // Yes with a save that did not happen cancels the whole command: the changes stay.
         QTest::newRow("changes, Yes, save cancelled")
-            << "example.rsq" << int(csBackedUp) << QList<TModalResult>{mrYes, mrNo};
-        QTest::newRow("missing file") << "sub/missing.rsq" << int(csInitial) << QList<TModalResult>{};
+            << "example.rsq" << int(csBackedUp) << QList<TModalResult>{mrYes, mrNo} << "Before";
+        QTest::newRow("missing file") << "sub/missing.rsq" << int(csInitial) << QList<TModalResult>{} << "";
     }
     void openOfANamedFileIsOpenWithoutTheDialog()
     {
@@ -530,7 +514,8 @@ private slots:
         startIn(dir->path());
         QCOMPARE(runOnce(false), byDialog);
         QCOMPARE(desk->cwd, QFileInfo(p).absolutePath());
-        QCOMPARE(doc().text(FieldId::Name_edit), QString(name == "example.rsq" ? "A. Sample" : ""));
+        QFETCH(QString, nameAfter);
+        QCOMPARE(doc().text(FieldId::Name_edit), nameAfter);
     }
 
     void openFailureThenSuccess()
@@ -1010,10 +995,9 @@ private slots:
         QTest::newRow("No, then a file") << QList<TModalResult>{mrNo} << QList<std::optional<QString>>{json}
                                          << (QStringList() << "box warning yesno " + Question << "dialog open "
                                                            << NewSteps << filled);
-        QTest::newRow("Yes, save cancelled, then a file: New asks again with sound")
-            << QList<TModalResult>{mrYes, mrNo} << QList<std::optional<QString>>{std::nullopt, json}
-            << (QStringList() << "box warning yesno " + Question << "dialog save " << "dialog open "
-                              << AskWithSound << NewSteps << filled);
+        // Yes with a save that did not happen cancels the import before its dialog.
+        QTest::newRow("Yes, save cancelled") << QList<TModalResult>{mrYes, mrNo} << QList<std::optional<QString>>{std::nullopt}
+                                             << (QStringList() << "box warning yesno " + Question << "dialog save ");
         QTest::newRow("No, then cancel") << QList<TModalResult>{mrNo} << QList<std::optional<QString>>{std::nullopt}
                                          << QStringList({"box warning yesno " + Question, "dialog open "});
     }
@@ -1027,10 +1011,10 @@ private slots:
         desk->dialogAnswers = dialogs;
         files->Item_ImportJsonClick();
         QCOMPARE(log(), expected);
-        QCOMPARE(desk->dialogsShown.last().Title, QString("Import JSON Resume"));
         const bool imported = dialogs.last().has_value();
         QCOMPARE(doc().text(FieldId::Name_edit), QString(imported ? "A. Sample" : "Unsaved"));
-        QCOMPARE(CVState, imported ? csModified : csSaved);
+        // A cancelled import leaves the changes unsaved, as they were.
+        QCOMPARE(CVState, csModified);
     }
 
     void importOfABadFileChangesNothing_data()

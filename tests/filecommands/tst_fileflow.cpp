@@ -1,6 +1,7 @@
 // The File commands and the backup in the running windows: keys and menu items, page changes by
 // the section commands and the Back and Next buttons, the pages filled by Open, and closing.
 #include "appfixture.h"
+#include "backupcopy.h"
 #include "bitbtn.h"
 #include "mainscreen.h"
 #include "sectionpage.h"
@@ -345,6 +346,36 @@ private slots:
         QCOMPARE(log().size(), 3);
     }
 
+    // A run killed with unsaved work in the backup: the next start offers it back into the pages.
+    void recoveredWorkFillsThePages()
+    {
+        QVERIFY(runCopy(app.startDir.path(), {"type=To lead.\nTo grow.", "backup"}));
+        app.desktop.answers = {mrYes};
+        offerRecovery();
+        idle();
+        QCOMPARE(log().size(), 2);
+        QVERIFY(log().last().startsWith("box confirmation yesno "));
+        QCOMPARE(objective()->text(), QString("To lead.\nTo grow.\n"));
+        QCOMPARE(active(), static_cast<TPage *>(Start_unit));
+        QCOMPARE(Start_unit->Start_writing_button->text(), QString("Continue CV"));
+        QCOMPARE(Main_screen->currentFileName(), QString());
+        QCOMPARE(CVState, csModified);
+
+        // The next page change backs it up again, with what was typed since.
+        click(Start_unit->Start_writing_button);
+        Profile_unit->memo(FieldId::Profile_memo)->setFocus();
+        typeText(Profile_unit->memo(FieldId::Profile_memo), "Calm.");
+        click(Profile_unit->Next_button);
+        QCOMPARE(CVState, csBackedUp);
+        QVERIFY(readBytes(backup()).contains("\r\n<01>\r\nTo lead.\r\nTo grow.\r\n<02>\r\nCalm.\r\n<03>\r\n"));
+
+        // Closing with No: nothing is offered at the next start.
+        log().clear();
+        app.desktop.answers = {mrNo};
+        QVERIFY(Main_screen->close());
+        QVERIFY(!QFile::exists(backup() + ".unsaved"));
+    }
+
     void closingAsksWithSoundOnlyWithUnsavedChanges_data()
     {
         QTest::addColumn<bool>("typed");
@@ -368,10 +399,10 @@ private slots:
             QVERIFY(QFile::exists(app.startDir.filePath("mine.rsq")));
         }
         log().clear();
-        // Yes, then the save dialog is cancelled: the window closes all the same.
+        // Yes, then the save dialog is cancelled: the closing is cancelled with it.
         app.desktop.answers = {mrYes};
-        QVERIFY(Main_screen->close());
-        QVERIFY(Main_screen->isHidden());
+        QCOMPARE(Main_screen->close(), !asked);
+        QCOMPARE(Main_screen->isHidden(), !asked);
         QCOMPARE(log(), asked ? QStringList({"beep question", "box warning yesno " + Question, "dialog save "})
                               : QStringList());
     }

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The sanitizer pass of test.sh: builds Resmora and its tests with AddressSanitizer (leaks
+# included) and UndefinedBehaviorSanitizer in a folder of their own (default build-asan, benchmarks
+# left out), runs the whole ctest suite there, then runs the fuzz target once over its corpus, also
+# under both sanitizers. Any report stops the program that made it and fails the run.
+#
+#   scripts/sanitizers.sh [build folder] [fuzz build folder]
+#
+# The fuzz build folder is the one fuzz/run_short.sh uses (default build/fuzz), so the fuzz target
+# is built once for both.
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+OUT="${1:-$ROOT/build-asan}"
+FUZZ_OUT="${2:-$ROOT/build/fuzz}"
+
+flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+cmake -S "$ROOT" -B "$OUT" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRESMORA_BUILD_BENCH=OFF \
+      -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" >/dev/null
+cmake --build "$OUT" -j"$(nproc)" >/dev/null
+
+# Qt and the libraries under it are not built with the sanitizers; the only leaks forgiven are
+# theirs, listed with their reasons in the suppressions file.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
+export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+(cd "$OUT" && ctest --output-on-failure -j"$(nproc)")
+
+# The fuzz target over its corpus, each input once: the golden CV files and fuzz/corpus, inputs
+# that the fuzzer found to reach new code (kept small with -merge=1). It is built with clang,
+# libFuzzer and both sanitizers (fuzz/CMakeLists.txt).
+cmake -S "$ROOT/fuzz" -B "$FUZZ_OUT" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$FUZZ_OUT" -j"$(nproc)" >/dev/null
+corpus=("$ROOT"/tests/fixtures/cvfile/*.rsq)
+[ -d "$ROOT/fuzz/corpus" ] && corpus+=("$ROOT"/fuzz/corpus/*)
+log="$FUZZ_OUT/fuzz_cvfile_corpus.log"
+if "$FUZZ_OUT/fuzz_cvfile" "${corpus[@]}" >"$log" 2>&1; then
+  echo "fuzz_cvfile: ${#corpus[@]} corpus inputs under ASan and UBSan, no report"
+else
+  tail -n 60 "$log"
+  echo "fuzz_cvfile FAILED on its corpus under the sanitizers: see $log" >&2
+  exit 1
+fi

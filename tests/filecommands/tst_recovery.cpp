@@ -1,0 +1,359 @@
+// The backup offered back after a run that ended without the user's decision, and the backups of
+// several copies started in one folder. Earlier runs are copies of the file commands in a process
+// of their own, killed as a crash kills a run; live copies are also file commands in this process.
+#include "backupcopy.h"
+#include "filecommands.h"
+#include "filecommandshost.h"
+#include "recovery.h"
+#include "scripteddesktop.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+const QString Question = QString::fromLatin1(FileCommands::SaveQuestion);
+const QString FirstBackup = QStringLiteral("~RSQBackup.RSQ");
+const QString SecondBackup = QStringLiteral("~RSQBackup2.RSQ");
+
+// A copy started in a folder: its desktop, its main window stand-in and its file commands.
+struct Copy {
+    explicit Copy(const QString &startDir)
+    {
+        desktop.cwd = startDir;
+        files = std::make_unique<FileCommands>(desktop, host, startDir);
+    }
+    ScriptedDesktop desktop;
+    FakeHost host{desktop.log};
+    std::unique_ptr<FileCommands> files;
+
+    // The questions the recovery asked, in order.
+    QStringList questions() const
+    {
+        QStringList asked;
+        for (const QString &line : desktop.log)
+            if (line.startsWith(QLatin1String("box confirmation yesno ")))
+                asked << line.mid(int(qstrlen("box confirmation yesno ")));
+        return asked;
+    }
+    // Types into the Objective memo and changes the page.
+    void typeAndBackUp(const QString &text)
+    {
+        host.doc.setText(FieldId::Objective_memo, text);
+        files->BackupCV();
+    }
+};
+
+} // namespace
+
+class TestRecovery : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+
+    QString path(const QString &name) const { return dir->filePath(name); }
+    std::unique_ptr<Copy> start() { return std::make_unique<Copy>(dir->path()); }
+    // A copy started with the answers to the recovery questions, which it has asked.
+    std::unique_ptr<Copy> startAndAnswer(const QList<TModalResult> &answers)
+    {
+        auto copy = start();
+        copy->desktop.answers = answers;
+        copy->files->offerRecovery();
+        return copy;
+    }
+
+private slots:
+    void init()
+    {
+        CVState = csInitial;
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+    }
+
+    void cleanup()
+    {
+        dir.reset();
+        CVState = csInitial;
+    }
+
+    void howTheLastRunEndedDecidesTheOffer_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("offered");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("killed with the work in the backup") << QStringList{"type=To lead.", "backup"} << true << "";
+        QTest::newRow("killed with more typed since the backup")
+            << QStringList{"type=To lead.", "backup", "type=To lead a team."} << true << "";
+        QTest::newRow("killed after changes to a saved CV were backed up")
+            << QStringList{"type=To lead.", "save=cv.rsq", "type=To lead a team.", "backup"} << true << "cv.rsq";
+        QTest::newRow("session ended without closing") << QStringList{"type=To lead.", "backup", "end"} << true << "";
+        QTest::newRow("killed before any backup") << QStringList{"type=To lead."} << false << "";
+        QTest::newRow("killed after a save") << QStringList{"type=To lead.", "backup", "save=cv.rsq"} << false << "";
+        QTest::newRow("killed after New") << QStringList{"type=To lead.", "backup", "new"} << false << "";
+        QTest::newRow("closed, No") << QStringList{"type=To lead.", "backup", "close=no"} << false << "";
+        QTest::newRow("closed after a save")
+            << QStringList{"type=To lead.", "backup", "save=cv.rsq", "close=no"} << false << "";
+    }
+
+    void howTheLastRunEndedDecidesTheOffer()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, offered);
+        QFETCH(QString, named);
+        for (QString &step : steps)
+            if (step.startsWith("save="))
+                step = "save=" + path(step.mid(5));
+        QVERIFY(runCopy(dir->path(), steps));
+        const auto copy = startAndAnswer({mrNo});
+        if (!offered) {
+            QCOMPARE(copy->desktop.log, QStringList());
+            return;
+        }
+        QCOMPARE(copy->questions().size(), 1);
+        QCOMPARE(copy->desktop.log.first(), QString("beep question"));
+        const QString question = copy->questions().first();
+        QVERIFY2(question.contains(named.isEmpty() ? "an untitled CV" : '"' + named + '"'), qPrintable(question));
+        QVERIFY2(question.endsWith("Do you want to recover them?"), qPrintable(question));
+        // The name is shown, never taken: No leaves the document as it was.
+        QCOMPARE(copy->files->currentFileName(), QString());
+        QCOMPARE(CVState, csInitial);
+    }
+
+    void yesFillsThePagesAsAnUntitledModifiedCV()
+    {
+        QVERIFY(runCopy(dir->path(), {"type=To lead.", "save=" + path("cv.rsq"), "type=To lead a team.", "backup"}));
+        const QByteArray saved = readBytes(path("cv.rsq"));
+        const QByteArray backup = readBytes(path(FirstBackup));
+        QVERIFY(backup.contains("\r\n<01>\r\nTo lead a team.\r\n<02>\r\n"));
+
+        const auto copy = startAndAnswer({mrYes});
+        QCOMPARE(copy->desktop.log.mid(2), QStringList({"host monitors", "host button Continue CV",
+                                                        "host start screen"}));
+        QCOMPARE(copy->host.doc.lines(FieldId::Objective_memo), QStringList("To lead a team."));
+        QCOMPARE(fileImage(copy->host.doc), backup);
+        QCOMPARE(CVState, csModified);
+        QCOMPARE(copy->files->currentFileName(), QString());
+        QCOMPARE(copy->host.caption, QString("Resmora v1.0"));
+        QCOMPARE(readBytes(path("cv.rsq")), saved);
+
+        // Closing asks, as for any unsaved work.
+        copy->desktop.log.clear();
+        QVERIFY(copy->files->FormClose());
+        QCOMPARE(copy->desktop.log, QStringList({"beep question", "box warning yesno " + Question}));
+    }
+
+    void noLeavesTheBackupAndAsksNoMore()
+    {
+        QVERIFY(runCopy(dir->path(), {"type=To lead.", "backup"}));
+        const QByteArray backup = readBytes(path(FirstBackup));
+        const QDateTime written = QFileInfo(path(FirstBackup)).lastModified();
+        {
+            const auto copy = startAndAnswer({mrNo});
+            QCOMPARE(copy->questions().size(), 1);
+            QCOMPARE(copy->desktop.log.size(), 2);
+            QVERIFY(copy->host.doc.isEmpty(FieldId::Objective_memo));
+            // This run ends without a decision of its own: nothing was typed.
+        }
+        QCOMPARE(readBytes(path(FirstBackup)), backup);
+        QCOMPARE(QFileInfo(path(FirstBackup)).lastModified(), written);
+        const auto again = startAndAnswer({mrYes});
+        QCOMPARE(again->desktop.log, QStringList());
+    }
+
+    // What the user does with recovered work decides whether it is offered again.
+    void recoveredWorkUntilTheUserDecides_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<bool>("offeredAgain");
+        QTest::newRow("nothing, the run is killed") << "" << true;
+        QTest::newRow("a page change, the run is killed") << "backup" << true;
+        QTest::newRow("saved") << "save" << false;
+        QTest::newRow("New, No") << "new" << false;
+        QTest::newRow("closed, No") << "close" << false;
+    }
+
+    void recoveredWorkUntilTheUserDecides()
+    {
+        QFETCH(QString, then);
+        QFETCH(bool, offeredAgain);
+        QVERIFY(runCopy(dir->path(), {"type=To lead.", "save=" + path("cv.rsq"), "type=To lead a team.", "backup"}));
+        {
+            const auto copy = startAndAnswer({mrYes});
+            QCOMPARE(CVState, csModified);
+            copy->desktop.answers = {mrNo};
+            if (then == "backup") {
+                copy->typeAndBackUp("To lead the team.");
+                // The recovered backup is this copy's own now.
+                QCOMPARE(copy->files->backupPath(), path(FirstBackup));
+                QVERIFY(readBytes(path(FirstBackup)).contains("\r\nTo lead the team.\r\n"));
+            } else if (then == "save") {
+                copy->desktop.dialogAnswers = {path("recovered.rsq")};
+                copy->files->Item_SaveCVClick();
+                QCOMPARE(readBytes(path("recovered.rsq")), fileImage(copy->host.doc));
+            } else if (then == "new") {
+                copy->files->Item_NewCVClick();
+            } else if (then == "close") {
+                QVERIFY(copy->files->FormClose());
+            }
+            // Destroyed without the close step, as a killed run ends.
+        }
+        CVState = csInitial;
+        const auto next = startAndAnswer({mrNo});
+        QCOMPARE(next->questions().size(), offeredAgain ? 1 : 0);
+        // The CV file that the work belonged to is still known.
+        if (offeredAgain)
+            QVERIFY(next->questions().first().contains("\"cv.rsq\""));
+    }
+
+    void twoLiveCopiesKeepTheirOwnBackups()
+    {
+        const auto first = start();
+        const auto second = start();
+        first->typeAndBackUp("From the first.");
+        second->typeAndBackUp("From the second.");
+        first->typeAndBackUp("From the first, again.");
+        QCOMPARE(first->files->backupPath(), path(FirstBackup));
+        QCOMPARE(second->files->backupPath(), path(SecondBackup));
+        QCOMPARE(readBytes(path(FirstBackup)), fileImage(first->host.doc));
+        QCOMPARE(readBytes(path(SecondBackup)), fileImage(second->host.doc));
+        QCOMPARE(first->desktop.log + second->desktop.log, QStringList());
+
+        // A third copy is offered neither: both are in use.
+        const auto third = startAndAnswer({mrYes, mrYes});
+        QCOMPARE(third->desktop.log, QStringList());
+    }
+
+    void aCopyBesideALiveOneInAnotherProcess()
+    {
+        const std::unique_ptr<QProcess> live = startCopy(dir->path(), {"type=From the other copy.", "backup"});
+        QVERIFY(live && live->state() == QProcess::Running);
+        const QByteArray theirs = readBytes(path(FirstBackup));
+        {
+            const auto copy = startAndAnswer({mrYes});
+            QCOMPARE(copy->desktop.log, QStringList());
+            copy->typeAndBackUp("From this copy.");
+            QCOMPARE(copy->files->backupPath(), path(SecondBackup));
+            QCOMPARE(readBytes(path(FirstBackup)), theirs);
+            copy->desktop.answers = {mrNo};
+            QVERIFY(copy->files->FormClose());
+        }
+        QVERIFY(killCopy(*live));
+        // Now the other copy's work is offered, and only it.
+        const auto next = startAndAnswer({mrYes});
+        QCOMPARE(next->questions().size(), 1);
+        QCOMPARE(next->host.doc.lines(FieldId::Objective_memo), QStringList("From the other copy."));
+    }
+
+    void theWorkOfEachKilledCopyIsOffered()
+    {
+        const std::unique_ptr<QProcess> one =
+            startCopy(dir->path(), {"save=" + path("one.rsq"), "type=One.", "backup"});
+        const std::unique_ptr<QProcess> two =
+            startCopy(dir->path(), {"save=" + path("two.rsq"), "type=Two.", "backup"});
+        QVERIFY(one && two);
+        QVERIFY(killCopy(*one));
+        QVERIFY(killCopy(*two));
+        {
+            const auto copy = startAndAnswer({mrNo, mrYes});
+            QCOMPARE(copy->questions().size(), 2);
+            QVERIFY(copy->questions()[0].contains("\"one.rsq\""));
+            QVERIFY(copy->questions()[1].contains("\"two.rsq\""));
+            QCOMPARE(copy->host.doc.lines(FieldId::Objective_memo), QStringList("Two."));
+            // Its next backup goes where the recovered work was.
+            copy->typeAndBackUp("Two, and more.");
+            QCOMPARE(copy->files->backupPath(), path(SecondBackup));
+        }
+        // The first was declined; the second was recovered and not decided on.
+        CVState = csInitial;
+        const auto next = startAndAnswer({mrNo});
+        QCOMPARE(next->questions().size(), 1);
+        QVERIFY(next->questions().first().contains("\"two.rsq\""));
+    }
+
+    void aYesLeavesTheOtherCopysWorkForTheNextStart()
+    {
+        QVERIFY(runCopy(dir->path(), {"type=One.", "backup", "end"}));
+        // The first copy's work waits, so the next copy takes the second name.
+        QVERIFY(runCopy(dir->path(), {"type=Two.", "backup", "end"}));
+        {
+            const auto copy = startAndAnswer({mrYes, mrYes});
+            QCOMPARE(copy->questions().size(), 1);
+            QCOMPARE(copy->host.doc.lines(FieldId::Objective_memo), QStringList("One."));
+            copy->desktop.answers = {mrNo};
+            QVERIFY(copy->files->FormClose());
+        }
+        const auto next = startAndAnswer({mrYes});
+        QCOMPARE(next->questions().size(), 1);
+        QCOMPARE(next->host.doc.lines(FieldId::Objective_memo), QStringList("Two."));
+    }
+
+    // A run that ends while this copy runs leaves work that this copy must not write over.
+    void workLeftWhileThisCopyRunsIsNeverWrittenOver()
+    {
+        const auto copy = start();
+        QVERIFY(runCopy(dir->path(), {"type=Theirs.", "backup"}));
+        const QByteArray theirs = readBytes(path(FirstBackup));
+        copy->typeAndBackUp("Mine.");
+        QCOMPARE(copy->files->backupPath(), path(SecondBackup));
+        QCOMPARE(readBytes(path(FirstBackup)), theirs);
+    }
+
+#ifdef Q_OS_UNIX
+    void theMarkIsNeverWrittenThroughALink()
+    {
+        const QByteArray victim("Someone else's file.\n");
+        QVERIFY(writeBytes(path("victim.txt"), victim));
+        const auto copy = start();
+        copy->typeAndBackUp("One.");
+        copy->desktop.dialogAnswers = {path("cv.rsq")};
+        copy->files->Item_SaveCVClick();
+        const QString mark = path(FirstBackup + ".unsaved");
+        QVERIFY(!QFileInfo::exists(mark));
+        QVERIFY(QFile::link(path("victim.txt"), mark));
+        copy->typeAndBackUp("Two.");
+        QCOMPARE(readBytes(path("victim.txt")), victim);
+        QVERIFY(!QFileInfo(mark).isSymLink());
+        QVERIFY(QFileInfo(mark).isFile());
+    }
+
+    // What others plant in a shared folder is never read or followed: the start does not hang on
+    // a FIFO, and the copy writes its backup under a name of its own.
+    void aFifoOrALinkInPlaceOfTheLockOrTheMark_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("FIFO as the mark") << FirstBackup + ".unsaved" << true;
+        QTest::newRow("FIFO as the lock") << FirstBackup + ".lock" << true;
+        QTest::newRow("link to a FIFO as the lock") << FirstBackup + ".lock" << false;
+        QTest::newRow("link to a FIFO as the mark") << FirstBackup + ".unsaved" << false;
+    }
+
+    void aFifoOrALinkInPlaceOfTheLockOrTheMark()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, fifo);
+        QVERIFY(writeBytes(path(FirstBackup), "theirs"));
+        const QString fifoPath = fifo ? path(name) : path("fifo");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifoPath).constData(), 0600), 0);
+        if (!fifo)
+            QVERIFY(QFile::link(fifoPath, path(name)));
+        const auto copy = startAndAnswer({mrYes});
+        QCOMPARE(copy->desktop.log, QStringList());
+        copy->typeAndBackUp("Mine.");
+        QCOMPARE(copy->files->backupPath(), path(SecondBackup));
+        QCOMPARE(readBytes(path(FirstBackup)), QByteArray("theirs"));
+    }
+#endif
+};
+
+QTEST_GUILESS_MAIN(TestRecovery)
+#include "tst_recovery.moc"
