@@ -148,6 +148,44 @@ QClipboard::Mode clipboardFor(const QKeyEvent *event)
     return event->matches(QKeySequence::Paste) ? QClipboard::Clipboard : QClipboard::Selection;
 }
 
+// A drop of text into either field: text the field cannot keep is refused with a beep, text that
+// fits whole is dropped as the base class drops it, and text that fits only in part goes in as a
+// copy of that part, so the source keeps all of it. roomFor tells the room the drop has, given
+// whether it moves text within the field: such a move frees what it moves.
+template <typename Field, typename RoomFor, typename BaseDrop>
+void dropUserText(Field *field, QDropEvent *event, bool singleLine, RoomFor roomFor, BaseDrop baseDrop)
+{
+    if (field->isReadOnly() || !event->mimeData()->hasText()) {
+        baseDrop(event);
+        return;
+    }
+    const QString text = event->mimeData()->text();
+    if (!fieldCanTake(text)) {
+        defaultBeep();
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+        return;
+    }
+    const bool ownMove = event->source() == field && event->dropAction() == Qt::MoveAction;
+    bool whole = false;
+    const QString fitted = fitUserText(text, std::max<qsizetype>(0, roomFor(ownMove)), singleLine, &whole);
+    if (whole) {
+        baseDrop(event);
+        return;
+    }
+    if (fitted.isEmpty()) {
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+        return;
+    }
+    QMimeData part;
+    part.setText(fitted);
+    QDropEvent copy(event->position(), Qt::CopyAction, &part, event->buttons(), event->modifiers());
+    baseDrop(&copy);
+    event->setDropAction(copy.isAccepted() ? Qt::CopyAction : Qt::IgnoreAction);
+    event->setAccepted(copy.isAccepted());
+}
+
 } // namespace
 
 // Paths into a line edit that bypass its own handling (the platform's context menu, for one) still
@@ -267,38 +305,10 @@ void TEdit::inputMethodEvent(QInputMethodEvent *event)
 
 void TEdit::dropEvent(QDropEvent *event)
 {
-    if (isReadOnly() || !event->mimeData()->hasText()) {
-        QLineEdit::dropEvent(event);
-        return;
-    }
-    const QString text = event->mimeData()->text();
-    if (!fieldCanTake(text)) {
-        defaultBeep();
-        event->setDropAction(Qt::IgnoreAction);
-        event->ignore();
-        return;
-    }
-    // A move within the field frees what it moves; a drop from elsewhere replaces nothing.
-    const bool ownMove = event->source() == this && event->dropAction() == Qt::MoveAction;
-    const qsizetype free = m_maxLength - userLength(this->text()) + (ownMove ? userLength(selectedText()) : 0);
-    bool whole = false;
-    const QString fitted = fitUserText(text, std::max<qsizetype>(0, free), true, &whole);
-    if (whole) {
-        QLineEdit::dropEvent(event);
-        return;
-    }
-    if (fitted.isEmpty()) {
-        event->setDropAction(Qt::IgnoreAction);
-        event->ignore();
-        return;
-    }
-    // Only part of the text goes in, so the drop is a copy: the source keeps all of it.
-    QMimeData part;
-    part.setText(fitted);
-    QDropEvent copy(event->position(), Qt::CopyAction, &part, event->buttons(), event->modifiers());
-    QLineEdit::dropEvent(&copy);
-    event->setDropAction(copy.isAccepted() ? Qt::CopyAction : Qt::IgnoreAction);
-    event->setAccepted(copy.isAccepted());
+    dropUserText(
+        this, event, true,
+        [this](bool ownMove) { return m_maxLength - userLength(text()) + (ownMove ? userLength(selectedText()) : 0); },
+        [this](QDropEvent *drop) { QLineEdit::dropEvent(drop); });
     followLength();
 }
 
@@ -513,36 +523,10 @@ void TMemo::insertFromMimeData(const QMimeData *source)
 
 void TMemo::dropEvent(QDropEvent *event)
 {
-    if (isReadOnly() || !event->mimeData()->hasText()) {
-        QPlainTextEdit::dropEvent(event);
-        return;
-    }
-    const QString text = event->mimeData()->text();
-    if (!fieldCanTake(text)) {
-        defaultBeep();
-        event->setDropAction(Qt::IgnoreAction);
-        event->ignore();
-        return;
-    }
-    // A move within the memo frees what it moves; a drop from elsewhere replaces nothing.
-    const bool ownMove = event->source() == this && event->dropAction() == Qt::MoveAction;
-    bool whole = false;
-    const QString fitted =
-        fitUserText(text, roomFreeing(ownMove ? textCursor().selectedText() : QString()), false, &whole);
-    if (whole) {
-        QPlainTextEdit::dropEvent(event);
-        return;
-    }
-    if (fitted.isEmpty()) {
-        event->setDropAction(Qt::IgnoreAction);
-        event->ignore();
-        return;
-    }
-    // Only part of the text goes in, so the drop is a copy: the source keeps all of it.
-    QDropEvent copy(event->position(), Qt::CopyAction, event->mimeData(), event->buttons(), event->modifiers());
-    QPlainTextEdit::dropEvent(&copy);
-    event->setDropAction(copy.isAccepted() ? Qt::CopyAction : Qt::IgnoreAction);
-    event->setAccepted(copy.isAccepted());
+    dropUserText(
+        this, event, false,
+        [this](bool ownMove) { return roomFreeing(ownMove ? textCursor().selectedText() : QString()); },
+        [this](QDropEvent *drop) { QPlainTextEdit::dropEvent(drop); });
 }
 
 qreal TMemo::cutLineAtTop() const
