@@ -4,7 +4,6 @@
 #include "jsonresume.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cstdio>
 #include <optional>
