@@ -81,6 +81,24 @@ Qt::DropAction dropOn(QWidget *field, const QString &text, Qt::DropActions actio
     return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
 }
 
+// Enters text as path names it: "input method" commits it, "Ctrl+V" and "Shift+Insert" paste it
+// from the clipboard.
+void commitOrPaste(QWidget *field, const QString &path, const QString &text)
+{
+    if (path == "input method") {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(field, &commit);
+        return;
+    }
+    QGuiApplication::clipboard()->setText(text);
+    idle();
+    if (path == "Ctrl+V")
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    else
+        QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+}
+
 // Memo texts of the kinds people type: sentences, addresses, and, when asked, words too long for
 // any memo's width; now and then a hard line break.
 QString randomMemoText(QRandomGenerator &rng, bool longWords)
@@ -625,19 +643,10 @@ private slots:
                 QApplication::sendEvent(field, &press);
                 i += units - 1;
             }
-        } else if (path == "input method") {
-            QInputMethodEvent commit;
-            commit.setCommitString(text);
-            QApplication::sendEvent(field, &commit);
         } else if (path == "drop") {
             QCOMPARE(dropOn(field, text, Qt::CopyAction), Qt::CopyAction);
         } else {
-            QGuiApplication::clipboard()->setText(text);
-            idle();
-            if (path == "Ctrl+V")
-                QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-            else
-                QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+            commitOrPaste(field, path, text);
         }
         QCOMPARE(Main_screen->document().text(memo ? FieldId::Computer_memo : FieldId::Name_edit), text);
         QVERIFY(!app.desktop.log.contains("beep default"));
@@ -671,19 +680,10 @@ private slots:
         if (path == "typing") {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text.mid(2, 1));
             QApplication::sendEvent(field, &press);
-        } else if (path == "input method") {
-            QInputMethodEvent commit;
-            commit.setCommitString(text);
-            QApplication::sendEvent(field, &commit);
         } else if (path == "drop") {
             QCOMPARE(dropOn(field, text, Qt::CopyAction | Qt::MoveAction), Qt::IgnoreAction);
         } else {
-            QGuiApplication::clipboard()->setText(text);
-            idle();
-            if (path == "Ctrl+V")
-                QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-            else
-                QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+            commitOrPaste(field, path, text);
         }
         QCOMPARE(Main_screen->document().text(id), QStringLiteral("kept"));
         QCOMPARE(app.desktop.log, QStringList{"beep default"});
