@@ -305,8 +305,7 @@ void FileCommands::Item_ExportJsonClick()
             JsonResume::exportJsonFile(m_host.document(), ExportJson_Dialog.FileName);
             return;
         } catch (const EFileError &e) {
-            m_desktop.messageBeep(MB_ICONQUESTION);
-            m_desktop.messageDlg(errorBoxText(e.Message), mtError, mbOK);
+            showFailure(errorBoxText(e.Message));
         }
     }
 }
@@ -325,8 +324,7 @@ void FileCommands::Item_ImportJsonClick()
         const QString path = ImportJson_Dialog.FileName;
         const JsonResume::ImportResult result = JsonResume::importJsonFile(path, imported);
         if (!result.ok) {
-            m_desktop.messageBeep(MB_ICONQUESTION);
-            m_desktop.messageDlg(JsonResume::importErrorText(QFileInfo(path).fileName(), result.error), mtError, mbOK);
+            showFailure(JsonResume::importErrorText(QFileInfo(path).fileName(), result.error));
             continue;
         }
         newDocument();
