@@ -49,17 +49,6 @@ bool showsCross(Section s)
     return Main_screen->tickButton(s)->isHidden() && !Main_screen->crossButton(s)->isHidden();
 }
 
-// Types one character with its own text, as a keyboard layout that has it would.
-void typeChars(QWidget *w, const QString &text)
-{
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &release);
-    }
-}
-
 // Drops text on a field as a drag from elsewhere does: it enters the field, is accepted, and
 // drops. Returns the action the drop ended with, Qt::IgnoreAction for a refused one.
 Qt::DropAction dropOn(QWidget *field, const QString &text, Qt::DropActions actions)
