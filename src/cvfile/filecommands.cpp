@@ -60,12 +60,6 @@ FileCommands::Answer FileCommands::askToSave(bool withSound)
     return saveCV() ? Answer::Saved : Answer::Cancelled;
 }
 
-void FileCommands::showFailure(const QString &text)
-{
-    m_desktop.messageBeep(MB_ICONQUESTION);
-    m_desktop.messageDlg(text, mtError, mbOK);
-}
-
 void FileCommands::captionFor(const QString &path)
 {
     m_host.setCaption(QStringLiteral("Resmora - ") + QFileInfo(path).fileName());
@@ -158,11 +152,11 @@ bool FileCommands::openChosenFile()
         read.LoadFromFile(path, Limits::MaxFileBytes);
         const CVFormat::RestoredSize size = CVFormat::restoredSize(read);
         if (size.characters > Limits::MaxFieldText || size.memoLines > Limits::MaxFieldLines) {
-            showFailure(openGrowsTooLargeText());
+            showFailure(m_desktop, openGrowsTooLargeText());
             return false;
         }
     } catch (const EFileTooLarge &) {
-        showFailure(openTooLargeText());
+        showFailure(m_desktop, openTooLargeText());
         return false;
     } catch (const std::bad_alloc &) {
         failure = QLatin1String(OpenOutOfMemory);
@@ -190,7 +184,7 @@ bool FileCommands::openChosenFile()
             failure = QLatin1String(OpenFailed);
         }
     }
-    showFailure(failure);
+    showFailure(m_desktop, failure);
     return false;
 }
 
@@ -206,11 +200,11 @@ bool FileCommands::saveUntilDone(const std::function<bool()> &attempt)
             failure = QLatin1String(SaveThroughLink);
         } catch (const std::bad_alloc &) {
             // Another name would not help, and the file was not touched: the command ends here.
-            showFailure(QLatin1String(SaveOutOfMemory));
+            showFailure(m_desktop, QLatin1String(SaveOutOfMemory));
             return false;
         } catch (...) {
         }
-        showFailure(failure);
+        showFailure(m_desktop, failure);
         SaveFile_Dialog.FileName.clear();
     }
 }
@@ -305,7 +299,7 @@ void FileCommands::Item_ExportJsonClick()
             JsonResume::exportJsonFile(m_host.document(), ExportJson_Dialog.FileName);
             return;
         } catch (const EFileError &e) {
-            showFailure(errorBoxText(e.Message));
+            showFailure(m_desktop, errorBoxText(e.Message));
         }
     }
 }
@@ -324,7 +318,7 @@ void FileCommands::Item_ImportJsonClick()
         const QString path = ImportJson_Dialog.FileName;
         const JsonResume::ImportResult result = JsonResume::importJsonFile(path, imported);
         if (!result.ok) {
-            showFailure(JsonResume::importErrorText(QFileInfo(path).fileName(), result.error));
+            showFailure(m_desktop, JsonResume::importErrorText(QFileInfo(path).fileName(), result.error));
             continue;
         }
         newDocument();
@@ -356,7 +350,7 @@ void FileCommands::offerRecovery()
             Save_memo.LoadFromFile(found.path, Limits::MaxFileBytes);
         } catch (...) {
             // Told as a failed Open; the work stays on offer for the next start.
-            showFailure(QLatin1String(OpenFailed));
+            showFailure(m_desktop, QLatin1String(OpenFailed));
             return BackupGuard::Offer::Kept;
         }
         clearFields();

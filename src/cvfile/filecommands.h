@@ -79,7 +79,6 @@ private:
     enum class Answer { NotAsked, Saved, NotSaved, Cancelled };
     // Asks whether to save when there are unsaved changes; Yes runs Save CV.
     Answer askToSave(bool withSound);
-    void showFailure(const QString &text);
     // Save CV; true when the file was written.
     bool saveCV();
     bool saveUntilDone(const std::function<bool()> &attempt);

@@ -25,6 +25,12 @@ void fileDialogConfirmed(Desktop &desktop, const TFileDialog &dlg)
     desktop.setCurrentDir(QFileInfo(dlg.FileName).absolutePath());
 }
 
+void showFailure(Desktop &desktop, const QString &text)
+{
+    desktop.messageBeep(MB_ICONQUESTION);
+    desktop.messageDlg(text, mtError, mbOK);
+}
+
 namespace {
 Desktop *errorDesktop = nullptr;
 }

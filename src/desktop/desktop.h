@@ -74,6 +74,8 @@ public:
 bool executeFileDialog(Desktop &desktop, TFileDialog &dlg);
 // What confirming the dialog does beyond storing the chosen path in dlg.FileName.
 void fileDialogConfirmed(Desktop &desktop, const TFileDialog &dlg);
+// How a command tells that it failed: the question sound, then an error box with OK.
+void showFailure(Desktop &desktop, const QString &text);
 
 // The application's default error handler: where an error that escapes a command handler is
 // shown. runHandler() runs one handler and sends whatever escapes it there, so that no error

@@ -50,22 +50,16 @@ QString CvBuilder::outputThroughLinkText(const QString &outputName)
         .arg(outputName);
 }
 
-void CvBuilder::showError(const QString &text)
-{
-    m_desktop.messageBeep(MB_ICONQUESTION);
-    m_desktop.messageDlg(text, mtError, mbOK);
-}
-
 void CvBuilder::BuildCV(const QString &outputName)
 {
     bool finalLineBreak = false;
     try {
         finalLineBreak = BuildCV_memo.LoadFromFile(templatePath(), Limits::MaxTemplateBytes);
     } catch (const EFileTooLarge &) {
-        showError(templateTooLargeText());
+        showFailure(m_desktop, templateTooLargeText());
         return;
     } catch (const EFOpenError &) {
-        showError(QStringLiteral("Can Not Find Template File! Please Reinstall RSQ Zodidur."));
+        showFailure(m_desktop, QStringLiteral("Can Not Find Template File! Please Reinstall RSQ Zodidur."));
         return;
     }
 
@@ -78,7 +72,8 @@ void CvBuilder::BuildCV(const QString &outputName)
     try {
         BuildCV_memo.setLines(substitutePlaceholders(BuildCV_memo.lines(), m_host.document()));
     } catch (const EBuildTooLarge &e) {
-        showError(e.bound == EBuildTooLarge::OutputBytes ? outputTooLargeText(outputName) : scanTooLongText());
+        showFailure(m_desktop,
+                    e.bound == EBuildTooLarge::OutputBytes ? outputTooLargeText(outputName) : scanTooLongText());
         return;
     }
 
@@ -87,11 +82,11 @@ void CvBuilder::BuildCV(const QString &outputName)
     try {
         BuildCV_memo.SaveToFile(outputPath, finalLineBreak);
     } catch (const EFLinkError &) {
-        showError(outputThroughLinkText(outputName));
+        showFailure(m_desktop, outputThroughLinkText(outputName));
         return;
     } catch (const EFCreateError &) {
-        showError(QStringLiteral("Output File \"") + outputName
-                  + QStringLiteral("\" Is ReadOnly. Change File Properties And Build Again."));
+        showFailure(m_desktop, QStringLiteral("Output File \"") + outputName
+                                   + QStringLiteral("\" Is ReadOnly. Change File Properties And Build Again."));
         return;
     } catch (const EFileError &e) {
         throw EResmoraError(e.Message);

@@ -47,8 +47,6 @@ public:
     const LineBuffer &workingCopy() const { return BuildCV_memo; }
 
 private:
-    void showError(const QString &text);
-
     Desktop &m_desktop;
     BuildHost &m_host;
     DataFiles m_files;
