@@ -137,6 +137,43 @@ QString decode(const QString &text)
     return result;
 }
 
+qsizetype decodedLength(QStringView text)
+{
+    const qsizetype n = text.size();
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < n; ++count) {
+        qsizetype length = 0;
+        if (text[i] == u'&' && referenceAt(text, i, length))
+            i += length;
+        else if (text[i].isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate())
+            i += 2;
+        else
+            ++i;
+    }
+    return count;
+}
+
+qsizetype encodedSize(QStringView text)
+{
+    qsizetype bytes = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        const bool pair = c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate();
+        if (Win1252::canStore(c) || (c.isSurrogate() && !pair)) {
+            ++bytes; // the byte, or "?" for an unpaired surrogate
+            continue;
+        }
+        char32_t code = c.unicode();
+        if (c.isHighSurrogate())
+            code = QChar::surrogateToUcs4(c, text[++i]);
+        bytes += 3; // "&#" and ";"
+        for (; code; code /= 10)
+            ++bytes;
+    }
+    return bytes;
+}
+
 LineList decode(const LineList &lines)
 {
     // Lines read from one file lie one after another in its text, with at most a line end between

@@ -32,6 +32,11 @@ bool mayHoldReference(QStringView text);
 // the code point in decimal without leading zeros, then ";", for a keepable character outside
 // the code page. Every other text is kept as it stands.
 QString decode(const QString &text);
+// The characters of decode(text) as the user counts them: a code point is one, a reference that
+// decode() turns back is one, an unpaired surrogate is one.
+qsizetype decodedLength(QStringView text);
+// The bytes that encodeInto() writes for text.
+qsizetype encodedSize(QStringView text);
 // decode() of every line; lines without a reference stay shared.
 LineList decode(const LineList &lines);
 

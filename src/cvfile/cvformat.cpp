@@ -159,7 +159,7 @@ RestoredSize restoredSize(const LineBuffer &Save_memo)
     // Characters of the lines before each line, one more per line for its break.
     std::vector<qsizetype> before(size_t(n) + 1);
     for (int i = 0; i < n; ++i)
-        before[i + 1] = before[i] + Save_memo.view(i).size() + 1;
+        before[i + 1] = before[i] + CharRefs::decodedLength(Save_memo.view(i)) + 1;
     // A memo receives every occurrence's lines; an edit keeps the last value only.
     RestoredSize size;
     std::array<qsizetype, FieldCount> editText{};
@@ -170,12 +170,12 @@ RestoredSize restoredSize(const LineBuffer &Save_memo)
         const TagDef &def = Tags[t];
         switch (def.kind) {
         case TagKind::Line:
-            editText[size_t(def.field)] = i + 1 < n ? Save_memo.view(i + 1).size() : 0;
+            editText[size_t(def.field)] = i + 1 < n ? CharRefs::decodedLength(Save_memo.view(i + 1)) : 0;
             break;
         case TagKind::Date: {
-            const auto parts = splitDate(Save_memo.line(i + 1));
+            const auto parts = splitDate(i + 1 < n ? CharRefs::decode(Save_memo.line(i + 1)) : QString());
             for (int p = 0; p < 3; ++p)
-                editText[size_t(DateFields[p])] = parts[p].size();
+                editText[size_t(DateFields[p])] = CharRefs::decodedLength(parts[p]);
             break;
         }
         case TagKind::Lines:
@@ -206,7 +206,11 @@ std::array<QString, 3> splitDate(const QString &line)
         qsizetype end = line.indexOf(separators[p], from);
         if (end < 0)
             end = size;
-        parts[p] = line.mid(from, std::min<qsizetype>(end - from, DatePartMax));
+        // At most DatePartMax characters, a surrogate pair counted as one and never cut in two.
+        qsizetype stop = from;
+        for (int kept = 0; stop < end && kept < DatePartMax; ++kept)
+            stop += line.at(stop).isHighSurrogate() && stop + 1 < end && line.at(stop + 1).isLowSurrogate() ? 2 : 1;
+        parts[p] = line.mid(from, stop - from);
         from = end + 1;
     }
     return parts;

@@ -36,16 +36,12 @@ FileCommands::FileCommands(Desktop &desktop, FileCommandsHost &host, QString sta
 
 QString FileCommands::openTooLargeText()
 {
-    return QStringLiteral("The File Is Larger Than %1 And Cannot Be A CV. Please Try Again.")
-        .arg(Limits::sizeText(Limits::MaxFileBytes));
+    return Limits::openTooLargeText();
 }
 
 QString FileCommands::openGrowsTooLargeText()
 {
-    const QLocale english(QLocale::English);
-    return QStringLiteral("Reading The File Would Fill The CV With More Than %1 Characters Or %2 Lines. "
-                          "Please Try Again.")
-        .arg(english.toString(qlonglong(Limits::MaxFieldText)), english.toString(qlonglong(Limits::MaxFieldLines)));
+    return Limits::openGrowsTooLargeText();
 }
 
 FileCommands::Answer FileCommands::askToSave(bool withSound)
@@ -318,7 +314,7 @@ void FileCommands::Item_ImportJsonClick()
         const QString path = ImportJson_Dialog.FileName;
         const JsonResume::ImportResult result = JsonResume::importJsonFile(path, imported);
         if (!result.ok) {
-            showFailure(m_desktop, JsonResume::importErrorText(QFileInfo(path).fileName(), result.error));
+            showFailure(m_desktop, JsonResume::importFailureText(QFileInfo(path).fileName(), result));
             continue;
         }
         newDocument();
@@ -334,8 +330,8 @@ void FileCommands::Item_ImportJsonClick()
         m_host.setStartButtonCaption(QStringLiteral("Continue CV"));
         m_host.showStartScreen();
         CVState = csModified;
-        if (!result.cut.isEmpty())
-            m_desktop.messageDlg(JsonResume::cutFieldsText(result.cut), mtInformation, mbOK);
+        if (const QString notice = JsonResume::importNoticeText(result); !notice.isEmpty())
+            m_desktop.messageDlg(notice, mtInformation, mbOK);
         return;
     }
 }

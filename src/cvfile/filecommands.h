@@ -55,7 +55,7 @@ public:
     // JSON Resume. Export writes the document to a file that the user names and changes nothing
     // else. Import asks about unsaved changes as Open does, then fills the document from the file:
     // the CV is then untitled and modified. A file that cannot be imported is named in an error box
-    // and changes nothing; text cut to fit its field is told once.
+    // and changes nothing; what the file holds that no field takes is told once.
     void Item_ExportJsonClick();
     void Item_ImportJsonClick();
     TFileDialog ExportJson_Dialog = jsonResumeDialog(TFileDialog::Save);

@@ -1,5 +1,9 @@
 #include "jsonresume.h"
 
+#include "bounds.h"
+#include "charrefs.h"
+#include "cvformat.h"
+#include "jsoncheck.h"
 #include "linebuffer.h"
 
 #include <QFile>
@@ -12,6 +16,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <vector>
@@ -150,6 +155,34 @@ QStringList memoLines(const CVDocument &doc, FieldId id)
     return hardLines(doc.text(id));
 }
 
+// The entries of a memo that becomes a list. A memo line that ends in a space is a wrapped part of
+// a paragraph, as the CV file keeps the memo's displayed lines: it runs on into the next line, and
+// an entry ends with the first line that does not end in a space. The entry's trailing spaces go.
+QStringList listEntries(const QStringList &lines)
+{
+    QStringList entries;
+    QString entry;
+    bool open = false;
+    for (const QString &line : lines) {
+        entry += line;
+        open = true;
+        if (!line.endsWith(QLatin1Char(' '))) {
+            entries << entry;
+            entry.clear();
+            open = false;
+        }
+    }
+    if (open)
+        entries << entry;
+    for (QString &e : entries) {
+        qsizetype n = e.size();
+        while (n > 0 && e.at(n - 1) == QLatin1Char(' '))
+            --n;
+        e.truncate(n);
+    }
+    return entries;
+}
+
 // A memo's lines as one string that hardLines() gives back: joined by "\n", with one more "\n"
 // when the last line is empty.
 QString memoText(const QStringList &lines)
@@ -176,30 +209,47 @@ QString itemsText(const QStringList &items)
 
 // --- dates ----------------------------------------------------------------------------------------
 
-// Two-digit years from 50 on are 19xx, the others 20xx: fixed, so that an export does not change
-// with the year it is made in.
-int fullYear(int twoDigits)
-{
-    return twoDigits >= 50 ? 1900 + twoDigits : 2000 + twoDigits;
-}
+// One side of a date range as typed: its year, two digits or four, and its month (0 for none).
+struct Side {
+    int year = 0;
+    bool twoDigits = false;
+    int month = 0;
+};
 
-// "MM/YY", "M/YY", "MM/YYYY", "YY" or "YYYY" as an ISO date, the year in the range the schema takes.
-std::optional<QString> parseSide(const QString &side)
+// "MM/YY", "M/YY", "MM/YYYY", "YY" or "YYYY", the four-digit year in the range the schema takes.
+std::optional<Side> parseSide(const QString &side)
 {
     static const QRegularExpression pattern(QStringLiteral("^(?:(\\d{1,2})\\s*/\\s*)?(\\d{2}|\\d{4})$"));
     const QRegularExpressionMatch m = pattern.match(side.trimmed());
     if (!m.hasMatch())
         return std::nullopt;
-    const QString y = m.captured(2);
-    const int year = y.size() == 2 ? fullYear(y.toInt()) : y.toInt();
-    if (year < 1000 || year > 2999)
+    Side result;
+    result.year = m.captured(2).toInt();
+    result.twoDigits = m.captured(2).size() == 2;
+    if (!result.twoDigits && (result.year < 1000 || result.year > 2999))
         return std::nullopt;
-    if (m.captured(1).isEmpty())
-        return QString::number(year);
-    const int month = m.captured(1).toInt();
-    if (month < 1 || month > 12)
-        return std::nullopt;
-    return QStringLiteral("%1-%2").arg(year).arg(month, 2, 10, QLatin1Char('0'));
+    if (!m.captured(1).isEmpty()) {
+        result.month = m.captured(1).toInt();
+        if (result.month < 1 || result.month > 12)
+            return std::nullopt;
+    }
+    return result;
+}
+
+// The full years a side may mean, the latest first.
+std::vector<int> yearsOf(const Side &side)
+{
+    if (!side.twoDigits)
+        return {side.year};
+    return {2000 + side.year, 1900 + side.year};
+}
+
+// Months since year 0, for comparing; a side without its month compares by its year alone.
+int monthsOf(int year, int month) { return year * 12 + (month ? month - 1 : 0); }
+
+QString isoDate(int year, int month)
+{
+    return month ? QStringLiteral("%1-%2").arg(year).arg(month, 2, 10, QLatin1Char('0')) : QString::number(year);
 }
 
 bool meansOngoing(const QString &side)
@@ -256,9 +306,13 @@ QString textOf(const QJsonValue &v, const QString &where)
     if (v.isString())
         return v.toString();
     if (v.isDouble()) {
+        // A whole number is written without its fraction, where it is one that a qint64 holds
+        // exactly; any other, 1e300 too, in its shortest form.
         const double d = v.toDouble();
-        return d == double(qint64(d)) ? QString::number(qint64(d))
-                                      : QString::number(d, 'g', QLocale::FloatingPointShortest);
+        constexpr double exact = 9007199254740992.0; // 2^53
+        if (std::isfinite(d) && std::abs(d) < exact && d == std::trunc(d))
+            return QString::number(qint64(d));
+        return QString::number(d, 'g', QLocale::FloatingPointShortest);
     }
     wrongKind(where, v, "a text");
 }
@@ -335,18 +389,80 @@ void putAsTyped(QJsonObject &root, const char *key, const QString &text)
     root[QLatin1String("meta")] = meta;
 }
 
+// --- contact details ------------------------------------------------------------------------------
+
+// The e-mail, web address and profiles of a JSON Resume have no field: they travel as lines of the
+// Address memo, "E-mail: …", "Web: …" and "Network: https://…".
+const QString EmailLabel = QStringLiteral("E-mail: ");
+const QString WebLabel = QStringLiteral("Web: ");
+
+const QRegularExpression &emailPattern()
+{
+    static const QRegularExpression p(QStringLiteral("^E-mail: ([^\\s@]+@[^\\s@]+)$"));
+    return p;
+}
+const QRegularExpression &webPattern()
+{
+    static const QRegularExpression p(QStringLiteral("^Web: (https?://\\S+)$"));
+    return p;
+}
+const QRegularExpression &profilePattern()
+{
+    static const QRegularExpression p(QStringLiteral("^(\\S[^:]*\\S|\\S): (https?://\\S+)$"));
+    return p;
+}
+
+// The Address memo's lines without its contact lines, which go to basics: the last "E-mail:" and
+// "Web:" line, as the import adds its own after the address, and every profile line in order.
+QStringList takeContacts(const QStringList &lines, QJsonObject &root)
+{
+    qsizetype email = -1, web = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (emailPattern().match(lines[i]).hasMatch())
+            email = i;
+        else if (webPattern().match(lines[i]).hasMatch())
+            web = i;
+    }
+    QJsonObject basics = root.value(QLatin1String("basics")).toObject();
+    QJsonArray profiles;
+    QStringList rest;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i == email) {
+            basics[QLatin1String("email")] = emailPattern().match(lines[i]).captured(1);
+        } else if (i == web) {
+            basics[QLatin1String("url")] = webPattern().match(lines[i]).captured(1);
+        } else if (const QRegularExpressionMatch m = profilePattern().match(lines[i]);
+                   m.hasMatch() && !emailPattern().match(lines[i]).hasMatch() && !webPattern().match(lines[i]).hasMatch()) {
+            profiles.append(QJsonObject{{QLatin1String("network"), m.captured(1)}, {QLatin1String("url"), m.captured(2)}});
+        } else {
+            rest << lines[i];
+        }
+    }
+    if (!profiles.isEmpty())
+        basics[QLatin1String("profiles")] = profiles;
+    if (!basics.isEmpty())
+        root[QLatin1String("basics")] = basics;
+    return rest;
+}
+
 void exportPlace(const Place &place, const CVDocument &doc, QJsonObject &root)
 {
     const std::vector<Step> &steps = stepsOf(place.path);
     switch (place.shape) {
     case S::Text: {
-        const QString text = isMemo(place.field) ? memoText(memoLines(doc, place.field)) : doc.text(place.field);
+        QString text = doc.text(place.field);
+        if (isMemo(place.field)) {
+            QStringList lines = memoLines(doc, place.field);
+            if (place.field == Address_memo)
+                lines = takeContacts(lines, root);
+            text = memoText(lines);
+        }
         if (!text.isEmpty())
             put(root, steps, text);
         break;
     }
     case S::List: {
-        const QStringList lines = memoLines(doc, place.field);
+        const QStringList lines = listEntries(memoLines(doc, place.field));
         if (!lines.isEmpty())
             put(root, steps, QJsonArray::fromStringList(lines));
         break;
@@ -354,7 +470,7 @@ void exportPlace(const Place &place, const CVDocument &doc, QJsonObject &root)
     case S::Entries: {
         // The entry's key, the last step, holds the line; an empty line is an empty entry. The
         // array is put together once, so that a memo of many lines costs no more than its lines.
-        const QStringList lines = memoLines(doc, place.field);
+        const QStringList lines = listEntries(memoLines(doc, place.field));
         if (lines.isEmpty())
             break;
         std::vector<Step> arraySteps(steps.begin(), steps.end() - 1);
@@ -512,45 +628,150 @@ QStringList importPlace(const char *path, Shape shape, const char *asTypedKey, c
     return {};
 }
 
-// The first max characters; a surrogate pair is not cut in two.
-QString cutTo(const QString &text, qsizetype max)
-{
-    if (text.size() <= max)
-        return text;
-    qsizetype n = max;
-    if (n > 0 && text.at(n - 1).isHighSurrogate())
-        --n;
-    return text.left(n);
-}
+// --- what a field keeps ---------------------------------------------------------------------------
 
-// A memo keeps its lines up to MaxLength characters; the line breaks between them are not
-// counted, since a memo filled to MaxLength gets a hard break at each of its wrap points when it
-// is saved and read back, and would otherwise come back from its own export cut.
-bool cutLines(QStringList &lines, qsizetype max)
+// The lines with what no field can keep taken out, as the fields' paste filter takes it out: a line
+// or paragraph separator breaks the line, other control characters but Tab and unpaired
+// surrogates are dropped. changed is set when anything was.
+QStringList keptLines(const QStringList &lines, bool &changed)
 {
-    qsizetype room = max;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines[i].size() > room) {
-            lines[i] = cutTo(lines[i], room);
-            lines.erase(lines.begin() + i + 1, lines.end());
-            return true;
+    QStringList result;
+    for (const QString &line : lines) {
+        QString kept;
+        const qsizetype n = line.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const QChar c = line.at(i);
+            if (c.isHighSurrogate() && i + 1 < n && line.at(i + 1).isLowSurrogate()) {
+                kept += c;
+                kept += line.at(++i);
+            } else if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
+                result << kept;
+                kept.clear();
+                changed = true;
+            } else if (c.isSurrogate() || (c.category() == QChar::Other_Control && c != QLatin1Char('\t'))) {
+                changed = true;
+            } else {
+                kept += c;
+            }
         }
-        room -= lines[i].size();
+        result << kept;
     }
-    return false;
+    return result;
 }
 
-QString fieldName(const Place &place)
+// --- education ------------------------------------------------------------------------------------
+
+// Whether a study type names higher education: a degree, or a course at that level.
+bool namesHigherEducation(const QString &studyType)
 {
-    const FieldDef &def = fieldDef(place.field);
-    // The date of birth's month and year share the label of its day.
-    int i = int(place.field);
-    while (!Fields[i].label)
-        --i;
-    QString name = QLatin1String(sectionDef(def.section).caption) + QStringLiteral(": ") + QLatin1String(Fields[i].label);
-    if (place.group)
-        name += QStringLiteral(" (") + QLatin1String(place.group) + QLatin1Char(')');
-    return name;
+    static const QRegularExpression degree(
+        QStringLiteral("\\b(bachelor|master|doctor|doctorate|ph\\.?\\s?d|d\\.?phil|m\\.?phil|b\\.?\\s?sc|m\\.?\\s?sc|"
+                       "b\\.?a|m\\.?a|b\\.?eng|m\\.?eng|mba|llb|llm|b\\.?ed|m\\.?ed|degree|associate|hnd|hnc|"
+                       "postgraduate|undergraduate|graduate|honours|hons|licence|licentiate|diplom)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return degree.match(studyType).hasMatch();
+}
+
+// An education entry's last date, for telling which is the later: its end, or for one still
+// running its start, after every end.
+QString lastDateOf(const QJsonObject &entry)
+{
+    const QString end = entry.value(QLatin1String("endDate")).toString();
+    if (!end.isEmpty())
+        return end;
+    return entry.value(QLatin1String("startDate")).toString().isEmpty() ? QString() : QStringLiteral("~");
+}
+
+// The education entries put into the order of the fields: the higher-education entry first (one
+// whose studyType names it, the later of several; else the first entry), then the first other
+// entry whose studyType names no higher education. Returns how many entries with anything in them
+// are left out. Entries that are not all objects stay as they are, for the shape error.
+qsizetype orderEducation(QJsonObject &root)
+{
+    const QJsonArray all = root.value(QLatin1String("education")).toArray();
+    if (all.isEmpty() || std::any_of(all.begin(), all.end(), [](const QJsonValue &v) { return !v.isObject(); }))
+        return 0;
+    const auto higher = [&](qsizetype i) {
+        return namesHigherEducation(all.at(i).toObject().value(QLatin1String("studyType")).toString());
+    };
+    qsizetype first = -1;
+    for (qsizetype i = 0; i < all.size(); ++i)
+        if (higher(i) && (first < 0 || lastDateOf(all.at(i).toObject()) > lastDateOf(all.at(first).toObject())))
+            first = i;
+    if (first < 0)
+        first = 0;
+    qsizetype second = -1;
+    for (qsizetype i = 0; i < all.size() && second < 0; ++i)
+        if (i != first && !higher(i))
+            second = i;
+    QJsonArray ordered{all.at(first)};
+    if (second >= 0)
+        ordered.append(all.at(second));
+    root[QLatin1String("education")] = ordered;
+    qsizetype left = 0;
+    for (qsizetype i = 0; i < all.size(); ++i)
+        if (i != first && i != second && !all.at(i).toObject().isEmpty())
+            ++left;
+    return left;
+}
+
+// --- what has no field ----------------------------------------------------------------------------
+
+QString counted(qsizetype n, const char *one, const char *many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
+// The parts of the résumé that no field takes, counted briefly.
+QStringList notImportedParts(const QJsonObject &root, qsizetype educationLeft)
+{
+    QStringList parts;
+    const QJsonObject basics = root.value(QLatin1String("basics")).toObject();
+    if (!basics.value(QLatin1String("label")).toString().isEmpty())
+        parts << QStringLiteral("1 title");
+    if (!basics.value(QLatin1String("image")).toString().isEmpty())
+        parts << QStringLiteral("1 picture");
+    const auto entries = [&](const char *key) { return root.value(QLatin1String(key)).toArray().size(); };
+    if (educationLeft)
+        parts << counted(educationLeft, "education entry", "education entries");
+    if (const qsizetype n = entries("references") - 2; n > 0)
+        parts << counted(n, "reference", "references");
+    const struct {
+        const char *key, *one, *many;
+    } lists[] = {{"languages", "language", "languages"},
+                 {"projects", "project", "projects"},
+                 {"publications", "publication", "publications"},
+                 {"certificates", "certificate", "certificates"}};
+    for (const auto &list : lists)
+        if (const qsizetype n = entries(list.key))
+            parts << counted(n, list.one, list.many);
+    return parts;
+}
+
+// The contact lines that the Address memo takes after the address itself.
+QStringList contactLines(const QJsonObject &root)
+{
+    const QJsonObject basics = objectOf(root.value(QLatin1String("basics")), QStringLiteral("basics"));
+    QStringList lines;
+    const QString email = textOf(basics.value(QLatin1String("email")), QStringLiteral("basics.email"));
+    if (!email.isEmpty())
+        lines << EmailLabel + email;
+    const QString url = textOf(basics.value(QLatin1String("url")), QStringLiteral("basics.url"));
+    if (!url.isEmpty())
+        lines << WebLabel + url;
+    const QJsonArray profiles = arrayOf(basics.value(QLatin1String("profiles")), QStringLiteral("basics.profiles"));
+    for (qsizetype i = 0; i < profiles.size(); ++i) {
+        const QString where = QStringLiteral("basics.profiles[%1]").arg(i);
+        const QJsonObject profile = objectOf(profiles.at(i), where);
+        QString network = textOf(profile.value(QLatin1String("network")), where + QStringLiteral(".network"));
+        QString address = textOf(profile.value(QLatin1String("url")), where + QStringLiteral(".url"));
+        if (address.isEmpty())
+            address = textOf(profile.value(QLatin1String("username")), where + QStringLiteral(".username"));
+        if (address.isEmpty())
+            continue;
+        lines << (network.trimmed().isEmpty() ? QStringLiteral("Profile") : network) + QStringLiteral(": ") + address;
+    }
+    return lines;
 }
 
 QString syntaxError(const QByteArray &json, const QJsonParseError &error)
@@ -599,41 +820,47 @@ QByteArray exportJson(const CVDocument &doc)
 ImportResult importJson(const QByteArray &json, CVDocument &doc)
 {
     ImportResult result;
-    if (json.size() > MaxJsonSize) {
-        result.error = tooLarge();
+    const auto fail = [&](const QString &error) {
+        result.error = error;
         return result;
-    }
+    };
+    if (json.size() > MaxJsonSize)
+        return fail(tooLarge());
+    if (const QString problem = JsonCheck::encodingProblem(json); !problem.isEmpty())
+        return fail(problem);
     QByteArray bytes = json;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    if (bytes.trimmed().isEmpty()) {
-        result.error = QStringLiteral("it is empty");
-        return result;
-    }
+    if (bytes.trimmed().isEmpty())
+        return fail(QStringLiteral("it is empty"));
+    if (const QString at = JsonCheck::nulPosition(bytes); !at.isEmpty())
+        return fail(QStringLiteral("it holds a NUL character %1, which JSON does not allow").arg(at));
+    // Qt's parser drops a byte order mark at the start of a string; escaped, it stays.
+    bytes = JsonCheck::withByteOrderMarksEscaped(bytes);
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        result.error = syntaxError(bytes, parseError);
-        return result;
-    }
+    if (parseError.error != QJsonParseError::NoError)
+        return fail(syntaxError(bytes, parseError));
     if (!document.isObject()) {
         // Qt takes nothing but an object or an array as a whole document.
-        result.error = QStringLiteral("it holds a list, where a JSON Resume has an object");
-        return result;
+        return fail(QStringLiteral("it holds a list, where a JSON Resume has an object"));
     }
-    const QJsonObject root = document.object();
+    // Qt keeps the last of a key given twice; which one the author meant cannot be known.
+    if (const QString twice = JsonCheck::duplicateKeyPath(bytes); !twice.isEmpty())
+        return fail(QStringLiteral("it has \"%1\" twice").arg(twice));
+    QJsonObject root = document.object();
     // The export of an empty CV holds its "$schema" only.
     const bool namesTheSchema = root.value(QLatin1String("$schema")).toString().contains(QLatin1String("resume"));
     if (!namesTheSchema &&
         std::none_of(TopLevelKeys.begin(), TopLevelKeys.end(), [&](const QString &k) { return root.contains(k); })) {
-        result.error = QStringLiteral("it is JSON, but not a JSON Resume: it has none of the parts \"basics\", "
-                                      "\"work\", \"education\" and the others");
-        return result;
+        return fail(QStringLiteral("it is JSON, but not a JSON Resume: it has none of the parts \"basics\", "
+                                   "\"work\", \"education\" and the others"));
     }
 
     // Everything is read before anything is placed, so that a file that fails changes nothing.
     std::array<QStringList, FieldCount> texts;
     try {
+        const qsizetype educationLeft = orderEducation(root);
         for (const Place &place : Places)
             texts[int(place.field)] = importPlace(place.path, place.shape, place.asTyped, root);
         for (const ForeignPlace &place : ForeignPlaces) {
@@ -648,26 +875,53 @@ ImportResult importJson(const QByteArray &json, CVDocument &doc)
             else
                 lines.back() += QStringLiteral(", ") + more.join(QStringLiteral(", "));
         }
+        texts[int(Address_memo)] += cutAtBreaks(contactLines(root));
+        result.notImported = notImportedParts(root, educationLeft);
     } catch (const ShapeError &e) {
-        result.error = e.message;
-        return result;
+        return fail(e.message);
     }
 
+    // Placed whole into a document of its own, then measured as Open measures a file.
+    MemoryDocument imported;
+    qsizetype characters = 0, memoLineCount = 0;
     for (const Place &place : Places) {
-        QStringList &lines = texts[int(place.field)];
-        const qsizetype max = fieldDef(place.field).maxLength;
-        bool cut = false;
+        QStringList lines = keptLines(cutAtBreaks(texts[int(place.field)]), result.charactersChanged);
         if (isMemo(place.field)) {
-            cut = cutLines(lines, max);
-            doc.appendLines(place.field, LineList(lines));
+            memoLineCount += lines.size();
+            for (const QString &line : lines)
+                characters += line.size() + 1;
         } else {
             // A single-line field cannot hold a line break: the lines become one.
-            const QString text = cutAtBreaks(lines).join(QLatin1Char(' '));
-            cut = text.size() > max;
-            doc.setText(place.field, cutTo(text, max));
+            lines = QStringList(lines.join(QLatin1Char(' ')));
+            characters += lines.front().size();
         }
-        if (cut)
-            result.cut << fieldName(place);
+        // Each character takes a byte of the file at least, each memo line its line end.
+        if (characters > Limits::MaxFileBytes || memoLineCount > Limits::MaxFieldLines) {
+            result.openRefusal = true;
+            return fail(memoLineCount > Limits::MaxFieldLines ? Limits::openGrowsTooLargeText()
+                                                              : Limits::openTooLargeText());
+        }
+        if (isMemo(place.field))
+            imported.appendLines(place.field, LineList(lines));
+        else
+            imported.setText(place.field, lines.front());
+    }
+    LineBuffer file;
+    StoreCV(imported, file);
+    const CVFormat::RestoredSize size = CVFormat::restoredSize(file);
+    if (file.toBytes().size() > Limits::MaxFileBytes) {
+        result.openRefusal = true;
+        return fail(Limits::openTooLargeText());
+    }
+    if (size.characters > Limits::MaxFieldText || size.memoLines > Limits::MaxFieldLines) {
+        result.openRefusal = true;
+        return fail(Limits::openGrowsTooLargeText());
+    }
+    for (const FieldDef &f : Fields) {
+        if (f.kind == FieldKind::Memo)
+            doc.appendLines(f.id, imported.lineList(f.id));
+        else
+            doc.setText(f.id, imported.text(f.id));
     }
     result.ok = true;
     return result;
@@ -677,8 +931,12 @@ ImportResult importJsonFile(const QString &path, CVDocument &doc)
 {
     QFile file(path);
     QString problem;
-    if (QFileInfo(path).isDir())
+    const QFileInfo info(path);
+    // Only a regular file: a device or a pipe would be read without end, or wait for a writer.
+    if (info.isDir())
         problem = QStringLiteral("it is a folder");
+    else if (info.exists() && !info.isFile())
+        problem = QStringLiteral("it is not a regular file");
     else if (!file.open(QIODevice::ReadOnly))
         problem = QStringLiteral("it cannot be opened (%1)").arg(file.errorString());
     else if (file.size() > MaxJsonSize)
@@ -704,30 +962,71 @@ QString importErrorText(const QString &fileName, const QString &error)
     return QStringLiteral("The file \"%1\" cannot be imported: %2.").arg(fileName, error);
 }
 
-QString cutFieldsText(const QStringList &cut)
+QString importFailureText(const QString &fileName, const ImportResult &result)
 {
-    return QStringLiteral("The imported text was longer than these fields allow and was cut:\n\n") +
-           cut.join(QLatin1Char('\n'));
+    return result.openRefusal ? result.error : importErrorText(fileName, result.error);
 }
 
-DateRange parseDateRange(const QString &text)
+QString importNoticeText(const ImportResult &result)
+{
+    QStringList lines;
+    if (!result.notImported.isEmpty())
+        lines << QStringLiteral("Not imported: ") + result.notImported.join(QStringLiteral(", ")) + QLatin1Char('.');
+    if (result.charactersChanged)
+        lines << QStringLiteral("Characters that the fields cannot hold were left out, and line separators became "
+                                "line breaks.");
+    return lines.join(QLatin1Char('\n'));
+}
+
+DateRange parseDateRange(const QString &text, QDate today)
 {
     DateRange range;
     static const QRegularExpression dash(QStringLiteral("[-\u2013]"));
     const QStringList sides = text.split(dash);
     if (sides.size() > 2)
         return range;
-    const std::optional<QString> start = parseSide(sides[0]);
+    const std::optional<Side> start = parseSide(sides[0]);
     if (!start)
         return range;
+    std::optional<Side> end;
     if (sides.size() == 2 && !meansOngoing(sides[1])) {
-        const std::optional<QString> end = parseSide(sides[1]);
+        end = parseSide(sides[1]);
         if (!end)
             return range;
-        range.end = *end;
     }
-    range.start = *start;
-    range.parsed = true;
+    // A two-digit year lies in no future, and an end chosen by its century is not before the
+    // start; of the years that fit, the latest start and the earliest end after it, which are the
+    // dates a CV most likely means.
+    const auto future = [&](int year, const Side &side) {
+        if (!side.twoDigits)
+            return false;
+        return side.month ? monthsOf(year, side.month) > monthsOf(today.year(), today.month()) : year > today.year();
+    };
+    const bool chosen = start->twoDigits || (end && end->twoDigits);
+    for (int startYear : yearsOf(*start)) {
+        if (future(startYear, *start))
+            continue;
+        if (!end) {
+            range.start = isoDate(startYear, start->month);
+            range.parsed = true;
+            return range;
+        }
+        std::vector<int> endYears = yearsOf(*end);
+        std::reverse(endYears.begin(), endYears.end());
+        for (int endYear : endYears) {
+            if (future(endYear, *end))
+                continue;
+            const bool bothMonths = start->month && end->month;
+            const bool before = bothMonths ? monthsOf(endYear, end->month) < monthsOf(startYear, start->month)
+                                           : endYear < startYear;
+            if (chosen && before)
+                continue;
+            range.start = isoDate(startYear, start->month);
+            range.end = isoDate(endYear, end->month);
+            range.parsed = true;
+            return range;
+        }
+    }
     return range;
 }
 

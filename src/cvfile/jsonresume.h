@@ -5,6 +5,7 @@
 #include "cvdocument.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QStringList>
 
 #include <array>
@@ -52,34 +53,44 @@ QByteArray exportJson(const CVDocument &doc);
 
 struct ImportResult {
     bool ok = false;
-    // Why the JSON cannot be taken: not JSON (with line and column), or not a JSON Resume.
+    // Why the JSON cannot be taken: not JSON (with line and column), not UTF-8, a key twice, not a
+    // JSON Resume; or, with openRefusal, Open's own refusal of the CV it would make, told as it stands.
     QString error;
-    // The fields whose text was longer than the field allows and was cut, named as the user sees
-    // them ("Work Experience: Job Description (Most Recent Employment)").
-    QStringList cut;
+    bool openRefusal = false;
+    // What the résumé holds that no field takes, counted ("2 languages", "1 project").
+    QStringList notImported;
+    // Characters that no field can keep were left out, or line separators became line breaks.
+    bool charactersChanged = false;
 };
 
-// Reads a JSON Resume into an empty document: edits are set, memos get lines appended. A text
-// longer than its field's MaxLength is cut; line breaks in a single-line field become spaces.
-// On failure the document is left as it was.
+// Reads a JSON Resume into an empty document: edits are set, memos get lines appended. Texts are
+// placed whole, as Open places a file's: MaxLength limits typing only. Line breaks in a
+// single-line field become spaces; characters a field cannot keep are dropped. The e-mail, web
+// address and profiles become lines of the Address memo. What would make a CV that Open refuses
+// is refused. On failure the document is left as it was.
 ImportResult importJson(const QByteArray &json, CVDocument &doc);
 
-// A JSON Resume file read and imported as above; a file that cannot be read fails as bad JSON does.
+// A JSON Resume file read and imported as above; a file that cannot be read, or is no regular
+// file, fails as bad JSON does.
 ImportResult importJsonFile(const QString &path, CVDocument &doc);
 // The document exported to a file, written safely; throws EFileError as LineBuffer::SaveToFile.
 void exportJsonFile(const CVDocument &doc, const QString &path);
 
-// The texts of a failed import and of cut fields, as the user is told them.
+// The texts of a failed import and of what a successful one did not take, as the user is told
+// them; the second is empty when everything was taken as it stood.
 QString importErrorText(const QString &fileName, const QString &error);
-QString cutFieldsText(const QStringList &cut);
+QString importFailureText(const QString &fileName, const ImportResult &result);
+QString importNoticeText(const ImportResult &result);
 
 // "MM/YY - MM/YY", "YY - YY" and their like as ISO dates ("2005-06", "2005"); an empty end, or a
-// word such as "present", leaves endDate out. Nothing is parsed unless the whole text is.
+// word such as "present", leaves endDate out. Nothing is parsed unless the whole text is. A
+// two-digit year takes the century that puts no date after today and the end not before the
+// start, the latest such dates where several would; where none would, nothing is parsed.
 struct DateRange {
     bool parsed = false;
     QString start, end;
 };
-DateRange parseDateRange(const QString &text);
+DateRange parseDateRange(const QString &text, QDate today = QDate::currentDate());
 // The field text for two ISO dates, with the month ("06/05 - 08/06") or years only ("05 - 06");
 // a missing end reads "present".
 QString dateRangeText(const QString &start, const QString &end, bool withMonth);

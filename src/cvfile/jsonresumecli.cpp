@@ -1,5 +1,6 @@
 #include "jsonresumecli.h"
 
+#include "bounds.h"
 #include "cvformat.h"
 #include "jsonresume.h"
 
@@ -10,14 +11,23 @@
 
 namespace {
 
-// The document of a CV file, or nothing when the file cannot be read.
+// The document of a CV file, or nothing when the file cannot be read. The file passes Open's
+// bounds, and fails them with Open's words.
 std::optional<MemoryDocument> readCV(const QString &rsqPath, QTextStream &err)
 {
     LineBuffer lines;
     try {
-        lines.LoadFromFile(rsqPath);
+        lines.LoadFromFile(rsqPath, Limits::MaxFileBytes);
+    } catch (const EFileTooLarge &) {
+        err << "resmora: " << Limits::openTooLargeText() << Qt::endl;
+        return std::nullopt;
     } catch (const EFileError &e) {
         err << "resmora: " << e.Message << Qt::endl;
+        return std::nullopt;
+    }
+    const CVFormat::RestoredSize size = CVFormat::restoredSize(lines);
+    if (size.characters > Limits::MaxFieldText || size.memoLines > Limits::MaxFieldLines) {
+        err << "resmora: " << Limits::openGrowsTooLargeText() << Qt::endl;
         return std::nullopt;
     }
     MemoryDocument doc;
@@ -35,7 +45,14 @@ int exportJsonCommand(const QString &rsqPath, const QString &jsonPath, QTextStre
             err << "resmora: cannot write to standard output" << Qt::endl;
             return 1;
         }
-        return exportJsonCommand(rsqPath, out, err);
+        int status = exportJsonCommand(rsqPath, out, err);
+        // What sits in the buffers has not arrived yet: a full disk shows only at the flush.
+        const bool flushed = out.flush() && std::fflush(stdout) == 0 && !std::ferror(stdout);
+        if (status == 0 && !flushed) {
+            err << "resmora: cannot write the JSON to standard output: " << out.errorString() << Qt::endl;
+            status = 1;
+        }
+        return status;
     }
     const std::optional<MemoryDocument> doc = readCV(rsqPath, err);
     if (!doc)
@@ -55,7 +72,8 @@ int exportJsonCommand(const QString &rsqPath, QIODevice &out, QTextStream &err)
     if (!doc)
         return 1;
     const QByteArray json = JsonResume::exportJson(*doc);
-    if (out.write(json) != json.size()) {
+    QFileDevice *file = qobject_cast<QFileDevice *>(&out);
+    if (out.write(json) != json.size() || (file && !file->flush())) {
         err << "resmora: cannot write the JSON: " << out.errorString() << Qt::endl;
         return 1;
     }
@@ -67,11 +85,11 @@ int importJsonCommand(const QString &jsonPath, const QString &rsqPath, QTextStre
     MemoryDocument doc;
     const JsonResume::ImportResult result = JsonResume::importJsonFile(jsonPath, doc);
     if (!result.ok) {
-        err << "resmora: " << JsonResume::importErrorText(jsonPath, result.error) << Qt::endl;
+        err << "resmora: " << JsonResume::importFailureText(jsonPath, result) << Qt::endl;
         return 1;
     }
-    if (!result.cut.isEmpty())
-        err << "resmora: " << JsonResume::cutFieldsText(result.cut) << Qt::endl;
+    if (const QString notice = JsonResume::importNoticeText(result); !notice.isEmpty())
+        err << "resmora: " << notice << Qt::endl;
     LineBuffer lines;
     StoreCV(doc, lines);
     try {

@@ -9,5 +9,5 @@
 // An empty jsonPath writes to standard output.
 int exportJsonCommand(const QString &rsqPath, const QString &jsonPath, QTextStream &err);
 int exportJsonCommand(const QString &rsqPath, QIODevice &out, QTextStream &err);
-// Fields that were cut are told on err; the CV file is written all the same.
+// What the file holds that no field takes is told on err; the CV file is written all the same.
 int importJsonCommand(const QString &jsonPath, const QString &rsqPath, QTextStream &err);

@@ -1,6 +1,7 @@
 #include "placeholders.h"
 
 #include "bounds.h"
+#include "charrefs.h"
 
 #include <optional>
 #include <vector>
@@ -62,12 +63,63 @@ const std::array<Placeholder, PlaceholderCount> Placeholders = {{
     referee("-REFERENCE2-", References_Name2_edit, Address2_memo),
 }};
 
+namespace {
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isHexDigit(QChar c) { return isDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
+bool isLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+bool isNameChar(QChar c) { return isLetter(c) || isDigit(c); }
+
+// Whether text[i], an "&", begins a complete reference: "&name;", "&#N;" or "&#xN;".
+bool beginsReference(QStringView text, qsizetype i)
+{
+    const qsizetype n = text.size();
+    qsizetype k = i + 1;
+    bool (*part)(QChar) = isNameChar;
+    if (k < n && text[k] == u'#') {
+        ++k;
+        part = isDigit;
+        if (k < n && (text[k] == u'x' || text[k] == u'X')) {
+            ++k;
+            part = isHexDigit;
+        }
+    } else if (k >= n || !isLetter(text[k])) {
+        return false;
+    }
+    const qsizetype first = k;
+    while (k < n && part(text[k]))
+        ++k;
+    return k > first && k < n && text[k] == u';';
+}
+} // namespace
+
+QString escapeLoneAmpersands(const QString &text)
+{
+    // Browsers read many of HTML's old entity names without their ";", so an "&" that is not part
+    // of a reference would turn the letters after it into another character.
+    qsizetype i = text.indexOf(u'&');
+    if (i < 0)
+        return text;
+    QString result;
+    qsizetype copied = 0;
+    for (; i >= 0; i = text.indexOf(u'&', i + 1)) {
+        if (beginsReference(text, i))
+            continue;
+        result += QStringView(text).sliced(copied, i - copied);
+        result += QLatin1String("&amp;");
+        copied = i + 1;
+    }
+    if (copied == 0)
+        return text;
+    result += QStringView(text).sliced(copied);
+    return result;
+}
+
 QString composeReplacement(const Placeholder &placeholder, const CVDocument &document)
 {
     QString text;
     for (int i = 0; i < placeholder.pieceCount; ++i) {
         const PlaceholderPiece &piece = placeholder.pieces[i];
-        text += piece.literal ? QString::fromLatin1(piece.literal) : document.text(piece.field);
+        text += piece.literal ? QString::fromLatin1(piece.literal) : escapeLoneAmpersands(document.text(piece.field));
     }
     return text;
 }
@@ -100,8 +152,8 @@ public:
             QString line = top.lines.at(top.next++);
             // `top` may move from here on: expanding pushes onto m_pending.
             out.append(expand(std::move(line), inherited));
-            // A line's characters are at most its bytes; each line ends with CR LF.
-            bytes += out.constLast().size() + 2;
+            // The bytes the line is written as, with its CR LF.
+            bytes += CharRefs::encodedSize(out.constLast()) + 2;
             if (out.size() > Limits::MaxScanLines)
                 throw EBuildTooLarge{EBuildTooLarge::ScanLines};
             if (bytes > Limits::MaxOutputBytes)
@@ -133,8 +185,11 @@ private:
     const QStringList &memoLines(FieldId id)
     {
         std::optional<QStringList> &cached = m_memoLines[static_cast<int>(id)];
-        if (!cached)
+        if (!cached) {
             cached = m_document.lines(id);
+            for (QString &line : *cached)
+                line = escapeLoneAmpersands(line);
+        }
         return *cached;
     }
 

@@ -31,6 +31,9 @@ extern const std::array<Placeholder, PlaceholderCount> Placeholders;
 
 // The composed text of a SingleValue or Referee placeholder.
 QString composeReplacement(const Placeholder &placeholder, const CVDocument &document);
+// The text with each "&" that does not begin a complete reference ("&name;", "&#N;", "&#xN;")
+// written as "&amp;"; the user's markup and references go in as typed.
+QString escapeLoneAmpersands(const QString &text);
 
 // The scan gave up: its result would pass one of the build's bounds (bounds.h).
 struct EBuildTooLarge {

@@ -165,7 +165,12 @@ int runWithoutWindow(const CommandLine &commandLine)
     switch (commandLine.action) {
     case CommandLine::Action::Help:
     case CommandLine::Action::Version:
-        std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+        // Text that did not reach standard output (a full disk) is a failure.
+        if (std::fwrite(text.constData(), 1, size_t(text.size()), stdout) != size_t(text.size()) ||
+            std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "resmora: cannot write to standard output\n");
+            return 1;
+        }
         return 0;
     case CommandLine::Action::Error:
         std::fprintf(stderr, "%s\n", text.constData());

@@ -132,7 +132,8 @@ private slots:
         const ImportResult result = importJson(readBytes(fixture("jsonresume/foreign.json")), doc);
         QVERIFY2(result.ok, qPrintable(result.error));
         compareText(cvFileOf(doc), readBytes(fixture("jsonresume/foreign.rsq")));
-        QCOMPARE(result.cut, QStringList({"Objective And Profile: Profile", "Personal Details: Phone No."}));
+        QCOMPARE(result.notImported, QStringList({"1 title", "1 education entry", "1 reference", "1 language"}));
+        QVERIFY(!result.charactersChanged);
     }
 
     void foreignResumeFillsTheTwoSlotsAndTheRestGoesToLines()
@@ -155,7 +156,10 @@ private slots:
         // Education: years only, the second entry's courses as the A-levels.
         QCOMPARE(doc.text(HighDate_edit), QString("10 - 13"));
         QCOMPARE(doc.text(Alevels_edit), QString("Biology [A], Chemistry [B], French [A]"));
-        QCOMPARE(doc.lines(Address_memo), QStringList("Flat 2, 14 Heron Lane, York, YO10 5DD, GB"));
+        // The contact details follow the address as lines.
+        QCOMPARE(doc.lines(Address_memo),
+                 QStringList({"Flat 2, 14 Heron Lane, York, YO10 5DD, GB", "E-mail: renee@example.org",
+                              "Web: https://example.org/renee", "Mastodon: https://example.social/@renee"}));
         QCOMPARE(doc.lines(Positions_memo),
                  QStringList({"Treasurer, Heron Lane Garden", "Young Ecologist of the Year, Wildlife Society, 11/17"}));
     }
@@ -176,7 +180,7 @@ private slots:
         MemoryDocument doc;
         const ImportResult result = importJson(stored, doc);
         QVERIFY2(result.ok, qPrintable(result.error));
-        QCOMPARE(result.cut, QStringList());
+        QCOMPARE(importNoticeText(result), QString());
         compareText(exportJson(doc), stored);
     }
 
@@ -263,7 +267,7 @@ private slots:
         QTest::addColumn<QString>("end");
         QTest::newRow("MM/YY - MM/YY") << "09/98 - 08/99" << true << "1998-09" << "1999-08";
         QTest::newRow("across 2000") << "06/99 - 01/00" << true << "1999-06" << "2000-01";
-        QTest::newRow("pivot") << "01/49 - 01/50" << true << "2049-01" << "1950-01";
+        QTest::newRow("no date in the future") << "01/49 - 01/50" << true << "1949-01" << "1950-01";
         QTest::newRow("one-digit month, no spaces") << "6/05-8/06" << true << "2005-06" << "2006-08";
         QTest::newRow("four-digit years") << "06/2005 - 08/2006" << true << "2005-06" << "2006-08";
         QTest::newRow("en dash") << "06/05 \u2013 08/06" << true << "2005-06" << "2006-08";
@@ -288,7 +292,7 @@ private slots:
         QFETCH(bool, parsed);
         QFETCH(QString, start);
         QFETCH(QString, end);
-        const DateRange range = parseDateRange(text);
+        const DateRange range = parseDateRange(text, QDate(2026, 12, 15));
         QCOMPARE(range.parsed, parsed);
         QCOMPARE(range.start, start);
         QCOMPARE(range.end, end);
@@ -347,56 +351,48 @@ private slots:
         QCOMPARE(back.text(FieldId::Date2_edit), typed);
     }
 
-    // --- text that does not fit ------------------------------------------------------------------
+    // --- text is placed whole ----------------------------------------------------------------------
 
-    void longTextIsCutAndNamedOnce_data()
+    // MaxLength limits typing: the import places a text whole, as Open places a file's.
+    void textIsPlacedWhole_data()
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<int>("field");
         QTest::addColumn<QStringList>("lines");
-        QTest::addColumn<QStringList>("cut");
         const QString x40 = QString(40, 'x');
         QTest::newRow("edit at its MaxLength")
-            << ("{\"basics\": {\"name\": \"" + x40.toUtf8() + "\"}}") << int(FieldId::Name_edit) << QStringList(x40)
-            << QStringList();
+            << ("{\"basics\": {\"name\": \"" + x40.toUtf8() + "\"}}") << int(FieldId::Name_edit) << QStringList(x40);
         QTest::newRow("edit one over")
             << ("{\"basics\": {\"name\": \"" + x40.toUtf8() + "y\"}}") << int(FieldId::Name_edit)
-            << QStringList(x40) << QStringList("Personal Details: Full Name");
-        QTest::newRow("date of birth's year shares its label")
+            << QStringList(x40 + "y");
+        QTest::newRow("emoji in a name that fits as typed")
+            << QByteArray("{\"basics\": {\"name\": \"" + QByteArray(35, 'n') + "\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\"}}")
+            << int(FieldId::Name_edit) << QStringList(QString(35, 'n') + QStringLiteral("\U0001F600\U0001F600\U0001F600"));
+        QTest::newRow("date of birth's year")
             << QByteArray(R"({"meta": {"dateOfBirth": {"year": "19850"}}})") << int(FieldId::DOB_year_edit)
-            << QStringList("1985") << QStringList("Personal Details: Date Of Birth");
-        QTest::newRow("referee named by column")
-            << ("{\"references\": [{}, {\"name\": \"" + QByteArray(31, 'r') + "\"}]}")
-            << int(FieldId::References_Name2_edit) << QStringList(QString(30, 'r'))
-            << QStringList("References: Full Name (Employment Referee)");
-        // Memo line breaks are not counted: a memo filled to MaxLength comes back from its own file
-        // with a break at every wrap point.
-        QTest::newRow("memo lines up to MaxLength")
-            << ("{\"references\": [{\"reference\": \"" + QByteArray(50, 'a') + "\\n" + QByteArray(50, 'b') + "\"}]}")
-            << int(FieldId::Address1_memo) << QStringList({QString(50, 'a'), QString(50, 'b')}) << QStringList();
-        QTest::newRow("memo cut inside a line, later lines dropped")
+            << QStringList("19850");
+        QTest::newRow("memo over MaxLength, every line kept")
             << ("{\"references\": [{\"reference\": \"" + QByteArray(60, 'a') + "\\n" + QByteArray(60, 'b') +
                 "\\nc\"}]}")
-            << int(FieldId::Address1_memo) << QStringList({QString(60, 'a'), QString(40, 'b')})
-            << QStringList("References: Address (Academic Referee)");
+            << int(FieldId::Address1_memo) << QStringList({QString(60, 'a'), QString(60, 'b'), "c"});
         QTest::newRow("highlights")
-            << ("{\"work\": [{\"highlights\": [\"" + QByteArray(399, 'h') + "\", \"gone\"]}]}") << int(FieldId::Job1_memo)
-            << QStringList({QString(399, 'h'), "g"}) << QStringList("Work Experience: Job Description (Most Recent Employment)");
-        QTest::newRow("surrogate pair not cut in two")
-            << ("{\"basics\": {\"phone\": \"" + QByteArray(14, '1') + "\xF0\x9F\x98\x80\"}}") << int(FieldId::Phone_edit)
-            << QStringList(QString(14, '1')) << QStringList("Personal Details: Phone No.");
+            << ("{\"work\": [{\"highlights\": [\"" + QByteArray(399, 'h') + "\", \"kept\"]}]}") << int(FieldId::Job1_memo)
+            << QStringList({QString(399, 'h'), "kept"});
     }
-    void longTextIsCutAndNamedOnce()
+    void textIsPlacedWhole()
     {
         QFETCH(QByteArray, json);
         QFETCH(int, field);
         QFETCH(QStringList, lines);
-        QFETCH(QStringList, cut);
         MemoryDocument doc;
         const ImportResult result = importJson(json, doc);
         QVERIFY2(result.ok, qPrintable(result.error));
         QCOMPARE(doc.lines(FieldId(field)), lines);
-        QCOMPARE(result.cut, cut);
+        QCOMPARE(importNoticeText(result), QString());
+        // And its export is the JSON again.
+        MemoryDocument back;
+        QVERIFY(importJson(exportJson(doc), back).ok);
+        QCOMPARE(back.lines(FieldId(field)), lines);
     }
 
     void lineBreaksInASingleLineFieldBecomeSpaces()
@@ -535,7 +531,7 @@ private slots:
             MemoryDocument again;
             const ImportResult second = importJson(exported, again);
             QVERIFY2(second.ok, qPrintable(second.error));
-            QCOMPARE(second.cut, QStringList());
+            QCOMPARE(importNoticeText(second), QString());
             QCOMPARE(exportJson(again), exported);
         }
         // Both ways were taken.
@@ -546,9 +542,14 @@ private slots:
     {
         QCOMPARE(importErrorText("cv.json", "it holds a list, where a JSON Resume has an object"),
                  QString("The file \"cv.json\" cannot be imported: it holds a list, where a JSON Resume has an object."));
-        QCOMPARE(cutFieldsText({"Objective And Profile: Profile", "Personal Details: Phone No."}),
-                 QString("The imported text was longer than these fields allow and was cut:\n\n"
-                         "Objective And Profile: Profile\nPersonal Details: Phone No."));
+        ImportResult result;
+        QCOMPARE(importNoticeText(result), QString());
+        result.notImported = QStringList({"2 languages", "1 project", "3 publications"});
+        QCOMPARE(importNoticeText(result), QString("Not imported: 2 languages, 1 project, 3 publications."));
+        result.charactersChanged = true;
+        QCOMPARE(importNoticeText(result),
+                 QString("Not imported: 2 languages, 1 project, 3 publications.\nCharacters that the fields cannot "
+                         "hold were left out, and line separators became line breaks."));
     }
 
     // --- the window-less commands -----------------------------------------------------------------
@@ -596,10 +597,10 @@ private slots:
         QCOMPARE(importJsonCommand(fixture("jsonresume/example.json"), out, err), 0);
         QCOMPARE(readBytes(out), readBytes(fixture("cvfile/example.rsq")));
         QCOMPARE(messages, QString());
-        // Cut fields are told; the file is written all the same.
+        // What no field takes is told; the file is written all the same.
         QCOMPARE(importJsonCommand(fixture("jsonresume/foreign.json"), out, err), 0);
         QCOMPARE(readBytes(out), readBytes(fixture("jsonresume/foreign.rsq")));
-        QCOMPARE(messages, "resmora: " + cutFieldsText({"Objective And Profile: Profile", "Personal Details: Phone No."}) + "\n");
+        QCOMPARE(messages, QString("resmora: Not imported: 1 title, 1 education entry, 1 reference, 1 language.\n"));
     }
 
     void importCommandFailuresWriteNothing_data()
