@@ -1323,6 +1323,13 @@ void TestCVFile::restoreDate_data()
     row("spaces in day and month", " 7 - 3 -1985 ", " 7 ", " 3 ", "1985");
     row("parts over 20 characters", QString(25, u'd') + u'-' + QString(21, u'm') + u'-' + QString(30, u'y') + u' ',
         "dddddddddddddddddddd", "mmmmmmmmmmmmmmmmmmmm", "yyyyyyyyyyyyyyyyyyyy");
+    // Counted in characters: a character outside the code page is one, and is never cut in two.
+    row("20 characters with an emoji", QString(19, u'd') + QStringLiteral("\U0001F600x-") + QString(20, u'm') + u'-' + QString(18, u'y') + QStringLiteral("\U0001F600\U0001F600 "),
+        "ddddddddddddddddddd\U0001F600", "mmmmmmmmmmmmmmmmmmmm", "yyyyyyyyyyyyyyyyyy\U0001F600\U0001F600");
+    row("emoji as references", QStringLiteral("&#128512;").repeated(21) + "-1-2 ",
+        "\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600"
+        "\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600",
+        "1", "2");
     row("exactly 20 characters", QString(20, u'd') + u'-' + QString(20, u'm') + u'-' + QString(20, u'y') + u' ',
         "dddddddddddddddddddd", "mmmmmmmmmmmmmmmmmmmm", "yyyyyyyyyyyyyyyyyyyy");
     // Lines the writer never makes: each part ends at the end of the line at the latest.
@@ -1462,6 +1469,12 @@ void TestCVFile::restoredSizeIsWhatTheReadGives_data()
     QTest::newRow("edits twice, last one counts") << QStringList{"<03>", "long first name", "<03>", "short"};
     QTest::newRow("tag on the last line") << QStringList{"<27>", "x", "<04>"};
     QTest::newRow("dates") << QStringList{"<05>", "1-2-3 rest", "<05>", QString(30, u'd') + "--" + QString(25, u'y')};
+    // A reference is the one character it turns back into.
+    QTest::newRow("references") << QStringList{"<01>", "&#128512;&#321; &#38; &#0321;", "<03>", "&#128512;x",
+                                               "<05>", "&#128512;&#128512;-&#321;-&#9731; "};
+    QStringList emoji(200, QStringLiteral("<19>"));
+    emoji << QStringLiteral("&#128512;").repeated(40) << "<20>";
+    QTest::newRow("repeated memo tag, references") << emoji;
     QRandomGenerator rng(7);
     QStringList random;
     while (random.size() < 3000)
@@ -1478,7 +1491,8 @@ void TestCVFile::restoredSizeIsWhatTheReadGives()
     RestoreCV(b, doc);
     qsizetype characters = 0, memoLines = 0;
     for (const FieldDef &f : Fields) {
-        characters += doc.text(f.id).size();
+        // Counted as the user counts: a code point is one character.
+        characters += QStringView(doc.text(f.id)).toUcs4().size();
         if (f.kind == FieldKind::Memo)
             memoLines += doc.lines(f.id).size();
     }

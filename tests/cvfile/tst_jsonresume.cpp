@@ -1,5 +1,6 @@
 // JSON Resume export and import: golden files both ways, round trips, bad input, cut texts, dates,
 // and the two window-less commands.
+#include "bounds.h"
 #include "cvformat.h"
 #include "jsonresume.h"
 #include "jsonresumecli.h"
@@ -12,6 +13,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace JsonResume;
 
@@ -59,6 +62,67 @@ void compareText(const QByteArray &actual, const QByteArray &expected)
                                               .arg(i + 1)
                                               .arg(QString::fromUtf8(a[i]), QString::fromUtf8(e[i]))));
     QCOMPARE(actual, expected);
+}
+
+QJsonObject rootOf(const CVDocument &doc)
+{
+    return QJsonDocument::fromJson(exportJson(doc)).object();
+}
+
+// The entries that a memo which becomes a list is exported as.
+QStringList exportedList(const CVDocument &doc, FieldId field)
+{
+    const QJsonObject root = rootOf(doc);
+    const auto strings = [](const QJsonValue &v) {
+        QStringList list;
+        for (const QJsonValue &e : v.toArray())
+            list << e.toString();
+        return list;
+    };
+    const auto names = [](const QJsonValue &v, const char *key, int from) {
+        QStringList list;
+        const QJsonArray array = v.toArray();
+        for (qsizetype i = from; i < array.size(); ++i)
+            list << array.at(i).toObject().value(QLatin1String(key)).toString();
+        return list;
+    };
+    switch (field) {
+    case FieldId::Job1_memo: return strings(root["work"].toArray().at(0).toObject()["highlights"]);
+    case FieldId::Job2_memo: return strings(root["work"].toArray().at(1).toObject()["highlights"]);
+    case FieldId::Studied_memo: return strings(root["education"].toArray().at(0).toObject()["courses"]);
+    case FieldId::Computer_memo: return names(root["skills"], "name", 0);
+    case FieldId::Interests_memo: return names(root["interests"], "name", 0);
+    case FieldId::Positions_memo: return names(root["volunteer"], "position", 0);
+    case FieldId::Other_memo: return names(root["work"], "name", 2);
+    default: return {};
+    }
+}
+
+// Import, then export, then import and export again: the two exports are the same and the second
+// import tells nothing.
+void checkRoundTrip(const CVDocument &doc, const char *what)
+{
+    const QByteArray exported = exportJson(doc);
+    MemoryDocument back;
+    const ImportResult result = importJson(exported, back);
+    QVERIFY2(result.ok, qPrintable(QString::fromLatin1(what) + ": " + result.error));
+    QVERIFY2(importNoticeText(result).isEmpty(), what);
+    const QByteArray again = exportJson(back);
+    if (again != exported)
+        compareText(again, exported);
+}
+
+// A random text for the round trip: letters, spaces, emoji, characters outside the code page,
+// markup and "&", sometimes long.
+QString randomText(QRandomGenerator &random, int maxLength)
+{
+    static const QStringList pieces = {"a",  "b",  "x",  " ",  " ",  "é", "Ł",  "\u2014", "\U0001F600", "\U0001F9D1\u200D\U0001F4BB",
+                                       "&",  "<B>", ",", "-",  "/",  "0", "7",  "\t",     "E-mail: ",    "https://x.org/a"};
+    QString text;
+    const int length = random.bounded(maxLength + 1);
+    while (text.size() < length)
+        text += pieces.at(random.bounded(int(pieces.size())));
+    return text;
 }
 
 } // namespace
@@ -415,6 +479,27 @@ private slots:
         QCOMPARE(more.text(FieldId::Date2_edit), QString("h i"));
     }
 
+    // Numbers too large for a whole number are written as they are, not cast.
+    void largeNumbersAreTaken_data()
+    {
+        QTest::addColumn<QByteArray>("number");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1e300") << QByteArray("1e300") << "1e+300";
+        QTest::newRow("-1e300") << QByteArray("-1e300") << "-1e+300";
+        QTest::newRow("1e19") << QByteArray("1e19") << "1e+19";
+        QTest::newRow("1e16") << QByteArray("1e16") << "1e+16";
+        QTest::newRow("below 2^53") << QByteArray("9007199254740991") << "9007199254740991";
+        QTest::newRow("fraction") << QByteArray("-2.5") << "-2.5";
+    }
+    void largeNumbersAreTaken()
+    {
+        QFETCH(QByteArray, number);
+        QFETCH(QString, text);
+        MemoryDocument doc;
+        QVERIFY(importJson("{\"basics\": {\"phone\": " + number + "}}", doc).ok);
+        QCOMPARE(doc.text(FieldId::Phone_edit), text);
+    }
+
     void numbersAndNullsAreTaken()
     {
         MemoryDocument doc;
@@ -480,6 +565,19 @@ private slots:
                                          << "\"basics.location\" is a list, where a JSON Resume has an object";
         QTest::newRow("keywords a text") << QByteArray("{\"skills\": [{\"name\": \"C\", \"keywords\": \"x\"}]}")
                                          << "\"skills[0].keywords\" is a text, where a JSON Resume has a list";
+        QTest::newRow("a key twice") << QByteArray(R"({"basics": {"name": "A"}, "basics": {"name": "B"}})")
+                                     << "it has \"basics\" twice";
+        QTest::newRow("a key twice in an entry")
+            << QByteArray(R"({"work": [{"name": "a"}, {"name": "b", "position": "p", "name": "c"}]})")
+            << "it has \"work[1].name\" twice";
+        QTest::newRow("a key twice, once escaped") << QByteArray(R"({"basics": {"name": "A", "n\u0061me": "B"}})")
+                                                   << "it has \"basics.name\" twice";
+        QTest::newRow("raw NUL in a text") << QByteArray("{\"basics\": {\"name\": \"A\0B\"}}", 27)
+                                           << "it holds a NUL character at line 1, column 23, which JSON does not allow";
+        QTest::newRow("UTF-16 with its mark") << QByteArray("\xFF\xFE{\0}\0", 6)
+                                              << "it is UTF-16 text, and JSON Resume files are UTF-8";
+        QTest::newRow("UTF-16 big-endian") << QByteArray("\0{\0}", 4) << "it is UTF-16 text, and JSON Resume files are UTF-8";
+        QTest::newRow("UTF-32") << QByteArray("{\0\0\0}\0\0\0", 8) << "it is UTF-32 text, and JSON Resume files are UTF-8";
         QTest::newRow("texts as typed a list") << QByteArray("{\"meta\": {\"textsAsTyped\": []}}")
                                                << "\"meta.textsAsTyped\" is a list, where a JSON Resume has an object";
     }
@@ -550,6 +648,413 @@ private slots:
         QCOMPARE(importNoticeText(result),
                  QString("Not imported: 2 languages, 1 project, 3 publications.\nCharacters that the fields cannot "
                          "hold were left out, and line separators became line breaks."));
+    }
+
+    // --- wrapped memo lines ------------------------------------------------------------------------
+
+    // A CV file holds a memo's displayed lines; a line that ends in a space runs on into the next.
+    void wrappedMemoLinesBecomeOneEntry_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("entries");
+        using enum FieldId;
+        const QStringList wrapped = {"Served customers on the ", "shop floor, kept the stock ", "room tidy.",
+                                     "Ordered supplies."};
+        const QStringList joined = {"Served customers on the shop floor, kept the stock room tidy.", "Ordered supplies."};
+        for (FieldId id : {Job1_memo, Job2_memo, Studied_memo, Computer_memo, Interests_memo, Positions_memo, Other_memo})
+            QTest::addRow("%s", fieldDef(id).control) << int(id) << wrapped << joined;
+        QTest::newRow("last line ends in a space") << int(Job1_memo) << QStringList({"a ", "b "}) << QStringList("a b");
+        QTest::newRow("spaces only") << int(Job1_memo) << QStringList({"a", "  ", "b"}) << QStringList({"a", "  b"});
+        QTest::newRow("empty line ends an entry") << int(Interests_memo) << QStringList({"a ", "", "b"})
+                                                 << QStringList({"a", "b"});
+        QTest::newRow("no wrap") << int(Job1_memo) << QStringList({"a", "b"}) << QStringList({"a", "b"});
+    }
+    void wrappedMemoLinesBecomeOneEntry()
+    {
+        QFETCH(int, field);
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, entries);
+        MemoryDocument doc;
+        for (const QString &line : lines)
+            doc.appendLine(FieldId(field), line);
+        QCOMPARE(exportedList(doc, FieldId(field)), entries);
+        checkRoundTrip(doc, "wrapped lines");
+    }
+
+    // --- the export reads as Open reads ------------------------------------------------------------
+
+    void exportRefusesWhatOpenRefuses_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("message");
+        // Each repetition of the tag collects every line after it.
+        QTest::newRow("repeated tag lines") << QByteArray("<01>\r\n").repeated(20000) << Limits::openGrowsTooLargeText();
+        QTest::newRow("over 1 MB") << QByteArray("<01>\r\n") + QByteArray(Limits::MaxFileBytes, 'x')
+                                   << Limits::openTooLargeText();
+    }
+    void exportRefusesWhatOpenRefuses()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QVERIFY(writeBytes(dir.filePath("big.rsq"), file));
+        QString messages;
+        QTextStream err(&messages);
+        QCOMPARE(exportJsonCommand(dir.filePath("big.rsq"), dir.filePath("cv.json"), err), 1);
+        QCOMPARE(messages, "resmora: " + message + "\n");
+        QVERIFY(!QFile::exists(dir.filePath("cv.json")));
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        messages.clear();
+        QCOMPARE(exportJsonCommand(dir.filePath("big.rsq"), buffer, err), 1);
+        QCOMPARE(messages, "resmora: " + message + "\n");
+        QCOMPARE(buffer.data(), QByteArray());
+    }
+
+    // Output that does not reach its destination is a failure, though the write was buffered.
+    void exportToAFullDeviceFails()
+    {
+        QFile full("/dev/full");
+        if (!full.open(QIODevice::WriteOnly))
+            QSKIP("no /dev/full");
+        QString messages;
+        QTextStream err(&messages);
+        QCOMPARE(exportJsonCommand(fixture("cvfile/example.rsq"), full, err), 1);
+        QVERIFY2(messages.startsWith("resmora: cannot write the JSON"), qPrintable(messages));
+    }
+
+    // --- two-digit years ---------------------------------------------------------------------------
+
+    void twoDigitYears_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<bool>("parsed");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        const QDate today(2026, 12, 15);
+        QTest::newRow("48 - 52") << "48 - 52" << today << true << "1948" << "1952";
+        QTest::newRow("05 - 06") << "05 - 06" << today << true << "2005" << "2006";
+        QTest::newRow("across 2000") << "97 - 03" << today << true << "1997" << "2003";
+        QTest::newRow("this month") << "12/26 - present" << today << true << "2026-12" << "";
+        QTest::newRow("next month is 1927") << "01/27" << today << true << "1927-01" << "";
+        QTest::newRow("next year is 1927") << "27 - 30" << today << true << "1927" << "1930";
+        QTest::newRow("end before start in any century") << "30 - 29" << today << false << "" << "";
+        QTest::newRow("end chosen after a four-digit start") << "1990 - 05" << today << true << "1990" << "2005";
+        QTest::newRow("two-digit end before a four-digit start") << "2005 - 03" << today << false << "" << "";
+        QTest::newRow("months decide") << "11/25 - 02/26" << QDate(2026, 3, 1) << true << "2025-11" << "2026-02";
+        QTest::newRow("an end a month ahead: a century back")
+            << "11/25 - 04/26" << QDate(2026, 3, 1) << true << "1925-11" << "1926-04";
+        QTest::newRow("no century fits") << "11/26 - 04/26" << QDate(2026, 3, 1) << false << "" << "";
+        QTest::newRow("four digits stay") << "2030 - 2031" << today << true << "2030" << "2031";
+    }
+    void twoDigitYears()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, today);
+        QFETCH(bool, parsed);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        const DateRange range = parseDateRange(text, today);
+        QCOMPARE(range.parsed, parsed);
+        QCOMPARE(range.start, start);
+        QCOMPARE(range.end, end);
+    }
+
+    void undecidedYearsKeptAsTyped()
+    {
+        MemoryDocument doc;
+        doc.setText(FieldId::Date1_edit, "01/48 - 01/52");
+        doc.setText(FieldId::Date2_edit, "30 - 29");
+        const QJsonObject root = rootOf(doc);
+        const QJsonArray work = root["work"].toArray();
+        QCOMPARE(work.at(0).toObject()["startDate"].toString(), QString("1948-01"));
+        QCOMPARE(work.at(0).toObject()["endDate"].toString(), QString("1952-01"));
+        QVERIFY(!work.at(1).toObject().contains("startDate"));
+        QCOMPARE(root["meta"].toObject()["textsAsTyped"].toObject()["priorEmploymentDates"].toString(), QString("30 - 29"));
+        checkRoundTrip(doc, "years");
+    }
+
+    // --- contact details ---------------------------------------------------------------------------
+
+    void contactDetailsAreAddressLines_data()
+    {
+        QTest::addColumn<QStringList>("address");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QStringList>("profiles");
+        QTest::newRow("all of them")
+            << QStringList({"1 High St", "Leeds", "E-mail: ann@example.org", "Web: https://ann.example.org",
+                            "GitHub: https://github.com/ann", "LinkedIn: https://linkedin.com/in/ann"})
+            << "1 High St\nLeeds" << "ann@example.org" << "https://ann.example.org"
+            << QStringList({"GitHub https://github.com/ann", "LinkedIn https://linkedin.com/in/ann"});
+        QTest::newRow("the last e-mail; an earlier one stays")
+            << QStringList({"E-mail: old@example.org", "Flat 1", "E-mail: new@example.org"}) << "E-mail: old@example.org\nFlat 1"
+            << "new@example.org" << "" << QStringList();
+        QTest::newRow("not an address of its kind")
+            << QStringList({"E-mail: none", "Web: www.example.org", "Phone: 0113 496 0000", "Note: see https://x.org"})
+            << "E-mail: none\nWeb: www.example.org\nPhone: 0113 496 0000\nNote: see https://x.org" << "" << ""
+            << QStringList();
+    }
+    void contactDetailsAreAddressLines()
+    {
+        QFETCH(QStringList, address);
+        QFETCH(QString, location);
+        QFETCH(QString, email);
+        QFETCH(QString, url);
+        QFETCH(QStringList, profiles);
+        MemoryDocument doc;
+        for (const QString &line : address)
+            doc.appendLine(FieldId::Address_memo, line);
+        const QJsonObject basics = rootOf(doc)["basics"].toObject();
+        QCOMPARE(basics["location"].toObject()["address"].toString(), location);
+        QCOMPARE(basics["email"].toString(), email);
+        QCOMPARE(basics["url"].toString(), url);
+        QStringList found;
+        for (const QJsonValue &p : basics["profiles"].toArray())
+            found << p.toObject()["network"].toString() + " " + p.toObject()["url"].toString();
+        QCOMPARE(found, profiles);
+        checkRoundTrip(doc, "contacts");
+    }
+
+    // Résumés shaped as other programs write them: what has a place arrives, the rest is counted.
+    void realResumes_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QStringList>("address");
+        QTest::addColumn<QString>("degree");
+        QTest::addColumn<QString>("school");
+        QTest::addColumn<QStringList>("notImported");
+        QTest::newRow("developer") << "jsonresume/resume-developer.json"
+            << QStringList({"22 Mill Street, Manchester, Greater Manchester, M4 6AB, GB", "E-mail: kwame@example.com",
+                            "Web: https://kwame.example.com", "GitHub: https://github.com/kmensah",
+                            "LinkedIn: https://www.linkedin.com/in/kwame-ml"})
+            << "Bachelor" << "Sandbrook Academy"
+            << QStringList({"1 title", "1 picture", "2 languages", "1 project", "1 publication", "1 certificate"});
+        QTest::newRow("teacher") << "jsonresume/resume-teacher.json"
+            << QStringList({"Galway, IE", "E-mail: siobhan.obriain@example.ie", "Twitter: https://twitter.com/msobriain",
+                            "Mastodon: @sob@example.social"})
+            << "Master of Education" << "Coláiste Iognáid"
+            << QStringList({"1 title", "1 education entry", "3 languages", "1 project", "3 publications"});
+        QTest::newRow("foreign") << "jsonresume/foreign.json"
+            << QStringList({"Flat 2, 14 Heron Lane, York, YO10 5DD, GB", "E-mail: renee@example.org",
+                            "Web: https://example.org/renee", "Mastodon: https://example.social/@renee"})
+            << "BSc (Hons)" << "Hillside Sixth Form College"
+            << QStringList({"1 title", "1 education entry", "1 reference", "1 language"});
+    }
+    void realResumes()
+    {
+        QFETCH(QString, json);
+        QFETCH(QStringList, address);
+        QFETCH(QString, degree);
+        QFETCH(QString, school);
+        QFETCH(QStringList, notImported);
+        MemoryDocument doc;
+        const ImportResult result = importJson(readBytes(fixture(json)), doc);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(doc.lines(FieldId::Address_memo), address);
+        QCOMPARE(doc.text(FieldId::Degree_edit), degree);
+        QCOMPARE(doc.text(FieldId::School_edit), school);
+        QCOMPARE(result.notImported, notImported);
+        QVERIFY(!result.charactersChanged);
+        // The e-mail, web address and profiles with an address come back in their places.
+        const QJsonObject original = QJsonDocument::fromJson(readBytes(fixture(json))).object()["basics"].toObject();
+        const QJsonObject basics = rootOf(doc)["basics"].toObject();
+        QCOMPARE(basics["email"], original["email"]);
+        QCOMPARE(basics["url"], original["url"]);
+        QStringList urls;
+        for (const QJsonValue &p : original["profiles"].toArray())
+            if (p.toObject()["url"].toString().startsWith("https://"))
+                urls << p.toObject()["url"].toString();
+        QStringList back;
+        for (const QJsonValue &p : basics["profiles"].toArray())
+            back << p.toObject()["url"].toString();
+        QCOMPARE(back, urls);
+        checkRoundTrip(doc, "real resume");
+    }
+
+    // --- education ---------------------------------------------------------------------------------
+
+    void higherEducationEntryFindsItsFields_data()
+    {
+        QTest::addColumn<QByteArray>("education");
+        QTest::addColumn<QString>("uni");
+        QTest::addColumn<QString>("school");
+        QTest::addColumn<QStringList>("notImported");
+        QTest::newRow("school first, then a BSc")
+            << QByteArray(R"([{"institution": "Sixth Form"}, {"institution": "Uni", "studyType": "BSc"}])")
+            << "Uni" << "Sixth Form" << QStringList();
+        QTest::newRow("two degrees: the later one")
+            << QByteArray(R"([{"institution": "A", "studyType": "Bachelor of Arts", "endDate": "2010"},
+                             {"institution": "B", "studyType": "MSc", "endDate": "2012"},
+                             {"institution": "S", "studyType": "GCSE"}])")
+            << "B" << "S" << QStringList("1 education entry");
+        QTest::newRow("a degree still running is the later")
+            << QByteArray(R"([{"institution": "A", "studyType": "PhD", "startDate": "2020"},
+                             {"institution": "B", "studyType": "Master", "endDate": "2019"}])")
+            << "A" << "" << QStringList("1 education entry");
+        QTest::newRow("no study type: as they stand")
+            << QByteArray(R"([{"institution": "A"}, {"institution": "B"}, {"institution": "C"}])") << "A" << "B"
+            << QStringList("1 education entry");
+        QTest::newRow("one school entry") << QByteArray(R"([{"institution": "S", "studyType": "High School"}])")
+                                          << "S" << "" << QStringList();
+    }
+    void higherEducationEntryFindsItsFields()
+    {
+        QFETCH(QByteArray, education);
+        QFETCH(QString, uni);
+        QFETCH(QString, school);
+        QFETCH(QStringList, notImported);
+        MemoryDocument doc;
+        const ImportResult result = importJson("{\"education\": " + education + "}", doc);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(doc.text(FieldId::Uni_edit), uni);
+        QCOMPARE(doc.text(FieldId::School_edit), school);
+        QCOMPARE(result.notImported, notImported);
+        checkRoundTrip(doc, "education");
+    }
+
+    // --- characters a field cannot keep ------------------------------------------------------------
+
+    void charactersAFieldCannotKeep_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("changed");
+        using enum FieldId;
+        QTest::newRow("line separator in a memo") << QByteArray(R"({"basics": {"summary": "a\u2028b\u2029c"}})")
+                                                  << int(Profile_memo) << QStringList({"a", "b", "c"}) << true;
+        QTest::newRow("line separator in an edit") << QByteArray(R"({"basics": {"name": "Ann\u2028Lee"}})")
+                                                   << int(Name_edit) << QStringList("Ann Lee") << true;
+        QTest::newRow("control characters dropped, Tab kept")
+            << QByteArray(R"({"basics": {"name": "A\u0000B\u0007C\u001bD\u007fE\u0085F\tG"}})") << int(Name_edit)
+            << QStringList("ABCDEF\tG") << true;
+        QTest::newRow("lone surrogates dropped")
+            << QByteArray(R"({"work": [{"highlights": ["x\ud800y", "\udc00z", "\ud83d\ude00"]}]})") << int(Job1_memo)
+            << QStringList({"xy", "z", "\U0001F600"}) << true;
+        QTest::newRow("nothing to change") << QByteArray(R"({"basics": {"name": "Zoë \u2014 \ud83d\ude00"}})")
+                                           << int(Name_edit) << QStringList("Zoë \u2014 \U0001F600") << false;
+        // Qt's parser drops a byte order mark at the start of a string; the field keeps it.
+        QTest::newRow("byte order mark at a string's start")
+            << QByteArray("{\"basics\": {\"name\": \"\xEF\xBB\xBF" "Ann\"}}") << int(Name_edit)
+            << QStringList(QStringLiteral("\uFEFFAnn")) << false;
+        QTest::newRow("escaped byte order mark") << QByteArray(R"({"basics": {"name": "\ufeffAnn"}})") << int(Name_edit)
+                                                 << QStringList(QStringLiteral("\uFEFFAnn")) << false;
+    }
+    void charactersAFieldCannotKeep()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(int, field);
+        QFETCH(QStringList, lines);
+        QFETCH(bool, changed);
+        MemoryDocument doc;
+        const ImportResult result = importJson(json, doc);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(doc.lines(FieldId(field)), lines);
+        QCOMPARE(result.charactersChanged, changed);
+        QCOMPARE(importNoticeText(result).contains("Characters that the fields cannot hold"), changed);
+        // And the CV file keeps them: saved and opened, the field is the same.
+        QCOMPARE(documentOf(cvFileOf(doc)).lines(FieldId(field)), lines);
+        checkRoundTrip(doc, "characters");
+    }
+
+    // --- the import is bounded as Open is ----------------------------------------------------------
+
+    void importRefusesWhatOpenWouldRefuse_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("blank lines") << "{\"basics\": {\"summary\": \"" + QByteArray("\\n").repeated(60000) + "x\"}}"
+                                     << Limits::openGrowsTooLargeText();
+        QTest::newRow("entries") << "{\"interests\": [" + QByteArray("{},").repeated(60000) + "{}]}"
+                                 << Limits::openGrowsTooLargeText();
+        QTest::newRow("long text") << "{\"basics\": {\"name\": \"" + QByteArray(Limits::MaxFileBytes + 1, 'x') + "\"}}"
+                                   << Limits::openTooLargeText();
+        // 150,000 emoji: 300,000 characters to Qt, but each is written as its 9-byte reference.
+        QTest::newRow("emoji written as references")
+            << "{\"basics\": {\"summary\": \"" + QByteArray("\xF0\x9F\x98\x80").repeated(150000) + "\"}}"
+            << Limits::openTooLargeText();
+    }
+    void importRefusesWhatOpenWouldRefuse()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, message);
+        MemoryDocument doc = documentOf(readBytes(fixture("cvfile/example.rsq")));
+        const QByteArray before = cvFileOf(doc);
+        const ImportResult result = importJson(json, doc);
+        QVERIFY(!result.ok);
+        QVERIFY(result.openRefusal);
+        QCOMPARE(importFailureText("cv.json", result), message);
+        QCOMPARE(cvFileOf(doc), before);
+    }
+
+    void importAtOpensBoundOpens()
+    {
+        // Just under the bound: the CV it makes opens.
+        MemoryDocument doc;
+        const QByteArray json = "{\"basics\": {\"summary\": \"" + QByteArray("\\n").repeated(49000) + "x\"}}";
+        QVERIFY(importJson(json, doc).ok);
+        LineBuffer lines;
+        StoreCV(doc, lines);
+        const CVFormat::RestoredSize size = CVFormat::restoredSize(lines);
+        QVERIFY(size.memoLines <= Limits::MaxFieldLines);
+        QVERIFY(lines.toBytes().size() <= Limits::MaxFileBytes);
+    }
+
+    void importReadsRegularFilesOnly()
+    {
+        MemoryDocument doc;
+        ImportResult result = importJsonFile("/dev/zero", doc);
+        QVERIFY(!result.ok);
+        QCOMPARE(result.error, QString("it is not a regular file"));
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath("pipe.json");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        // Refused at once: no writer ever comes.
+        result = importJsonFile(fifo, doc);
+        QVERIFY(!result.ok);
+        QCOMPARE(result.error, QString("it is not a regular file"));
+        QVERIFY(doc.isEmpty(FieldId::Name_edit));
+    }
+
+    // --- random round trips ------------------------------------------------------------------------
+
+    // Many documents with emoji, long texts, wrapped memo lines, contact lines and dates: each export
+    // imports with nothing told and exports as the same JSON.
+    void randomDocumentsRoundTrip()
+    {
+        QRandomGenerator random(23);
+        const QStringList dates = {"", "48 - 52", "05 - 06", "30 - 29", "06/05 - present", "06/05 - 08/06",
+                                   "12/99 - 01/00", "Summer 2003", "2030 - 2031", "1990 - 05", "21 -"};
+        for (int round = 0; round < 400; ++round) {
+            MemoryDocument doc;
+            for (const FieldDef &f : Fields) {
+                if (random.bounded(4) == 0)
+                    continue;
+                if (f.kind == FieldKind::Memo) {
+                    for (int n = random.bounded(6); n > 0; --n) {
+                        QString line = randomText(random, random.bounded(5) == 0 ? 600 : 40);
+                        // Wrapped lines, as a saved paragraph has them.
+                        if (random.bounded(2))
+                            line += u' ';
+                        doc.appendLine(f.id, line);
+                    }
+                } else if (f.id == FieldId::HighDate_edit || f.id == FieldId::StandardDate_edit ||
+                           f.id == FieldId::Date1_edit || f.id == FieldId::Date2_edit) {
+                    doc.setText(f.id, dates.at(random.bounded(int(dates.size()))));
+                } else {
+                    doc.setText(f.id, randomText(random, random.bounded(8) == 0 ? 300 : 30).remove(u'\t'));
+                }
+            }
+            checkRoundTrip(doc, "random document");
+            if (QTest::currentTestFailed()) {
+                qWarning("round %d", round);
+                return;
+            }
+        }
     }
 
     // --- the window-less commands -----------------------------------------------------------------

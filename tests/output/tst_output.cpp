@@ -250,7 +250,7 @@ private slots:
         QTest::newRow("field text kept as typed")
             << QStringList{"-NAME-", "-JOB1-"}
             << Assignments{{Name_edit, "  <b>A & B</b> "}, {Job1_memo, " * x * y \n\t<i>"}}
-            << QStringList{"  <b>A & B</b> ", " * x * y ", "\t<i>"};
+            << QStringList{"  <b>A &amp; B</b> ", " * x * y ", "\t<i>"}; // markup as typed; a lone "&" as "&amp;"
         QTest::newRow("memo line reads like a placeholder")
             << QStringList{"-ADDRESS-"} << Assignments{{Name_edit, "Ann"}, {Address_memo, "1 Road\n-NAME-"}}
             << QStringList{"1 Road", "Ann"};
@@ -422,6 +422,21 @@ private slots:
         QTest::newRow("8-bit text both ways")
             << QByteArray("\xA3 \x80\x81\xFF\n-NAME-\n") << Assignments{{FieldId::Name_edit, QString::fromUtf8("Zo\xC3\xAB \xE2\x82\xAC")}}
             << QByteArray("\xA3 \x80\x81\xFF\r\nZo\xEB \x80\r\n");
+        // An "&" that begins no complete reference would let a browser read an old entity name.
+        QTest::newRow("lone & before letters")
+            << QByteArray("-NAME-\n-PHONENUMBER-\n-MARITAL-\n")
+            << Assignments{{FieldId::Name_edit, "Excel&macros"}, {FieldId::Phone_edit, "Law&ethics"},
+                           {FieldId::Marital_edit, "Print&copy Ltd"}}
+            << QByteArray("Excel&amp;macros\r\nLaw&amp;ethics\r\nPrint&amp;copy Ltd\r\n");
+        QTest::newRow("incomplete references")
+            << QByteArray("-NAME-\n-JOB1-\n")
+            << Assignments{{FieldId::Name_edit, "& &; &#; &#x; &#12 &x"}, {FieldId::Job1_memo, "R&D\nA & B&"}}
+            << QByteArray("&amp; &amp;; &amp;#; &amp;#x; &amp;#12 &amp;x\r\nR&amp;D\r\nA &amp; B&amp;\r\n");
+        QTest::newRow("complete references and markup go in as typed")
+            << QByteArray("-NAME-\n-REFERENCE1-\n")
+            << Assignments{{FieldId::Name_edit, "A &amp; B &copy; &#169; &#xA9; &#Xa9; <B>x</B>"},
+                           {FieldId::References_Name1_edit, "Q&A"}, {FieldId::Address1_memo, "&lt;ok&gt;"}}
+            << QByteArray("A &amp; B &copy; &#169; &#xA9; &#Xa9; <B>x</B>\r\n<B>Q&amp;A -</B>\r\n&lt;ok&gt;\r\n");
         QTest::newRow("references in the template stay as they are")
             << QByteArray("&#321; &#0321; &amp;\n-NAME-\n") << Assignments{{FieldId::Name_edit, QStringLiteral("\u0141")}}
             << QByteArray("&#321; &#0321; &amp;\r\n&#321;\r\n");
@@ -681,6 +696,21 @@ private slots:
         QCOMPARE(rig.desktop.log, (QStringList{"beep question", "box error ok " + refusal}));
         QCOMPARE(readBytes(out), before);
         QCOMPARE(QDir(rig.cwd.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"cv.htm"});
+    }
+
+    // The bound counts the bytes written: a character outside the code page is its reference.
+    void outputBoundCountsWrittenBytes()
+    {
+        using enum FieldId;
+        BuildRig rig;
+        QVERIFY(rig.setTemplate(QByteArray("-ADDRESS-\n")));
+        // 1,000 lines of 5,000 emoji: 10 million characters, 45 million bytes.
+        rig.host.doc.setText(Address_memo, QStringList(10, "-OBJECTIVE-").join(u'\n'));
+        rig.host.doc.setText(Objective_memo, QStringList(10, "-PROFILE-").join(u'\n'));
+        rig.host.doc.setText(Profile_memo, QStringList(10, QStringLiteral("\U0001F600").repeated(5000)).join(u'\n'));
+        rig.builder.BuildCV("cv.htm");
+        QCOMPARE(rig.desktop.log, (QStringList{"beep question", "box error ok " + CvBuilder::outputTooLargeText("cv.htm")}));
+        QVERIFY(!QFile::exists(rig.output("cv.htm")));
     }
 
     void atTheLineBoundTheBuildIsWritten()
