@@ -14,7 +14,7 @@ ctest --output-on-failure -j"$(nproc)"
 
 # ---- cvfile: short fuzz run (begin) ---------------------------------------------------------
 # libFuzzer over the CV file reader and writer (clang, its own CMake project in fuzz/), about
-# 15 seconds; a crash, hang or failed check fails test.sh.
+# 15 seconds each for the CV file and the JSON Resume import; a crash, hang or failed check fails test.sh.
 "$ROOT/fuzz/run_short.sh" "$BUILD/fuzz"
 # ---- cvfile: short fuzz run (end) -----------------------------------------------------------
 

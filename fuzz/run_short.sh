@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The short fuzz run of test.sh: builds the libFuzzer targets with clang in their own folder
 # (default build/fuzz) and runs fuzz_cvfile for FUZZ_SECONDS (default 15) seconds, seeded with the
-# golden CV files and the format's tags and character references as a dictionary. Fails when the fuzzer finds a crash, a
+# golden CV files and the format's tags and character references as a dictionary, then
+# fuzz_jsonresume as long, seeded with the JSON Resume fixtures and fuzz/corpus-jsonresume. Fails when the fuzzer finds a crash, a
 # hang, a sanitizer report or a failed check; the input that did it is kept in the build folder.
 #
 # The input size is bounded: reading is quadratic for pathological files (every memo tag without
@@ -25,5 +26,19 @@ if "$OUT/fuzz_cvfile" -max_total_time="${FUZZ_SECONDS:-15}" -max_len=4096 -timeo
 else
   tail -n 60 "$log"
   echo "fuzz_cvfile FAILED: see $log and the crash-*/timeout-* input in $OUT" >&2
+  exit 1
+fi
+
+# The JSON Resume import: its property is that export, import and export give the same JSON.
+json_corpus="$(mktemp -d)"
+trap 'rm -rf "$corpus" "$json_corpus"' EXIT
+cp "$ROOT"/tests/fixtures/jsonresume/*.json "$ROOT"/fuzz/corpus-jsonresume/* "$json_corpus"/
+log="$OUT/fuzz_jsonresume.log"
+if "$OUT/fuzz_jsonresume" -max_total_time="${FUZZ_SECONDS:-15}" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+     -dict="$ROOT/fuzz/jsonresume.dict" -artifact_prefix="$OUT/" -print_final_stats=1 "$json_corpus" >"$log" 2>&1; then
+  echo "fuzz_jsonresume: $(grep -E '^Done [0-9]+ runs' "$log" || echo done), no failure"
+else
+  tail -n 60 "$log"
+  echo "fuzz_jsonresume FAILED: see $log and the crash-*/timeout-* input in $OUT" >&2
   exit 1
 fi

@@ -13,7 +13,9 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 OUT="${1:-$ROOT/build-asan}"
 FUZZ_OUT="${2:-$ROOT/build/fuzz}"
 
-flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+# GCC's -fsanitize=undefined leaves out float-cast-overflow (a double cast to an integer too small
+# for it): named on its own.
+flags="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer"
 cmake -S "$ROOT" -B "$OUT" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRESMORA_BUILD_BENCH=OFF \
       -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" >/dev/null
 cmake --build "$OUT" -j"$(nproc)" >/dev/null
@@ -25,7 +27,7 @@ export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 (cd "$OUT" && ctest --output-on-failure -j"$(nproc)")
 
-# The fuzz target over its corpus, each input once: the golden CV files and fuzz/corpus, inputs
+# The fuzz targets over their corpus, each input once: the golden CV files and fuzz/corpus, inputs
 # that the fuzzer found to reach new code (kept small with -merge=1). It is built with clang,
 # libFuzzer and both sanitizers (fuzz/CMakeLists.txt).
 cmake -S "$ROOT/fuzz" -B "$FUZZ_OUT" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -38,5 +40,17 @@ if "$FUZZ_OUT/fuzz_cvfile" "${corpus[@]}" >"$log" 2>&1; then
 else
   tail -n 60 "$log"
   echo "fuzz_cvfile FAILED on its corpus under the sanitizers: see $log" >&2
+  exit 1
+fi
+
+# The JSON Resume import over its corpus: the JSON Resume fixtures and fuzz/corpus-jsonresume.
+json_corpus=("$ROOT"/tests/fixtures/jsonresume/*.json)
+[ -d "$ROOT/fuzz/corpus-jsonresume" ] && json_corpus+=("$ROOT"/fuzz/corpus-jsonresume/*)
+log="$FUZZ_OUT/fuzz_jsonresume_corpus.log"
+if "$FUZZ_OUT/fuzz_jsonresume" "${json_corpus[@]}" >"$log" 2>&1; then
+  echo "fuzz_jsonresume: ${#json_corpus[@]} corpus inputs under ASan and UBSan, no report"
+else
+  tail -n 60 "$log"
+  echo "fuzz_jsonresume FAILED on its corpus under the sanitizers: see $log" >&2
   exit 1
 fi

@@ -971,9 +971,10 @@ private slots:
         files->Item_OpenCVClick();
         log().clear();
         files->Item_ImportJsonClick();
-        const QString cut = JsonResume::cutFieldsText({"Objective And Profile: Profile", "Personal Details: Phone No."});
+        // What no field takes is told once, in a box.
+        const QString notice = "Not imported: 1 title, 1 education entry, 1 reference, 1 language.";
         QCOMPARE(log(), QStringList() << "dialog open " << NewSteps << "host monitors" << "host button Continue CV"
-                                      << "host start screen" << "box information ok " + cut);
+                                      << "host start screen" << "box information ok " + notice);
         QCOMPARE(fileImage(doc()), readBytes(fixture("jsonresume/foreign.rsq")));
         QCOMPARE(files->currentFileName(), QString());
         QCOMPARE(files->ImportJson_Dialog.FileName, QString());
@@ -1054,6 +1055,27 @@ private slots:
         QCOMPARE(fileImage(doc()), before);
         QCOMPARE(files->currentFileName(), opened);
         QCOMPARE(host->caption, QString("Resmora - example.rsq"));
+        QCOMPARE(CVState, csSaved);
+    }
+
+    // A JSON Resume that would make a CV which Open refuses is refused with Open's words, before
+    // anything changes.
+    void importPastOpensBoundsChangesNothing()
+    {
+        const QString opened = example();
+        desk->dialogAnswers = {opened};
+        files->Item_OpenCVClick();
+        const QByteArray before = fileImage(doc());
+        const QString big = path("blank-lines.json");
+        QVERIFY(writeBytes(big, "{\"basics\": {\"summary\": \"" + QByteArray("\\n").repeated(60000) + "x\"}}"));
+        log().clear();
+        desk->dialogAnswers = {big, std::nullopt};
+        files->Item_ImportJsonClick();
+        QCOMPARE(log(), QStringList() << "dialog open "
+                                      << "beep question" << "box error ok " + FileCommands::openGrowsTooLargeText()
+                                      << "dialog open " + big);
+        QCOMPARE(fileImage(doc()), before);
+        QCOMPARE(files->currentFileName(), opened);
         QCOMPARE(CVState, csSaved);
     }
 
