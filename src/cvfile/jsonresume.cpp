@@ -412,32 +412,74 @@ const QRegularExpression &profilePattern()
     return p;
 }
 
+// Trailing spaces taken off.
+QString withoutTrailingSpaces(QString text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1) == QLatin1Char(' '))
+        --n;
+    text.truncate(n);
+    return text;
+}
+
 // The Address memo's lines without its contact lines, which go to basics: the last "E-mail:" and
-// "Web:" line, as the import adds its own after the address, and every profile line in order.
+// "Web:" paragraph, as the import adds its own after the address, and every profile paragraph in
+// order. A paragraph, as for the lists, runs on over lines that end in a space, so a contact line
+// that the memo wrapped at its space is found whole. When contact lines were taken, the address's
+// own last line loses its trailing spaces, or the import's contact lines would run on from it.
 QStringList takeContacts(const QStringList &lines, QJsonObject &root)
 {
+    enum Kind { None, Email, Web, Profile };
+    struct Paragraph {
+        qsizetype first, last;
+        QString text;
+        Kind kind = None;
+    };
+    std::vector<Paragraph> paragraphs;
+    for (qsizetype i = 0; i < lines.size();) {
+        Paragraph p{i, i, QString()};
+        while (p.last + 1 < lines.size() && lines[p.last].endsWith(QLatin1Char(' ')))
+            ++p.last;
+        for (qsizetype k = p.first; k <= p.last; ++k)
+            p.text += lines[k];
+        p.text = withoutTrailingSpaces(p.text);
+        if (emailPattern().match(p.text).hasMatch())
+            p.kind = Email;
+        else if (webPattern().match(p.text).hasMatch())
+            p.kind = Web;
+        else if (profilePattern().match(p.text).hasMatch())
+            p.kind = Profile;
+        i = p.last + 1;
+        paragraphs.push_back(std::move(p));
+    }
     qsizetype email = -1, web = -1;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (emailPattern().match(lines[i]).hasMatch())
+    for (qsizetype i = 0; i < qsizetype(paragraphs.size()); ++i) {
+        if (paragraphs[i].kind == Email)
             email = i;
-        else if (webPattern().match(lines[i]).hasMatch())
+        else if (paragraphs[i].kind == Web)
             web = i;
     }
     QJsonObject basics = root.value(QLatin1String("basics")).toObject();
     QJsonArray profiles;
     QStringList rest;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
+    bool taken = false;
+    for (qsizetype i = 0; i < qsizetype(paragraphs.size()); ++i) {
+        const Paragraph &p = paragraphs[i];
         if (i == email) {
-            basics[QLatin1String("email")] = emailPattern().match(lines[i]).captured(1);
+            basics[QLatin1String("email")] = emailPattern().match(p.text).captured(1);
         } else if (i == web) {
-            basics[QLatin1String("url")] = webPattern().match(lines[i]).captured(1);
-        } else if (const QRegularExpressionMatch m = profilePattern().match(lines[i]);
-                   m.hasMatch() && !emailPattern().match(lines[i]).hasMatch() && !webPattern().match(lines[i]).hasMatch()) {
+            basics[QLatin1String("url")] = webPattern().match(p.text).captured(1);
+        } else if (p.kind == Profile) {
+            const QRegularExpressionMatch m = profilePattern().match(p.text);
             profiles.append(QJsonObject{{QLatin1String("network"), m.captured(1)}, {QLatin1String("url"), m.captured(2)}});
         } else {
-            rest << lines[i];
+            rest += lines.mid(p.first, p.last - p.first + 1);
+            continue;
         }
+        taken = true;
     }
+    if (taken && !rest.isEmpty())
+        rest.back() = withoutTrailingSpaces(rest.back());
     if (!profiles.isEmpty())
         basics[QLatin1String("profiles")] = profiles;
     if (!basics.isEmpty())
@@ -753,23 +795,23 @@ QStringList contactLines(const QJsonObject &root)
 {
     const QJsonObject basics = objectOf(root.value(QLatin1String("basics")), QStringLiteral("basics"));
     QStringList lines;
-    const QString email = textOf(basics.value(QLatin1String("email")), QStringLiteral("basics.email"));
+    const QString email = textOf(basics.value(QLatin1String("email")), QStringLiteral("basics.email")).trimmed();
     if (!email.isEmpty())
         lines << EmailLabel + email;
-    const QString url = textOf(basics.value(QLatin1String("url")), QStringLiteral("basics.url"));
+    const QString url = textOf(basics.value(QLatin1String("url")), QStringLiteral("basics.url")).trimmed();
     if (!url.isEmpty())
         lines << WebLabel + url;
     const QJsonArray profiles = arrayOf(basics.value(QLatin1String("profiles")), QStringLiteral("basics.profiles"));
     for (qsizetype i = 0; i < profiles.size(); ++i) {
         const QString where = QStringLiteral("basics.profiles[%1]").arg(i);
         const QJsonObject profile = objectOf(profiles.at(i), where);
-        QString network = textOf(profile.value(QLatin1String("network")), where + QStringLiteral(".network"));
-        QString address = textOf(profile.value(QLatin1String("url")), where + QStringLiteral(".url"));
+        const QString network = textOf(profile.value(QLatin1String("network")), where + QStringLiteral(".network")).trimmed();
+        QString address = textOf(profile.value(QLatin1String("url")), where + QStringLiteral(".url")).trimmed();
         if (address.isEmpty())
-            address = textOf(profile.value(QLatin1String("username")), where + QStringLiteral(".username"));
+            address = textOf(profile.value(QLatin1String("username")), where + QStringLiteral(".username")).trimmed();
         if (address.isEmpty())
             continue;
-        lines << (network.trimmed().isEmpty() ? QStringLiteral("Profile") : network) + QStringLiteral(": ") + address;
+        lines << (network.isEmpty() ? QStringLiteral("Profile") : network) + QStringLiteral(": ") + address;
     }
     return lines;
 }
@@ -875,7 +917,12 @@ ImportResult importJson(const QByteArray &json, CVDocument &doc)
             else
                 lines.back() += QStringLiteral(", ") + more.join(QStringLiteral(", "));
         }
-        texts[int(Address_memo)] += cutAtBreaks(contactLines(root));
+        // The address's last line must not run on into the contact lines after it.
+        QStringList &address = texts[int(Address_memo)];
+        const QStringList contacts = cutAtBreaks(contactLines(root));
+        if (!contacts.isEmpty() && !address.isEmpty())
+            address.back() = withoutTrailingSpaces(address.back());
+        address += contacts;
         result.notImported = notImportedParts(root, educationLeft);
     } catch (const ShapeError &e) {
         return fail(e.message);

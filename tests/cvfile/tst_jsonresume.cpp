@@ -793,6 +793,14 @@ private slots:
         QTest::newRow("the last e-mail; an earlier one stays")
             << QStringList({"E-mail: old@example.org", "Flat 1", "E-mail: new@example.org"}) << "E-mail: old@example.org\nFlat 1"
             << "new@example.org" << "" << QStringList();
+        // A saved memo keeps its displayed lines: a contact line wrapped at its space is found whole.
+        QTest::newRow("wrapped at the space")
+            << QStringList({"Flat 1", "E-mail: ", "siobhan.obriain@example.ie", "LinkedIn: ", "https://linkedin.com/in/s"})
+            << "Flat 1" << "siobhan.obriain@example.ie" << "" << QStringList("LinkedIn https://linkedin.com/in/s");
+        QTest::newRow("the address's trailing spaces go with its contacts")
+            << QStringList({"E-mail: a@b.c", "Flat 1  "}) << "Flat 1" << "a@b.c" << "" << QStringList();
+        QTest::newRow("a line running on is no contact line")
+            << QStringList({"Flat 1 ", "E-mail: a@b.c"}) << "Flat 1 \nE-mail: a@b.c" << "" << "" << QStringList();
         QTest::newRow("not an address of its kind")
             << QStringList({"E-mail: none", "Web: www.example.org", "Phone: 0113 496 0000", "Note: see https://x.org"})
             << "E-mail: none\nWeb: www.example.org\nPhone: 0113 496 0000\nNote: see https://x.org" << "" << ""
