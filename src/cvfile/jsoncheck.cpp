@@ -44,10 +44,11 @@ QByteArray withByteOrderMarksEscaped(const QByteArray &bytes)
 
 namespace {
 
+// An object or array being read: its key or index in the one around it, the keys it has had.
 struct Frame {
     bool object;
-    QString path;
-    int index = 0;
+    QString key;   // in an object around it
+    int index = 0; // in an array around it, then of its own entries
     QSet<QString> keys;
 };
 
@@ -82,11 +83,22 @@ QString readString(const QByteArray &json, qsizetype &i)
     return text;
 }
 
-QString childPath(const Frame &frame, const QString &key)
+// The path of key in the innermost frame: built only for the error, as a file may hold millions
+// of objects.
+QString pathOf(const std::vector<Frame> &stack, const QString &key)
 {
-    if (!frame.object)
-        return frame.path + QStringLiteral("[%1]").arg(frame.index);
-    return frame.path.isEmpty() ? key : frame.path + QLatin1Char('.') + key;
+    QString path;
+    for (size_t i = 1; i <= stack.size(); ++i) {
+        const Frame &outer = stack[i - 1];
+        if (i == stack.size()) {
+            path += path.isEmpty() ? key : QLatin1Char('.') + key;
+        } else if (outer.object) {
+            path += path.isEmpty() ? stack[i].key : QLatin1Char('.') + stack[i].key;
+        } else {
+            path += QStringLiteral("[%1]").arg(outer.index);
+        }
+    }
+    return path;
 }
 
 } // namespace
@@ -102,13 +114,11 @@ QString duplicateKeyPath(const QByteArray &json)
         const char c = json[i];
         switch (c) {
         case '{':
-        case '[': {
-            const QString path = stack.empty() ? QString() : childPath(stack.back(), key);
-            stack.push_back({c == '{', path, 0, {}});
+        case '[':
+            stack.push_back({c == '{', !stack.empty() && stack.back().object ? key : QString(), 0, {}});
             expectKey = c == '{';
             ++i;
             break;
-        }
         case '}':
         case ']':
             stack.pop_back();
@@ -124,11 +134,18 @@ QString duplicateKeyPath(const QByteArray &json)
             break;
         case '"': {
             ++i;
+            if (!expectKey || stack.empty()) {
+                // A value: passed over, its escapes with it.
+                while (i < n && json[i] != '"')
+                    i += json[i] == '\\' ? 2 : 1;
+                ++i;
+                break;
+            }
             QString text = readString(json, i);
-            if (expectKey && !stack.empty()) {
+            {
                 Frame &top = stack.back();
                 if (top.keys.contains(text))
-                    return childPath(top, text);
+                    return pathOf(stack, text);
                 top.keys.insert(text);
                 key = std::move(text);
                 expectKey = false;

@@ -275,6 +275,28 @@ struct ShapeError {
     QString message;
 };
 
+// A text or list that alone would make a CV past Open's bounds: refused before it is cut into
+// lines, which for millions of them would take long.
+struct BoundError {
+    QString message;
+};
+
+const QString &checkedText(const QString &text)
+{
+    if (text.size() > Limits::MaxFileBytes) // each character takes a byte of the file at least
+        throw BoundError{Limits::openTooLargeText()};
+    if (text.count(QLatin1Char('\n')) + text.count(QLatin1Char('\r')) > Limits::MaxFieldLines)
+        throw BoundError{Limits::openGrowsTooLargeText()};
+    return text;
+}
+
+const QJsonArray &checkedArray(const QJsonArray &array)
+{
+    if (array.size() > Limits::MaxFieldLines)
+        throw BoundError{Limits::openGrowsTooLargeText()};
+    return array;
+}
+
 QString kindOf(const QJsonValue &v)
 {
     switch (v.type()) {
@@ -636,15 +658,15 @@ QStringList importPlace(const char *path, Shape shape, const char *asTypedKey, c
     const QString where = pathText(steps, steps.size());
     switch (shape) {
     case S::Text:
-        return hardLines(withLineFeeds(textOf(valueAt(root, steps, steps.size()), where)));
+        return hardLines(withLineFeeds(checkedText(textOf(valueAt(root, steps, steps.size()), where))));
     case S::List:
-        return cutAtBreaks(textsOf(arrayOf(valueAt(root, steps, steps.size()), where), where));
+        return cutAtBreaks(textsOf(checkedArray(arrayOf(valueAt(root, steps, steps.size()), where)), where));
     case S::Entries: {
         const size_t last = steps.size() - 2; // the array's step
         const Step &array = steps[last];
         const QString arrayWhere = keyPath(steps, last);
         const QJsonObject holder = objectOf(valueAt(root, steps, last), pathText(steps, last));
-        const QJsonArray entries = arrayOf(holder.value(array.key), arrayWhere);
+        const QJsonArray entries = checkedArray(arrayOf(holder.value(array.key), arrayWhere));
         QStringList lines;
         for (int j = array.index; j < entries.size(); ++j)
             lines << entryLine(entries.at(j), array.key, steps.back().key, QStringLiteral("%1[%2]").arg(arrayWhere).arg(j));
@@ -925,6 +947,9 @@ ImportResult importJson(const QByteArray &json, CVDocument &doc)
         address += contacts;
         result.notImported = notImportedParts(root, educationLeft);
     } catch (const ShapeError &e) {
+        return fail(e.message);
+    } catch (const BoundError &e) {
+        result.openRefusal = true;
         return fail(e.message);
     }
 
