@@ -149,6 +149,33 @@ private slots:
             QCOMPARE(stdErr, err);
     }
 
+    // Output that does not reach standard output is a failure, told on standard error.
+    void outputToAFullDeviceFails_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("--help") << QStringList{"--help"};
+        QTest::newRow("--version") << QStringList{"--version"};
+        QTest::newRow("--export-json") << QStringList{"--export-json", FIXTURES_DIR "/cvfile/example.rsq"};
+    }
+    void outputToAFullDeviceFails()
+    {
+        QFETCH(QStringList, args);
+        if (!QFileInfo::exists("/dev/full"))
+            QSKIP("no /dev/full");
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(name);
+        p.setProcessEnvironment(env);
+        p.setStandardOutputFile("/dev/full");
+        p.start(RESMORA_EXE, args);
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 1);
+        const QString stdErr = QString::fromLocal8Bit(p.readAllStandardError());
+        QVERIFY2(stdErr.startsWith("resmora: cannot write"), qPrintable(stdErr));
+    }
+
     // The program's start folder: the current folder from a terminal, the per-user folder with
     // --desktop-start; a FILE then moves the current folder to its own, as a confirmed Open does.
     // Seen from outside as the running program's current folder.
