@@ -1,7 +1,6 @@
 #include "jsonresume.h"
 
 #include "bounds.h"
-#include "charrefs.h"
 #include "cvformat.h"
 #include "jsoncheck.h"
 #include "linebuffer.h"

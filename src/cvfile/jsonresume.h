@@ -31,7 +31,7 @@ struct Place {
     // Items, Years, MonthYears: the key under meta.textsAsTyped that keeps the text as typed when
     // the dates or items do not give it back exactly.
     const char *asTyped;
-    // The field's group on its page, where the page has two, for telling the user about a field.
+    // The field's group on its page, where the page has two: how the user tells the two apart.
     const char *group;
 };
 
