@@ -17,6 +17,9 @@ namespace {
 const char *const CheckKey = "Spelling/CheckSpelling";
 const char *const LanguageKey = "Spelling/Language";
 
+// ~/.config/Resmora/Resmora.conf: the program sets no organisation name of its own.
+QSettings settings() { return QSettings(QStringLiteral("Resmora"), QStringLiteral("Resmora")); }
+
 std::unique_ptr<Spelling> &sharedSpelling()
 {
     static std::unique_ptr<Spelling> spelling;
@@ -119,9 +122,9 @@ Spelling::Spelling(const QStringList &folders, const QString &wordListPath, bool
 {
     QString chosen;
     if (m_remember) {
-        QSettings settings;
-        m_check = settings.value(QLatin1String(CheckKey), true).toBool();
-        chosen = settings.value(QLatin1String(LanguageKey)).toString();
+        const QSettings kept = settings();
+        m_check = kept.value(QLatin1String(CheckKey), true).toBool();
+        chosen = kept.value(QLatin1String(LanguageKey)).toString();
     }
     const bool installed = std::any_of(m_dictionaries.begin(), m_dictionaries.end(),
                                        [&](const Dictionary &d) { return d.code == chosen; });
@@ -161,7 +164,7 @@ void Spelling::setLanguage(const QString &code)
         return;
     m_language = code;
     if (m_remember)
-        QSettings().setValue(QLatin1String(LanguageKey), code);
+        settings().setValue(QLatin1String(LanguageKey), code);
     unload();
     if (!m_check || !load())
         emit marksChanged();
@@ -173,7 +176,7 @@ void Spelling::setCheckSpelling(bool on)
         return;
     m_check = on;
     if (m_remember)
-        QSettings().setValue(QLatin1String(CheckKey), on);
+        settings().setValue(QLatin1String(CheckKey), on);
     if (!on || m_hunspell || !load())
         emit marksChanged();
 }
