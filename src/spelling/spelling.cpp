@@ -152,6 +152,8 @@ Spelling &Spelling::instance()
 
 void Spelling::setInstance(std::unique_ptr<Spelling> spelling) { sharedSpelling() = std::move(spelling); }
 
+bool Spelling::hasInstance() { return bool(sharedSpelling()); }
+
 QString Spelling::defaultWordListPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/words.txt");

@@ -41,6 +41,7 @@ public:
     static Spelling &instance();
     // Replaces the shared one (tests: a fixture dictionary, or an empty folder).
     static void setInstance(std::unique_ptr<Spelling> spelling);
+    static bool hasInstance();
     // The user's word list: one word a line, in the application's data folder.
     static QString defaultWordListPath();
 

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -164,6 +165,41 @@ private slots:
         auto s = checker({dir.path()});
         QCOMPARE(words("café thé cafe", s->misspelled(u"café thé cafe")), QStringList{"cafe"});
         QVERIFY(s->suggestions(u"cafe").contains("café"));
+    }
+
+    // Another language is read when chosen; the choice and the switch are kept for the next run.
+    void languageAndSwitchRemembered()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QTemporaryDir dir;
+        for (const char *ext : {".aff", ".dic"})
+            QVERIFY(QFile::copy(Fixtures + "/en_GB" + ext, dir.filePath(QStringLiteral("en_GB") + ext)));
+        QFile aff(dir.filePath("en_US.aff")), dic(dir.filePath("en_US.dic"));
+        QVERIFY(aff.open(QIODevice::WriteOnly) && dic.open(QIODevice::WriteOnly));
+        aff.write("SET UTF-8\n");
+        dic.write("2\ncolor\nmy\n");
+        aff.close();
+        dic.close();
+        {
+            Spelling first({dir.path()}, wordList(), true);
+            QCOMPARE(first.language(), "en_GB");
+            QVERIFY(first.load());
+            QCOMPARE(words("my colour", first.misspelled(u"my colour")), QStringList{"colour"});
+            QSignalSpy changed(&first, &Spelling::marksChanged);
+            first.setLanguage("en_US");
+            QCOMPARE(changed.size(), 1);
+            QVERIFY(first.isReady());
+            QCOMPARE(words("my colour color", first.misspelled(u"my colour color")), QStringList{"colour"});
+            first.setLanguage("de_DE"); // not installed: nothing changes
+            QCOMPARE(first.language(), "en_US");
+            first.setCheckSpelling(false);
+        }
+        Spelling second({dir.path()}, wordList(), true);
+        QCOMPARE(second.language(), "en_US");
+        QVERIFY(!second.checkSpelling());
+        QVERIFY(!second.isOn());
+        second.setCheckSpelling(true);
+        second.setLanguage("en_GB");
     }
 
     void findDictionaries_()
