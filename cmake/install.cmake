@@ -36,4 +36,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The pages are laid out for Liberation Sans metrics; other fonts still work.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation")
+# The spelling check's dictionaries; without them the program runs with spelling off.
+string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", hunspell-en-gb, hunspell-en-us")
 include(CPack)

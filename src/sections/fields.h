@@ -37,6 +37,7 @@ struct FieldDef {
     int left, top, width, height;
     bool scrollBar;          // memos: vertical scroll bar
     bool popupMenu;          // carries the shared Edit pop-up menu
+    bool spellCheck = true;  // false for numbers, dates and grades: no word there is a dictionary's
 };
 
 struct SectionDef {

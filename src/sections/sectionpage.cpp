@@ -5,6 +5,7 @@
 #include "pagehost.h"
 #include "pictures.h"
 #include "selectionlook.h"
+#include "spellingfields.h"
 #include "textfields.h"
 #include "vclfont.h"
 
@@ -67,6 +68,17 @@ constexpr int TitleHeight = 24;
 // Room enough for the longest heading, short of the next one on its line.
 constexpr int HeadingWidth = 220;
 constexpr int HeadingHeight = 17;
+
+// A suggestion replaces the misspelt word as typing would, within the field's MaxLength.
+SpellingFieldHooks spellingHooks(QWidget *w)
+{
+    if (auto *edit = qobject_cast<TEdit *>(w))
+        return {[edit] { return edit->MaxLength() - userLength(edit->text()); },
+                [edit](const QString &text) { edit->insertUserText(text); }};
+    auto *memo = qobject_cast<TMemo *>(w);
+    return {[memo] { return memo->MaxLength() - memo->countedLength(); },
+            [memo](const QString &text) { memo->insertUserText(text); }};
+}
 
 } // namespace
 
@@ -159,9 +171,13 @@ void TSectionPage::buildFields()
         showInactiveSelection(w);
         if (f.popupMenu) {
             w->setContextMenuPolicy(Qt::CustomContextMenu);
-            connect(w, &QWidget::customContextMenuRequested, this,
-                    [this, w](const QPoint &pos) { m_host.popupMenu()->popup(w->mapToGlobal(pos)); });
+            connect(w, &QWidget::customContextMenuRequested, this, [this, w](const QPoint &pos) {
+                addSpellingItems(m_host.popupMenu(), w, pos);
+                m_host.popupMenu()->popup(w->mapToGlobal(pos));
+            });
         }
+        if (f.spellCheck)
+            attachSpelling(w, spellingHooks(w));
         if (f.label)
             placeLabel(f, w);
         for (const UnlabelledName &n : UnlabelledNames)

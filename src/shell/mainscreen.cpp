@@ -6,6 +6,7 @@
 #include "pictures.h"
 #include "placement.h"
 #include "sectionpage.h"
+#include "spellingfields.h"
 #include "startscreen.h"
 #include "textfields.h"
 #include "vclfont.h"
@@ -210,6 +211,7 @@ void TMain_screen::createMenus()
     Seperator3 = separator(Edit_menu, "Seperator3");
     Item_SelectAll = addItem(Edit_menu, "Item_SelectAll", "Select A&ll", QKeySequence(Qt::CTRL | Qt::Key_A),
                              &TMain_screen::SelectAll_Item, pic(M::SelectAll));
+    addSpellingMenu(Edit_menu);
 
     View_menu = menuBar()->addMenu(QStringLiteral("&View"));
     View_menu->setObjectName(QStringLiteral("View_menu"));

@@ -3,6 +3,7 @@
 #include "cvdocument.h"
 #include "mainscreen.h"
 #include "page.h"
+#include "spelling.h"
 #include "startup.h"
 
 #include <QApplication>
@@ -19,6 +20,10 @@ void AppFixture::start()
     dir.removeRecursively();
     QFile::remove(startDir.path());
     dir.mkpath(startDir.path());
+    // Without a dictionary unless the suite gives one: no mark or menu item then depends on when
+    // the dictionary would have been read.
+    if (!Spelling::hasInstance())
+        Spelling::setInstance(std::make_unique<Spelling>(QStringList(), QString(), false));
     desktop = ScriptedDesktop();
     desktop.cwd = startDir.path();
     setErrorDesktop(&desktop);

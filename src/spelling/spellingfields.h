@@ -1,0 +1,31 @@
+#pragma once
+// The marks of misspelt words in the section pages' text fields, their pop-up menu items and the
+// Edit menu's spelling items. The marks are paint only: no text, undo step or signal of the
+// field comes from them.
+#include "wordrules.h"
+
+#include <QString>
+#include <functional>
+
+class QMenu;
+class QPoint;
+class QWidget;
+
+struct SpellingFieldHooks {
+    // How many characters the field can still take, as its MaxLength counts them.
+    std::function<qsizetype()> room;
+    // Replaces the field's selection as typing would (one undo step).
+    std::function<void(const QString &)> insert;
+};
+
+// Checks the spelling of a QLineEdit or QPlainTextEdit as the user types.
+void attachSpelling(QWidget *field, SpellingFieldHooks hooks);
+// Puts "Add to Dictionary", "Ignore All" and up to five suggestions above the menu's own items
+// when the word at pos (a mouse click, in the coordinates customContextMenuRequested gives) or
+// at the caret (the menu opened from the keyboard) is marked. They leave the menu when it closes.
+// Returns how many items were added.
+int addSpellingItems(QMenu *menu, QWidget *field, const QPoint &pos);
+// The words of the field marked now, as positions in its text (tests and accessibility).
+QList<WordRange> spellingMarks(const QWidget *field);
+// After the Edit menu's items: a separator, "Check &Spelling" and the "Spelling &Language" submenu.
+void addSpellingMenu(QMenu *editMenu);

@@ -1,0 +1,110 @@
+#include "wordrules.h"
+
+namespace {
+
+bool isApostrophe(QChar c) { return c == u'\'' || c == u'\u2019'; }
+
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c.isMark(); }
+
+// A letter, or an apostrophe between two letters ("don't").
+bool inWord(QStringView text, qsizetype i)
+{
+    if (isWordChar(text[i]))
+        return true;
+    return isApostrophe(text[i]) && i > 0 && i + 1 < text.size() && isWordChar(text[i - 1])
+           && isWordChar(text[i + 1]);
+}
+
+bool isAddress(QStringView chunk)
+{
+    if (chunk.contains(u'@') || chunk.contains(u"://") || chunk.startsWith(u"www.", Qt::CaseInsensitive))
+        return true;
+    // A bare domain ("resmora.org", "example.co.uk/cv"): labels joined by dots, the last a short
+    // run of small letters.
+    const qsizetype slash = chunk.indexOf(u'/');
+    const QStringView host = slash < 0 ? chunk : chunk.first(slash);
+    const qsizetype lastDot = host.lastIndexOf(u'.');
+    if (lastDot <= 0)
+        return false;
+    const QStringView tld = host.sliced(lastDot + 1);
+    if (tld.size() < 2 || tld.size() > 6)
+        return false;
+    for (QChar c : tld)
+        if (c < u'a' || c > u'z')
+            return false;
+    for (QChar c : host)
+        if (!(c.isLetterOrNumber() || c == u'.' || c == u'-'))
+            return false;
+    return !host.contains(u"..");
+}
+
+bool isChecked(QStringView word)
+{
+    bool hasLower = false;
+    for (QChar c : word) {
+        if (c.isDigit() || c.isNumber())
+            return false;
+        hasLower = hasLower || c.isLower();
+    }
+    // All capitals is an acronym ("BSc" is not).
+    return hasLower;
+}
+
+} // namespace
+
+QList<WordRange> checkableWords(QStringView text, qsizetype caret)
+{
+    QList<WordRange> words;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        while (i < n && text[i].isSpace())
+            ++i;
+        qsizetype end = i;
+        while (end < n && !text[end].isSpace())
+            ++end;
+        // The chunk between spaces, without the punctuation around it.
+        qsizetype s = i, e = end;
+        while (s < e && !isWordChar(text[s]))
+            ++s;
+        while (e > s && !isWordChar(text[e - 1]))
+            --e;
+        if (s < e && !isAddress(text.sliced(s, e - s))) {
+            qsizetype j = s;
+            while (j < e) {
+                while (j < e && !inWord(text, j))
+                    ++j;
+                const qsizetype start = j;
+                while (j < e && inWord(text, j))
+                    ++j;
+                if (j > start && isChecked(text.sliced(start, j - start)) && !(caret >= start && caret <= j))
+                    words.append({start, j - start});
+            }
+        }
+        i = end;
+    }
+    return words;
+}
+
+WordRange wordAt(QStringView text, qsizetype pos)
+{
+    pos = qBound(qsizetype(0), pos, text.size());
+    qsizetype s = pos, e = pos;
+    while (s > 0 && inWord(text, s - 1))
+        --s;
+    while (e < text.size() && inWord(text, e))
+        ++e;
+    return {s, e - s};
+}
+
+bool sameWord(QStringView text, qsizetype a, qsizetype b)
+{
+    if (a > b)
+        std::swap(a, b);
+    if (a < 0 || b > text.size())
+        return false;
+    for (qsizetype i = a; i < b; ++i)
+        if (!inWord(text, i))
+            return false;
+    return true;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Which stretches of a field's text are words the spelling check looks at. Numbers, acronyms,
+// e-mail and web addresses are not words to check, and neither is the word still being typed.
+#include <QList>
+#include <QStringView>
+
+struct WordRange {
+    qsizetype start = 0;
+    qsizetype length = 0;
+    friend bool operator==(const WordRange &, const WordRange &) = default;
+};
+
+// The words of text that are checked. caret, where it is not -1, is a position whose word is left
+// out: the word being typed is not judged before it is finished.
+QList<WordRange> checkableWords(QStringView text, qsizetype caret = -1);
+
+// The word around position pos (touching it on either side), or an empty range at pos.
+WordRange wordAt(QStringView text, qsizetype pos);
+
+// Whether the characters of text between a and b are all letters of one word: the caret moved
+// from a to b without leaving the word it was in.
+bool sameWord(QStringView text, qsizetype a, qsizetype b);

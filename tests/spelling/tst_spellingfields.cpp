@@ -1,0 +1,323 @@
+// The spelling marks in the running windows: as the user types, in the memos and the one-line
+// fields, the pop-up menu's suggestions, the Edit menu's items, and the marks being paint only.
+#include "appfixture.h"
+#include "mainscreen.h"
+#include "sectionpage.h"
+#include "spelling.h"
+#include "spellingfields.h"
+#include "startup.h"
+#include "textfields.h"
+
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QStringList markedWords(QWidget *w)
+{
+    const QString text = qobject_cast<QLineEdit *>(w) ? qobject_cast<QLineEdit *>(w)->text()
+                                                      : qobject_cast<QPlainTextEdit *>(w)->toPlainText();
+    QStringList words;
+    for (const WordRange &r : spellingMarks(w))
+        words << text.mid(r.start, r.length);
+    return words;
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList captions(const QList<QAction *> &actions)
+{
+    QStringList result;
+    for (const QAction *a : actions)
+        result << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return result;
+}
+
+} // namespace
+
+class TestSpellingFields : public QObject {
+    Q_OBJECT
+    AppFixture app;
+    QTemporaryDir m_dir;
+
+    void startWith(const QString &folder)
+    {
+        Spelling::setInstance(std::make_unique<Spelling>(QStringList{folder}, m_dir.filePath("words.txt"), false));
+        app.start();
+        Spelling::instance().load();
+    }
+
+    TMemo *objective() const { return Profile_unit->memo(FieldId::Objective_memo); }
+    TEdit *edit(FieldId id) const
+    {
+        return Main_screen->pageArea()->findChild<TEdit *>(QLatin1String(fieldDef(id).control));
+    }
+    void focusOn(QWidget *w)
+    {
+        Main_screen->ShowPage(qobject_cast<TPage *>(w->parentWidget()));
+        w->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(QApplication::focusWidget(), w);
+    }
+
+private slots:
+    void init() { QFile::remove(m_dir.filePath("words.txt")); }
+    void cleanup()
+    {
+        app.stop();
+        Spelling::setInstance(nullptr);
+    }
+
+    // A word is marked once the caret has left it, and the mark goes when the word is right.
+    void memoMarksAsTyped()
+    {
+        startWith(FIXTURES_DIR "/spelling");
+        TMemo *memo = objective();
+        focusOn(memo);
+        typeText(memo, "I am teh");
+        idle();
+        QCOMPARE(markedWords(memo), QStringList());
+        typeText(memo, " manger");
+        idle();
+        QCOMPARE(markedWords(memo), QStringList{"teh"});
+        typeText(memo, "\nNASA B2B jo@exmaple.com www.exmaple.org");
+        idle();
+        QCOMPARE(markedWords(memo), (QStringList{"teh", "manger"}));
+        // Back into "teh" with the caret: a word already finished stays marked.
+        QTextCursor c = memo->textCursor();
+        c.setPosition(8);
+        memo->setTextCursor(c);
+        QCOMPARE(markedWords(memo), (QStringList{"teh", "manger"}));
+        QTest::keyClick(memo, Qt::Key_Backspace);
+        QTest::keyClick(memo, Qt::Key_Backspace);
+        typeText(memo, "he");
+        QCOMPARE(markedWords(memo), QStringList{"manger"});
+        QCOMPARE(memo->text(), "I am the manger\nNASA B2B jo@exmaple.com www.exmaple.org");
+        // Leaving a word being typed marks it, and tells no one that the text changed.
+        typeText(memo, "x");
+        QSignalSpy changed(memo, &QPlainTextEdit::textChanged);
+        const TCVState state = CVState;
+        QCOMPARE(markedWords(memo), QStringList{"manger"});
+        memo->clearFocus();
+        QCOMPARE(markedWords(memo), (QStringList{"thex", "manger"}));
+        QCOMPARE(changed.size(), 0);
+        QCOMPARE(CVState, state);
+    }
+
+    void lineEditMarksAndUncheckedFields()
+    {
+        startWith(FIXTURES_DIR "/spelling");
+        TEdit *title = edit(FieldId::JobTitle1_edit);
+        focusOn(title);
+        typeText(title, "Stores asistant");
+        QCOMPARE(markedWords(title), QStringList());
+        typeText(title, " ");
+        QCOMPARE(markedWords(title), QStringList{"asistant"});
+        title->grab(); // the marks paint without complaint
+        // Dates, numbers and grades are not checked.
+        for (FieldId id : {FieldId::Phone_edit, FieldId::DOB_year_edit, FieldId::Date1_edit}) {
+            QVERIFY(!fieldDef(id).spellCheck);
+            TEdit *e = edit(id);
+            focusOn(e);
+            typeText(e, "teh ");
+            QCOMPARE(markedWords(e), QStringList());
+        }
+    }
+
+    // Choosing a suggestion replaces the word, and Undo takes it back in one step.
+    void suggestionAppliedAndUndone_data()
+    {
+        QTest::addColumn<bool>("memoField");
+        QTest::addColumn<bool>("keyboard");
+        QTest::newRow("memo, mouse") << true << false;
+        QTest::newRow("memo, keyboard") << true << true;
+        QTest::newRow("line, mouse") << false << false;
+        QTest::newRow("line, keyboard") << false << true;
+    }
+    void suggestionAppliedAndUndone()
+    {
+        QFETCH(bool, memoField);
+        QFETCH(bool, keyboard);
+        startWith(FIXTURES_DIR "/spelling");
+        QWidget *w = memoField ? static_cast<QWidget *>(objective()) : edit(FieldId::JobTitle1_edit);
+        focusOn(w);
+        typeText(w, "the teh team ");
+        const QString before = memoField ? objective()->text() : edit(FieldId::JobTitle1_edit)->text();
+        QCOMPARE(markedWords(w), QStringList{"teh"});
+        QMenu *popup = Main_screen->PopupMenu;
+        const QList<QAction *> described = popup->actions();
+        const QStringList describedCaptions = captions(described);
+
+        // The caret on "teh" for the keyboard, the mouse on it otherwise with the caret elsewhere.
+        QPoint at;
+        if (memoField) {
+            QTextCursor c = objective()->textCursor();
+            c.setPosition(keyboard ? 5 : 0);
+            objective()->setTextCursor(c);
+            QTextCursor onWord = c;
+            onWord.setPosition(5);
+            at = objective()->cursorRect(onWord).center();
+        } else {
+            TEdit *e = edit(FieldId::JobTitle1_edit);
+            e->setCursorPosition(keyboard ? 5 : 0);
+            at = QPoint(e->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x(), e->height() / 2);
+            if (!keyboard) {
+                // Where the mouse is over the "e" of "teh".
+                for (int x = 0; x < e->width() && e->cursorPositionAt(QPoint(x, at.y())) != 5; ++x)
+                    at.setX(x);
+            }
+        }
+        QWidget *receiver = memoField && !keyboard ? objective()->viewport() : w;
+        QContextMenuEvent event(keyboard ? QContextMenuEvent::Keyboard : QContextMenuEvent::Mouse, at,
+                                receiver->mapToGlobal(at));
+        QApplication::sendEvent(receiver, &event);
+        QTRY_VERIFY(popup->isVisible());
+        const QStringList shown = captions(popup->actions());
+        QCOMPARE(shown.mid(shown.size() - described.size()), describedCaptions);
+        const int added = int(popup->actions().size() - described.size());
+        QVERIFY(added >= 4 && added <= 8);
+        QCOMPARE(shown.mid(added - 3, 3), (QStringList{"Add to Dictionary", "Ignore All", "-"}));
+        QVERIFY(shown.mid(0, added - 3).contains("the"));
+        QAction *the = popup->actions().at(int(shown.indexOf("the")));
+        popup->hide();
+        the->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(popup->actions(), described);
+
+        const QString after = memoField ? objective()->text() : edit(FieldId::JobTitle1_edit)->text();
+        QCOMPARE(after, QString(before).replace("teh", "the"));
+        QCOMPARE(markedWords(w), QStringList());
+        Main_screen->Item_Undo->trigger();
+        QCOMPARE(memoField ? objective()->text() : edit(FieldId::JobTitle1_edit)->text(), before);
+    }
+
+    // A suggestion that would not fit in the field whole is not offered; an unmarked word has none.
+    void suggestionsWithinMaxLength()
+    {
+        startWith(FIXTURES_DIR "/spelling");
+        TEdit *marital = edit(FieldId::Marital_edit); // MaxLength 8
+        focusOn(marital);
+        typeText(marital, "tall teh");
+        marital->clearFocus();
+        QCOMPARE(markedWords(marital), QStringList{"teh"});
+        QMenu menu;
+        menu.addAction("described");
+        const int at = marital->height() / 2;
+        int x = 0;
+        while (x < marital->width() && marital->cursorPositionAt(QPoint(x, at)) != 6)
+            ++x;
+        QVERIFY(addSpellingItems(&menu, marital, QPoint(x, at)) > 0);
+        const QStringList offered = captions(menu.actions());
+        QVERIFY(offered.contains("the"));
+        QVERIFY(!offered.contains("tech"));
+        QCOMPARE(addSpellingItems(&menu, marital, QPoint(1, at)), 0); // "tall" is right
+    }
+
+    void addAndIgnore()
+    {
+        startWith(FIXTURES_DIR "/spelling");
+        TMemo *memo = objective();
+        focusOn(memo);
+        typeText(memo, "Resmora teh ");
+        QCOMPARE(markedWords(memo), (QStringList{"Resmora", "teh"}));
+        Spelling::instance().addToDictionary("Resmora");
+        QCOMPARE(markedWords(memo), QStringList{"teh"});
+        Spelling::instance().ignoreAll("teh");
+        QCOMPARE(markedWords(memo), QStringList());
+        QCOMPARE(readBytes(m_dir.filePath("words.txt")), QByteArray("Resmora\n"));
+    }
+
+    // The marks change neither the text, nor the file, nor the document's state.
+    void textAndFileSameWithSpellingOnAndOff()
+    {
+        startWith(FIXTURES_DIR "/spelling");
+        TMemo *memo = objective();
+        focusOn(memo);
+        typeText(memo, "I am teh manger\nof recieve");
+        TEdit *title = edit(FieldId::JobTitle1_edit);
+        focusOn(title);
+        typeText(title, "Stores asistant");
+        idle();
+        QVERIFY(!spellingMarks(memo).isEmpty());
+        const QString memoText = memo->text(), titleText = title->text();
+        const QString on = app.startDir.filePath("on.rsq"), off = app.startDir.filePath("off.rsq");
+        app.desktop.dialogAnswers = {on};
+        Main_screen->Item_SaveCVAs->trigger();
+        idle();
+        const TCVState state = CVState;
+
+        QSignalSpy memoChanged(memo, &QPlainTextEdit::textChanged), titleChanged(title, &QLineEdit::textChanged);
+        QAction *check = Main_screen->Edit_menu->findChild<QAction *>("Item_CheckSpelling");
+        if (!check)
+            for (QAction *a : Main_screen->Edit_menu->actions())
+                if (a->objectName() == "Item_CheckSpelling")
+                    check = a;
+        QVERIFY(check && check->isChecked());
+        check->trigger();
+        QVERIFY(!Spelling::instance().checkSpelling());
+        QCOMPARE(markedWords(memo), QStringList());
+        QCOMPARE(markedWords(title), QStringList());
+        QCOMPARE(memoChanged.size(), 0);
+        QCOMPARE(titleChanged.size(), 0);
+        QCOMPARE(CVState, state);
+        QVERIFY(!memo->document()->isUndoAvailable() || memo->document()->availableUndoSteps() > 0);
+        app.desktop.dialogAnswers = {off};
+        Main_screen->Item_SaveCVAs->trigger();
+        idle();
+        QCOMPARE(memo->text(), memoText);
+        QCOMPARE(title->text(), titleText);
+        QVERIFY(!readBytes(on).isEmpty());
+        QCOMPARE(readBytes(off), readBytes(on));
+        check->trigger();
+        QCOMPARE(markedWords(memo), (QStringList{"teh", "manger", "recieve"}));
+        QCOMPARE(memoChanged.size(), 0);
+    }
+
+    void editMenu()
+    {
+        startWith(FIXTURES_DIR "/spelling");
+        const QList<QAction *> items = Main_screen->Edit_menu->actions();
+        QStringList names;
+        for (const QAction *a : items)
+            names << a->objectName();
+        const qsizetype selectAll = names.indexOf("Item_SelectAll");
+        QCOMPARE(names.mid(selectAll), (QStringList{"Item_SelectAll", "SpellingSeparator", "Item_CheckSpelling",
+                                                    "Item_SpellingLanguage"}));
+        QCOMPARE(items.at(selectAll + 2)->text(), "Check &Spelling");
+        QVERIFY(items.at(selectAll + 2)->isCheckable());
+        QMenu *languages = items.at(selectAll + 3)->menu();
+        QVERIFY(languages);
+        QCOMPARE(items.at(selectAll + 3)->text(), "Spelling &Language");
+        QCOMPARE(captions(languages->actions()), QStringList{"British English"});
+        QVERIFY(languages->actions().first()->isChecked());
+    }
+
+    void noDictionaryInstalled()
+    {
+        QTemporaryDir empty;
+        startWith(empty.path());
+        const QList<QAction *> items = Main_screen->Edit_menu->actions();
+        QAction *check = items.at(items.size() - 2), *language = items.last();
+        QCOMPARE(check->objectName(), "Item_CheckSpelling");
+        QVERIFY(!check->isEnabled());
+        QVERIFY(!check->isChecked());
+        QVERIFY(language->isEnabled());
+        QCOMPARE(captions(language->menu()->actions()), QStringList{"No dictionaries installed"});
+        QVERIFY(!language->menu()->actions().first()->isEnabled());
+        TMemo *memo = objective();
+        focusOn(memo);
+        typeText(memo, "teh manger ");
+        idle();
+        QCOMPARE(markedWords(memo), QStringList());
+        QCOMPARE(memo->text(), "teh manger ");
+    }
+};
+
+QTEST_MAIN(TestSpellingFields)
+#include "tst_spellingfields.moc"
