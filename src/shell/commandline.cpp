@@ -1,5 +1,6 @@
 #include "commandline.h"
 
+#include "codec.h"
 #include "jsonresumecli.h"
 
 #include <QCommandLineParser>
@@ -173,6 +174,10 @@ int runWithoutWindow(const CommandLine &commandLine)
     case CommandLine::Action::ExportJson:
     case CommandLine::Action::ImportJson: {
         QTextStream err(stderr);
+        if (!Win1252::available()) {
+            err << ProgramName << ": this Qt cannot convert text to and from Windows-1252; install a Qt built with ICU.\n";
+            return 1;
+        }
         return commandLine.action == CommandLine::Action::ExportJson
                    ? exportJsonCommand(commandLine.input, commandLine.output, err)
                    : importJsonCommand(commandLine.input, commandLine.output, err);
