@@ -75,6 +75,12 @@ void offerRecovery()
 int runResmora(int argc, char **argv, const CommandLine &commandLine, bool quitWhenIdle)
 {
     TApplication app(argc, argv);
+    // Qt has taken out of the arguments the options its platform knows; any other is refused.
+    const QString refused = refusedByQt(commandLine, QCoreApplication::arguments());
+    if (!refused.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(refused));
+        return 2;
+    }
     // Every file the program reads or writes is in this code page; a Qt without it would lose text.
     if (!Win1252::available()) {
         const QString text = QStringLiteral("Resmora cannot start: this Qt cannot convert text to and from "
