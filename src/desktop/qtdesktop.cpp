@@ -1,5 +1,7 @@
 #include "qtdesktop.h"
 
+#include "browsers.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -104,6 +106,13 @@ int QtDesktop::shellOpen(const QString &path)
     if (!fi.isReadable())
         return ShellResult::AccessDenied;
     try {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+        switch (browsingLack(systemBrowsingProbe())) {
+        case BrowsingLack::Opener: return ShellResult::NoOpener;
+        case BrowsingLack::Browser: return ShellResult::NoBrowser;
+        case BrowsingLack::Nothing: break;
+        }
+#endif
         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(fi.absoluteFilePath())))
             return ShellResult::NoAssoc;
     } catch (const std::bad_alloc &) {
