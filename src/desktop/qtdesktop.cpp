@@ -92,6 +92,10 @@ bool QtDesktop::execute(TFileDialog &dlg)
     } else {
         fd.setDirectory(QDir::currentPath());
     }
+    // The first type is the one chosen, whatever the name: for a CV that is .RSQ, the type the
+    // desktop knows a CV by (a *.txt name makes it plain text there).
+    if (!fd.nameFilters().isEmpty())
+        fd.selectNameFilter(fd.nameFilters().first());
     if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty())
         return false;
     dlg.FileName = QDir::toNativeSeparators(QFileInfo(fd.selectedFiles().first()).absoluteFilePath());
