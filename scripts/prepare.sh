@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build needs (Debian packages, as root) when it is missing, then configures and
 # builds Resmora in ./build. Sourced by run.sh and test.sh: EXTRA_PACKAGES adds packages to the
-# list, BUILD_TARGETS limits the build to those targets; arguments go to cmake.
+# list, BUILD_TARGETS limits the build to those targets; RESMORA_CMAKE_ARGS holds options for
+# cmake (split at spaces, e.g. RESMORA_CMAKE_ARGS="-DRESMORA_BUILD_BENCH=OFF").
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${RESMORA_BUILD_DIR:-$ROOT/build}"
@@ -22,6 +23,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+# shellcheck disable=SC2086 # the options are a list of words
+cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${RESMORA_CMAKE_ARGS:-} >/dev/null
 # shellcheck disable=SC2086 # the targets are a list of words
 cmake --build "$BUILD" -j"$(nproc)" ${BUILD_TARGETS:+--target $BUILD_TARGETS}

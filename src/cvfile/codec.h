@@ -1,5 +1,6 @@
 #pragma once
-// Windows-1252, the 8-bit code page of CV files, templates and built CVs, on every platform.
+// Windows-1252, the 8-bit code page of CV files, templates and built CVs, on every platform,
+// converted by Qt.
 // Every byte value decodes to one character and encodes back to the same byte; the five bytes
 // that the code page leaves unassigned map to U+0081, U+008D, U+008F, U+0090 and U+009D.
 #include <QByteArray>
@@ -7,6 +8,8 @@
 #include <QStringView>
 
 namespace Win1252 {
+// Whether Qt can convert the code page here (it needs Qt built with ICU); checked at start-up.
+bool available();
 QString decode(const QByteArray &bytes);
 QString decode(const char *data, qsizetype size);
 // Only for text that canStore() accepts; any other character (a surrogate pair counts as one) is

@@ -8,7 +8,6 @@
 #include <QFile>
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -20,16 +19,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// SSE2 is part of every x86-64 processor; elsewhere memchr serves.
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define RESMORA_SSE2
-#endif
-
 namespace {
 
-// Finds the next CR or LF at or after a position, or the end. Bytes are searched 16 at a time
-// with SSE2 where the processor has it, with memchr elsewhere; text goes character by character.
+// Finds the next CR or LF at or after a position, or the end. Bytes are searched with memchr, for
+// each of the two from where its last hit lay; text goes character by character.
 template <typename Char>
 class LineEnds {
 public:
@@ -37,25 +30,11 @@ public:
     qsizetype next(qsizetype i)
     {
         if constexpr (std::is_same_v<Char, char>) {
-#ifdef RESMORA_SSE2
-            const __m128i cr = _mm_set1_epi8('\r');
-            const __m128i lf = _mm_set1_epi8('\n');
-            for (; i + 16 <= m_size; i += 16) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(m_data + i));
-                const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
-                if (hits)
-                    return i + std::countr_zero(unsigned(hits));
-            }
-            while (i < m_size && m_data[i] != '\r' && m_data[i] != '\n')
-                ++i;
-            return i;
-#else
             if (m_nextCR < i)
                 m_nextCR = find('\r', i);
             if (m_nextLF < i)
                 m_nextLF = find('\n', i);
             return std::min(m_nextCR, m_nextLF);
-#endif
         } else {
             while (i < m_size && m_data[i] != Char('\r') && m_data[i] != Char('\n'))
                 ++i;
@@ -64,42 +43,21 @@ public:
     }
 
 private:
-    const Char *m_data;
-    qsizetype m_size;
-#ifndef RESMORA_SSE2
     qsizetype find(char c, qsizetype i) const
     {
+        if (i >= m_size)
+            return m_size;
         const void *hit = std::memchr(m_data + i, c, size_t(m_size - i));
         return hit ? static_cast<const char *>(hit) - m_data : m_size;
     }
+    const Char *m_data;
+    qsizetype m_size;
     qsizetype m_nextCR = -1, m_nextLF = -1;
-#endif
 };
 
 // How many LF bytes there are: one line each, at most one more after the last, so the room that
 // the lines of a file need is known before they are read.
-qsizetype lineFeeds(const QByteArray &bytes)
-{
-    const char *data = bytes.constData();
-    const qsizetype size = bytes.size();
-    qsizetype count = 0, i = 0;
-#ifdef RESMORA_SSE2
-    // Each byte of the sum counts the LFs in its column, for at most 255 blocks at a time.
-    const __m128i lf = _mm_set1_epi8('\n');
-    while (i + 16 <= size) {
-        __m128i sum = _mm_setzero_si128();
-        for (int blocks = 0; blocks < 255 && i + 16 <= size; ++blocks, i += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
-            sum = _mm_sub_epi8(sum, _mm_cmpeq_epi8(v, lf));
-        }
-        const __m128i total = _mm_sad_epu8(sum, _mm_setzero_si128());
-        count += _mm_cvtsi128_si32(total) + _mm_extract_epi16(total, 4);
-    }
-#endif
-    for (; i < size; ++i)
-        count += data[i] == '\n';
-    return count;
-}
+qsizetype lineFeeds(const QByteArray &bytes) { return std::count(bytes.begin(), bytes.end(), '\n'); }
 
 // Calls line(start, length) for each line of the text, in order. Returns whether the text ended
 // with a line break.

@@ -37,6 +37,10 @@ constexpr int AssocIncomplete = 27;
 constexpr int NoAssoc = 31;
 constexpr int DllNotFound = 32;
 constexpr int Ok = 42;
+// Linux: no program to open a page with (xdg-open and the desktop's own are missing), or no web
+// browser for it to start.
+constexpr int NoOpener = 43;
+constexpr int NoBrowser = 44;
 }
 
 class Desktop {

@@ -1,5 +1,7 @@
 #include "qtdesktop.h"
 
+#include "browsers.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -90,6 +92,10 @@ bool QtDesktop::execute(TFileDialog &dlg)
     } else {
         fd.setDirectory(QDir::currentPath());
     }
+    // The first type is the one chosen, whatever the name: for a CV that is .RSQ, the type the
+    // desktop knows a CV by (a *.txt name makes it plain text there).
+    if (!fd.nameFilters().isEmpty())
+        fd.selectNameFilter(fd.nameFilters().first());
     if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty())
         return false;
     dlg.FileName = QDir::toNativeSeparators(QFileInfo(fd.selectedFiles().first()).absoluteFilePath());
@@ -104,6 +110,13 @@ int QtDesktop::shellOpen(const QString &path)
     if (!fi.isReadable())
         return ShellResult::AccessDenied;
     try {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+        switch (browsingLack(systemBrowsingProbe())) {
+        case BrowsingLack::Opener: return ShellResult::NoOpener;
+        case BrowsingLack::Browser: return ShellResult::NoBrowser;
+        case BrowsingLack::Nothing: break;
+        }
+#endif
         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(fi.absoluteFilePath())))
             return ShellResult::NoAssoc;
     } catch (const std::bad_alloc &) {

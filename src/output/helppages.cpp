@@ -34,7 +34,14 @@ QString helpOpenFailureMessage(int shellResult)
                               "browser.");
     case ShellResult::NoAssoc:
         return QStringLiteral("There is no application associated with the \".htm\" filename extension. Please "
-                              "install a Web browser such as Internet Explorer.");
+                              "install a web browser, such as Firefox or Chromium, and make it your default browser.");
+    case ShellResult::NoOpener:
+        return QStringLiteral("Help pages are shown in your web browser by the program xdg-open, which is not "
+                              "installed. Please install the package xdg-utils (and a web browser, such as Firefox or "
+                              "Chromium, if you have none).");
+    case ShellResult::NoBrowser:
+        return QStringLiteral("Help pages are shown in your web browser, but no web browser is installed. Please "
+                              "install one, such as Firefox or Chromium.");
     case ShellResult::DllNotFound:
         return QStringLiteral("The specified dynamic-link library was not found. Reinstall your Web browser.");
     default:

@@ -900,14 +900,62 @@ QIcon menuIcon(MenuPicture which)
     });
 }
 
-QIcon applicationIcon()
-{
-    return deferredIcon([] {
-        QIcon icon;
-        for (int size : {16, 32, 48, 64})
-            icon.addPixmap(pixmap(KApp + size, [=] { return drawApplicationIcon(size); }));
-        return icon;
-    });
-}
+namespace {
+
+// The program's icon drawn afresh at whatever size is asked, so that a window manager or a dense
+// screen that wants 128 or 256 pixels gets a sharp picture, not an enlarged 64-pixel one.
+class ApplicationIconEngine : public QIconEngine {
+public:
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1;
+        const QPixmap picture = scaledPixmap(rect.size() * scale, mode, state, scale);
+        painter->drawPixmap(rect, picture);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min(size.width(), size.height());
+        return QSize(side, side);
+    }
+    // What is offered to those who pick from a list (the X11 window icon takes each of these).
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (int side : ApplicationIconSizes)
+            sizes << QSize(side, side);
+        return sizes;
+    }
+    // As QIcon asks for it: size in device pixels, scale only for the ratio the picture carries.
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State, qreal scale) override
+    {
+        // Beyond any icon a desktop shows; it keeps a stray request from taking much memory.
+        constexpr int Largest = 1024;
+        const int side = std::min({Largest, size.width(), size.height()});
+        if (side <= 0)
+            return QPixmap();
+        QPixmap picture = ::pixmap(KApp + side, [side] { return drawApplicationIcon(side); });
+        if (mode == QIcon::Disabled || mode == QIcon::Selected) {
+            // Qt's own look for these modes, made from the picture drawn at this size.
+            QIcon plain;
+            plain.addPixmap(picture);
+            picture = plain.pixmap(picture.size(), mode);
+        }
+        picture.setDevicePixelRatio(scale);
+        return picture;
+    }
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("ApplicationIconEngine"); }
+    QIconEngine *clone() const override { return new ApplicationIconEngine(*this); }
+};
+
+} // namespace
+
+QImage applicationIconImage(int size) { return cached(KApp + size, 1, [size] { return drawApplicationIcon(size); }); }
+
+QIcon applicationIcon() { return QIcon(new ApplicationIconEngine); }
 
 QIcon deferredIcon(std::function<QIcon()> make) { return QIcon(new DrawnIconEngine(std::move(make))); }

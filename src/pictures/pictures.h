@@ -75,8 +75,12 @@ enum class MenuPicture {
 constexpr int MenuPictureCount = int(MenuPicture::About) + 1;
 QIcon menuIcon(MenuPicture which);
 
-// The program's icon, a sheet marked "CV" with a pencil, at 16, 32, 48 and 64 pixels.
+// The program's icon, a sheet marked "CV" with a pencil, drawn at any size it is asked for; it
+// names these sizes as its own, for those who pick from a list.
+constexpr int ApplicationIconSizes[] = {16, 32, 48, 64, 128, 256};
 QIcon applicationIcon();
+// The icon as a square image of size pixels, as the desktop's PNG icons are made.
+QImage applicationIconImage(int size);
 
 // An icon that make() gives when it is first painted or measured, not before.
 QIcon deferredIcon(std::function<QIcon()> make);

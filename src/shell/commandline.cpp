@@ -1,5 +1,6 @@
 #include "commandline.h"
 
+#include "codec.h"
 #include "jsonresumecli.h"
 
 #include <QCommandLineParser>
@@ -12,10 +13,11 @@ namespace {
 
 const QString ProgramName = QStringLiteral("resmora");
 
-// Qt's own options, which the application object takes out of the arguments itself.
+// The options Qt documents for its platforms. The application object takes most of them out of
+// the arguments itself; those it leaves (an X11 option on another platform) are still its own.
 struct QtOption {
     const char *name;
-    bool takesValue;
+    bool takesValue; // as the next argument or after "="
 };
 constexpr QtOption QtOptions[] = {
     {"platform", true},  {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
@@ -23,41 +25,70 @@ constexpr QtOption QtOptions[] = {
     {"qwindowtitle", true}, {"icon", true},            {"qwindowicon", true},   {"name", true},
     {"session", true},   {"style", true},              {"stylesheet", true},    {"reverse", false},
     {"widgetcount", false}, {"nograb", false},         {"dograb", false},
+    {"visual", true},    {"im", true},                 {"inputstyle", true},    {"ncols", true},
+    {"cmap", false},     {"sync", false},              {"testability", false},
 };
 
-// The Qt option that arg names ("-style", "--style", "-style=fusion"), if any.
-const QtOption *qtOptionOf(const QString &arg, bool &valueAttached)
+// The name of a dash option ("-style=fusion" and "--style" name "style"); empty for anything else.
+QString optionName(const QString &arg, bool &valueAttached)
 {
-    if (!arg.startsWith(QLatin1Char('-')))
-        return nullptr;
+    valueAttached = false;
+    if (!arg.startsWith(QLatin1Char('-')) || arg == QStringLiteral("-") || arg == QStringLiteral("--"))
+        return QString();
     QString name = arg.mid(arg.startsWith(QStringLiteral("--")) ? 2 : 1);
     const qsizetype eq = name.indexOf(QLatin1Char('='));
     valueAttached = eq >= 0;
     if (valueAttached)
         name.truncate(eq);
+    return name;
+}
+
+// The Qt option that arg names ("-style", "--style", "-style=fusion"), if any.
+const QtOption *qtOptionOf(const QString &arg, bool &valueAttached)
+{
+    const QString name = optionName(arg, valueAttached);
+    // The QML debugger's option only comes with its value attached.
+    static const QtOption QmlDebugger{"qmljsdebugger", true};
+    if (name == QLatin1String(QmlDebugger.name) && valueAttached && !arg.startsWith(QStringLiteral("--")))
+        return &QmlDebugger;
     for (const QtOption &option : QtOptions)
         if (name == QLatin1String(option.name) && (option.takesValue || !valueAttached))
             return &option;
     return nullptr;
 }
 
-QStringList withoutQtOptions(const QStringList &args)
+// A single-dash word that is none of ours goes to Qt, whose platform may know it (each one
+// documents its own). One that reads as a file name ("-cv.RSQ", "-./x") stays for our parser,
+// which says that it was not understood.
+bool leftToQt(const QString &arg, const QStringList &ours)
 {
-    QStringList ours;
+    bool valueAttached = false;
+    const QString name = optionName(arg, valueAttached);
+    return !name.isEmpty() && !arg.startsWith(QStringLiteral("--")) && !ours.contains(name)
+           && !name.contains(QLatin1Char('.')) && !name.contains(QLatin1Char('/'));
+}
+
+QStringList withoutQtOptions(const QStringList &args, const QStringList &ours, QStringList &forQt)
+{
+    QStringList kept;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args[i];
         if (arg == QStringLiteral("--")) {
-            ours += args.mid(i);
+            kept += args.mid(i);
             break;
         }
         bool valueAttached = false;
         const QtOption *option = i > 0 ? qtOptionOf(arg, valueAttached) : nullptr;
-        if (!option)
-            ours << arg;
-        else if (option->takesValue && !valueAttached)
+        if (option && option->takesValue && !valueAttached)
             ++i;
+        else if (option)
+            continue;
+        else if (i > 0 && leftToQt(arg, ours))
+            forQt << arg;
+        else
+            kept << arg;
     }
-    return ours;
+    return kept;
 }
 
 CommandLine failed(const QString &message)
@@ -97,15 +128,18 @@ CommandLine parseCommandLine(const QStringList &args, const QString &cwd)
         QStringLiteral("Writes the JSON Resume as the CV file OUT.RSQ and ends: "
                        "resmora --import-json IN.json OUT.RSQ"),
         QStringLiteral("IN.json"));
-    parser.addOption(help);
-    parser.addOption(version);
-    parser.addOption(desktopStart);
-    parser.addOption(exportJson);
-    parser.addOption(importJson);
+    QStringList ownNames;
+    for (const QCommandLineOption *option : {&help, &version, &desktopStart, &exportJson, &importJson}) {
+        parser.addOption(*option);
+        ownNames += option->names();
+    }
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A CV file to open at start-up."),
                                  QStringLiteral("[FILE]"));
+    // "-help" and "-version" are the long options, not four and seven letters.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
 
-    if (!parser.parse(withoutQtOptions(args)))
+    QStringList forQt;
+    if (!parser.parse(withoutQtOptions(args, ownNames, forQt)))
         return failed(parser.errorText());
 
     CommandLine result;
@@ -148,7 +182,21 @@ CommandLine parseCommandLine(const QStringList &args, const QString &cwd)
         result.file = absolute(files.first());
     }
     result.desktopStart = parser.isSet(desktopStart);
+    result.leftToQt = forQt;
     return result;
+}
+
+QString refusedByQt(const CommandLine &commandLine, const QStringList &argumentsAfterQt)
+{
+    QStringList refused;
+    for (const QString &arg : commandLine.leftToQt)
+        if (argumentsAfterQt.contains(arg) && !refused.contains(arg))
+            refused << arg;
+    if (refused.isEmpty())
+        return QString();
+    return failed((refused.size() == 1 ? QStringLiteral("Unknown option '%1'.") : QStringLiteral("Unknown options '%1'."))
+                      .arg(refused.join(QStringLiteral("', '"))))
+        .text;
 }
 
 QStringList argumentsOf(int argc, char **argv)
@@ -178,6 +226,10 @@ int runWithoutWindow(const CommandLine &commandLine)
     case CommandLine::Action::ExportJson:
     case CommandLine::Action::ImportJson: {
         QTextStream err(stderr);
+        if (!Win1252::available()) {
+            err << ProgramName << ": this Qt cannot convert text to and from Windows-1252; install a Qt built with ICU.\n";
+            return 1;
+        }
         return commandLine.action == CommandLine::Action::ExportJson
                    ? exportJsonCommand(commandLine.input, commandLine.output, err)
                    : importJsonCommand(commandLine.input, commandLine.output, err);

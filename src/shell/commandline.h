@@ -19,11 +19,18 @@ struct CommandLine {
     // file, and the CV file to write. Both made absolute like FILE.
     QString input;
     QString output;
+    // Window: the single-dash options handed to Qt that it does not document; those that the
+    // application object leaves in its arguments are then refused (refusedByQt()).
+    QStringList leftToQt;
 };
 
 // args: the program's arguments, its own name first. cwd: the folder a relative FILE is taken from.
 // Qt's own options (-platform, -style, ...) are left to the application object.
 CommandLine parseCommandLine(const QStringList &args, const QString &cwd);
+
+// The one-line error for the options of leftToQt that Qt did not take out of its arguments
+// (QCoreApplication::arguments()); empty when it took them all.
+QString refusedByQt(const CommandLine &commandLine, const QStringList &argumentsAfterQt);
 
 // The arguments as the application object will see them.
 QStringList argumentsOf(int argc, char **argv);

@@ -8,8 +8,13 @@
 #include "sectionpage.h"
 #include "startscreen.h"
 
+#include "codec.h"
+
 #include <QAbstractEventDispatcher>
+#include <QMessageBox>
 #include <QTimer>
+
+#include <cstdio>
 
 TMain_screen *Main_screen = nullptr;
 TProfile_unit *Profile_unit = nullptr;
@@ -70,6 +75,20 @@ void offerRecovery()
 int runResmora(int argc, char **argv, const CommandLine &commandLine, bool quitWhenIdle)
 {
     TApplication app(argc, argv);
+    // Qt has taken out of the arguments the options its platform knows; any other is refused.
+    const QString refused = refusedByQt(commandLine, QCoreApplication::arguments());
+    if (!refused.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(refused));
+        return 2;
+    }
+    // Every file the program reads or writes is in this code page; a Qt without it would lose text.
+    if (!Win1252::available()) {
+        const QString text = QStringLiteral("Resmora cannot start: this Qt cannot convert text to and from "
+                                            "Windows-1252. Install a Qt built with ICU (Debian's libqt6core6 is).");
+        std::fprintf(stderr, "resmora: %s\n", qPrintable(text));
+        QMessageBox::critical(nullptr, QStringLiteral("Resmora"), text);
+        return 1;
+    }
     // The desktop matches the windows to the installed desktop entry and its icon by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(RESMORA_APP_ID));
     // Before the main window takes StartDir. Where the folder cannot be made, the current one stays.

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -240,6 +242,7 @@ class TestCVFile : public QObject {
 private slots:
     // --- codec -----------------------------------------------------------------------------
     void codecEveryByteRoundTrips();
+    void codecTableAgreesWithQt();
     void codecHighRange_data();
     void codecHighRange();
     void codecCannotStore_data();
@@ -346,6 +349,27 @@ void TestCVFile::codecEveryByteRoundTrips()
     for (int b = 0; b < 256; ++b)
         if (b < 0x80 || b >= 0xA0)
             QCOMPARE(text.at(b).unicode(), char16_t(b));
+}
+
+// canStore() has its own small table beside Qt's converter: the two must name the same 256
+// characters, or a field would accept a character that is then saved as "?".
+void TestCVFile::codecTableAgreesWithQt()
+{
+    QVERIFY(Win1252::available());
+    QStringDecoder decoder("windows-1252", QStringConverter::Flag::Stateless);
+    int storable = 0;
+    for (int u = 0; u < 0x10000; ++u) {
+        const QChar c{char16_t(u)};
+        if (c.isSurrogate())
+            continue;
+        // A new encoder for each: one that has met an error stays in error.
+        QStringEncoder encoder("windows-1252", QStringConverter::Flag::Stateless);
+        const QByteArray byte = encoder.encode(QStringView(&c, 1));
+        const bool qtStores = !encoder.hasError() && byte.size() == 1 && decoder.decode(byte) == QString(c);
+        QVERIFY2(Win1252::canStore(c) == qtStores, qPrintable(QString::number(u, 16)));
+        storable += qtStores;
+    }
+    QCOMPARE(storable, 256);
 }
 
 void TestCVFile::codecHighRange_data()

@@ -1,3 +1,4 @@
+#include "browsers.h"
 #include "desktop.h"
 #include "scripteddesktop.h"
 
@@ -5,9 +6,43 @@
 
 #include <stdexcept>
 
+Q_DECLARE_METATYPE(BrowsingLack)
+
 class TestDesktop : public QObject {
     Q_OBJECT
 private slots:
+    // What is missing to show a page, from the programs on PATH, $BROWSER and the desktop's default.
+    void browsingLack_data()
+    {
+        QTest::addColumn<QStringList>("onPath");
+        QTest::addColumn<QString>("browserVariable");
+        QTest::addColumn<QString>("htmlDefault");
+        QTest::addColumn<BrowsingLack>("lack");
+        const QString none;
+        QTest::newRow("nothing installed") << QStringList{} << none << none << BrowsingLack::Opener;
+        QTest::newRow("a browser but no opener") << QStringList{"firefox"} << none << none << BrowsingLack::Opener;
+        QTest::newRow("xdg-open alone") << QStringList{"xdg-open"} << none << none << BrowsingLack::Browser;
+        QTest::newRow("Debian's alternative") << QStringList{"xdg-open", "x-www-browser"} << none << none
+                                              << BrowsingLack::Nothing;
+        QTest::newRow("a text browser") << QStringList{"xdg-open", "lynx"} << none << none << BrowsingLack::Nothing;
+        QTest::newRow("$BROWSER") << QStringList{"xdg-open"} << "/opt/b/browser" << none << BrowsingLack::Nothing;
+        QTest::newRow("a Flatpak default") << QStringList{"xdg-open"} << none << "org.mozilla.firefox.desktop"
+                                           << BrowsingLack::Nothing;
+        QTest::newRow("KDE's opener") << QStringList{"kde-open5", "konqueror"} << none << none << BrowsingLack::Nothing;
+    }
+    void browsingLack()
+    {
+        QFETCH(QStringList, onPath);
+        QFETCH(QString, browserVariable);
+        QFETCH(QString, htmlDefault);
+        QFETCH(BrowsingLack, lack);
+        BrowsingProbe probe;
+        probe.findExecutable = [&](const QString &name) { return onPath.contains(name) ? "/usr/bin/" + name : QString(); };
+        probe.browserVariable = browserVariable;
+        probe.defaultHtmlHandler = [&] { return htmlDefault; };
+        QCOMPARE(::browsingLack(probe), lack);
+    }
+
     void errorBoxText_data()
     {
         QTest::addColumn<QString>("message");

@@ -2,7 +2,9 @@
 // it asks the desktop to open anything.
 #include "qtdesktop.h"
 
+#include <QFileDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 class TestQtDesktop : public QObject {
@@ -23,6 +25,40 @@ private slots:
         QVERIFY(QDir(dir.path()).mkdir("Help"));
         QtDesktop desktop;
         QCOMPARE(desktop.shellOpen(dir.path() + relative), result);
+    }
+
+    // The dialogs open with the first file type chosen, also for a file of another type.
+    void firstFileTypeChosen_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("save, untitled") << int(TFileDialog::Save) << "";
+        QTest::newRow("save, a .TXT CV") << int(TFileDialog::Save) << "@/cv.TXT";
+        QTest::newRow("save, a name without type") << int(TFileDialog::Save) << "@/cv";
+        QTest::newRow("open, a .txt CV") << int(TFileDialog::Open) << "@/cv.txt";
+    }
+    void firstFileTypeChosen()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, fileName);
+        QTemporaryDir dir;
+        TFileDialog dlg;
+        dlg.kind = TFileDialog::Kind(kind);
+        dlg.Filter = "RSQ Zodidur Files|*.RSQ|Text Files|*.TXT|All Files|*.*";
+        dlg.DefaultExt = "*.rsq";
+        dlg.FileName = fileName.replace('@', dir.path());
+        QString chosen;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto *fd = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                chosen = fd->selectedNameFilter();
+                fd->reject();
+            }
+        });
+        poll.start(10);
+        QtDesktop desktop;
+        QVERIFY(!desktop.execute(dlg));
+        QCOMPARE(chosen, QString("RSQ Zodidur Files (*.RSQ)"));
     }
 
     void currentDirectory()

@@ -13,8 +13,15 @@ cmake --install "$BUILD" --prefix "$P" >/dev/null
 
 for f in bin/resmora share/resmora/RSQTemplate.htm "share/applications/$APP.desktop" \
          "share/icons/hicolor/scalable/apps/$APP.svg" "share/metainfo/$APP.metainfo.xml" \
-         "share/mime/packages/$APP.xml"; do
+         "share/mime/packages/$APP.xml" share/man/man1/resmora.1.gz share/doc/resmora/copyright \
+         share/doc/resmora/changelog.gz share/lintian/overrides/resmora; do
   [ -f "$P/$f" ] || fail "$f is not installed"
+done
+# The PNG icons beside the SVG, each of its own size.
+for size in 48 64 128; do
+  png="$P/share/icons/hicolor/${size}x${size}/apps/$APP.png"
+  [ -f "$png" ] || fail "the ${size} px icon is not installed"
+  file "$png" | grep -q "PNG image data, $size x $size," || fail "the ${size} px icon is $(file -b "$png")"
 done
 [ -x "$P/bin/resmora" ] || fail "bin/resmora cannot be run"
 cmp -s "$SRC/data/RSQTemplate.htm" "$P/share/resmora/RSQTemplate.htm" || fail "the template differs from data/"
@@ -25,6 +32,40 @@ mv "$P" "$WORK/moved"
 P="$WORK/moved"
 out="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$P/bin/resmora" --version)"
 [ "$out" = "Resmora $VERSION" ] || fail "--version printed '$out'"
+
+# ---- package documents (begin) ----
+# The copyright file in Debian's machine-readable form, with the MIT licence of LICENSE.
+copyright="$P/share/doc/resmora/copyright"
+head -n 1 "$copyright" | grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
+  || fail "the copyright file is not machine-readable"
+grep -qx "Files: \*" "$copyright" && grep -qx "License: Expat" "$copyright" || fail "the copyright file names no licence"
+diff <(sed -n '/^Permission is hereby granted/,$p' "$SRC/LICENSE") \
+     <(sed -n '/^ Permission is hereby granted/,$p' "$copyright" | sed 's/^ //; s/^\.$//') >/dev/null \
+  || fail "the copyright file's licence text differs from LICENSE"
+grep -q "fonts-liberation" "$copyright" || fail "the copyright file does not name the fonts"
+# The changelog and manual page are compressed as Debian wants: no name or time in the header.
+for gz in share/doc/resmora/changelog.gz share/man/man1/resmora.1.gz; do
+  gzip -t "$P/$gz" || fail "$gz is no gzip file"
+  [ "$(od -An -tu4 -j4 -N4 "$P/$gz" | tr -d ' ')" = 0 ] || fail "$gz keeps a time stamp"
+  (( $(od -An -tu1 -j3 -N1 "$P/$gz") & 8 )) && fail "$gz keeps its file name"
+done
+if command -v dpkg-parsechangelog >/dev/null; then
+  log="$WORK/changelog"
+  gzip -dc "$P/share/doc/resmora/changelog.gz" > "$log"
+  [ "$(dpkg-parsechangelog -l "$log" -S Version)" = "$VERSION" ] || fail "the changelog is not at version $VERSION"
+fi
+# The manual page holds every option of --help, and man reads it without a complaint.
+page="$(gzip -dc "$P/share/man/man1/resmora.1.gz" | sed 's/\\-/-/g')"
+while read -r option; do
+  grep -qF -- "\\fB$option\\fR" <<<"$page" || fail "the manual page lacks $option"
+done < <("$P/bin/resmora" --help | grep -oE '^  (-[a-z], )?--[a-z-]+' | grep -oE -- '--[a-z-]+')
+if command -v man >/dev/null; then
+  warnings="$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$P/share/man/man1/resmora.1.gz" 2>&1 >/dev/null)"
+  [ -z "$warnings" ] || fail "man: $warnings"
+else
+  echo "man is not installed: the manual page is not rendered"
+fi
+# ---- package documents (end) ----
 
 # The desktop entry starts the program in the per-user folder and hands it the file; it offers
 # the file type that the MIME file defines, and shows the installed icon.
@@ -78,4 +119,34 @@ if command -v update-mime-database >/dev/null; then
 else
   echo "update-mime-database is not installed: the file type is not checked"
 fi
+# ---- Debian package (begin) ----
+# The package as the README makes it (a Release build of the program alone), and what lintian
+# says of it: no error and no warning, and every note overridden with its reason. The Release
+# build lives beside the test build, so a second run only rebuilds what changed.
+if command -v lintian >/dev/null && command -v dpkg-shlibdeps >/dev/null && command -v cpack >/dev/null; then
+  REL="$BUILD/package-release"
+  launcher="$(sed -n 's/^CMAKE_CXX_COMPILER_LAUNCHER:[A-Z]*=//p' "$BUILD/CMakeCache.txt")"
+  cmake -S "$SRC" -B "$REL" -DCMAKE_BUILD_TYPE=Release -DRESMORA_BUILD_TESTS=OFF -DRESMORA_BUILD_BENCH=OFF \
+        ${launcher:+-DCMAKE_CXX_COMPILER_LAUNCHER="$launcher"} >/dev/null
+  cmake --build "$REL" -j"$(nproc)" --target resmora >/dev/null
+  rm -f "$REL"/resmora_*.deb
+  (cd "$REL" && cpack -G DEB >/dev/null) || fail "cpack"
+  deb="$(ls "$REL"/resmora_"$VERSION"_*.deb)"
+  dpkg-deb -x "$deb" "$WORK/deb"
+  if command -v readelf >/dev/null; then
+    readelf -S "$WORK/deb/usr/bin/resmora" | grep -q '\.comment' && fail "the packaged program has a .comment section"
+    readelf -d "$WORK/deb/usr/bin/resmora" | grep -q BIND_NOW || fail "the packaged program is not linked with -z now"
+  fi
+  fields="$(dpkg-deb -f "$deb" Section Homepage Maintainer Recommends)"
+  grep -qx "Section: text" <<<"$fields" || fail "the package's section: $fields"
+  grep -q "xdg-utils" <<<"$fields" && grep -q "www-browser | x-www-browser" <<<"$fields" \
+    || fail "the package does not recommend xdg-utils and a browser"
+  grep -q "example" <<<"$fields" && fail "the package keeps a placeholder: $fields"
+  # lintian prints nothing for a clean package; any tag it prints (error, warning, note) fails.
+  tags="$(lintian --pedantic --display-info --display-experimental "$deb" 2>&1 | grep -v 'running with root privileges' || true)"
+  [ -z "$tags" ] || fail "lintian: $tags"
+else
+  echo "lintian, dpkg-shlibdeps (dpkg-dev) or cpack is not installed: the Debian package is not checked"
+fi
+# ---- Debian package (end) ----
 echo "installed tree is complete"

@@ -891,8 +891,14 @@ private slots:
         same("27 association", 27,
              "The help/example filename association is incomplete or invalid. Reinstall your Web browser.");
         same("31 no association", 31,
-             "There is no application associated with the \".htm\" filename extension. Please install a Web browser "
-             "such as Internet Explorer.");
+             "There is no application associated with the \".htm\" filename extension. Please install a web browser, "
+             "such as Firefox or Chromium, and make it your default browser.");
+        same("43 no xdg-open", ShellResult::NoOpener,
+             "Help pages are shown in your web browser by the program xdg-open, which is not installed. Please "
+             "install the package xdg-utils (and a web browser, such as Firefox or Chromium, if you have none).");
+        same("44 no browser", ShellResult::NoBrowser,
+             "Help pages are shown in your web browser, but no web browser is installed. Please install one, such "
+             "as Firefox or Chromium.");
         same("32 dll", 32, "The specified dynamic-link library was not found. Reinstall your Web browser.");
         for (int quiet : {1, 4, 6, 7, 9, 10, 12, 25, 28, 29, 30, 33, 42, 1000})
             QTest::addRow("%d ignored", quiet) << quiet << QString() << QString();

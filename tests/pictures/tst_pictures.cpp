@@ -9,6 +9,8 @@ QImage argb(const QPixmap &pm)
     return pm.toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
+QImage argb(const QImage &img) { return img.convertToFormat(QImage::Format_ARGB32); }
+
 QImage iconAt(const QIcon &icon, int size)
 {
     return icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
@@ -322,8 +324,38 @@ private slots:
     void applicationIconSizes()
     {
         const QList<QSize> sizes = applicationIcon().availableSizes();
-        for (int size : {16, 32, 48, 64})
+        for (int size : {16, 32, 48, 64, 128, 256})
             QVERIFY(sizes.contains(QSize(size, size)));
+    }
+
+    // Every size is drawn for itself, on a dense screen too, never an enlarged smaller one.
+    void applicationIconDrawnAtEverySize_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("48") << 48 << 1.0;
+        QTest::newRow("96") << 96 << 1.0;
+        QTest::newRow("128") << 128 << 1.0;
+        QTest::newRow("256") << 256 << 1.0;
+        QTest::newRow("64 at 2x") << 64 << 2.0;
+        QTest::newRow("48 at 1.5x") << 48 << 1.5;
+    }
+    void applicationIconDrawnAtEverySize()
+    {
+        QFETCH(int, size);
+        QFETCH(qreal, scale);
+        const QPixmap pixmap = applicationIcon().pixmap(QSize(size, size), scale);
+        const int device = qRound(size * scale);
+        QCOMPARE(pixmap.size(), QSize(device, device));
+        QCOMPARE(pixmap.devicePixelRatio(), scale);
+        QImage image = argb(pixmap.toImage());
+        image.setDevicePixelRatio(1);
+        QCOMPARE(image, argb(applicationIconImage(device)));
+        // Not the 64-pixel drawing enlarged: the two differ wherever the size is larger.
+        if (device > 64)
+            QVERIFY(argb(applicationIconImage(device))
+                    != argb(applicationIconImage(64).scaled(device, device, Qt::IgnoreAspectRatio,
+                                                            Qt::SmoothTransformation)));
     }
 };
 

@@ -40,8 +40,17 @@ private slots:
         QTest::newRow("-v") << QStringList{"-v"} << A::Version << "" << false << "Resmora " RESMORA_VERSION;
         QTest::newRow("unknown long option") << QStringList{"--frobnicate"} << A::Error << "" << false
                                              << "resmora: Unknown option 'frobnicate'.";
-        QTest::newRow("unknown short option") << QStringList{"-x", "cv.rsq"} << A::Error << "" << false
-                                              << "Unknown option 'x'.";
+        QTest::newRow("unknown single-dash option, left to Qt") << QStringList{"-x", "cv.rsq"} << A::Window
+                                                                << "/home/ann/cv.rsq" << false << "";
+        QTest::newRow("-help") << QStringList{"-help"} << A::Help << "" << false << "Usage: resmora [options] [FILE]";
+        QTest::newRow("-version") << QStringList{"-version"} << A::Version << "" << false
+                                  << "Resmora " RESMORA_VERSION "\n";
+        QTest::newRow("-desktop-start") << QStringList{"-desktop-start"} << A::Window << "" << true << "";
+        QTest::newRow("Qt's platform options pass")
+            << QStringList{"-qmljsdebugger=port:1234,block", "-visual", "0x21", "-im", "ibus", "-sync", "cv.rsq"}
+            << A::Window << "/home/ann/cv.rsq" << false << "";
+        QTest::newRow("a file name after one dash") << QStringList{"-cv.RSQ"} << A::Error << "" << false
+                                                    << "Unknown option 'cv.RSQ'.";
         QTest::newRow("two files") << QStringList{"a.rsq", "b.rsq"} << A::Error << "" << false << "Only one FILE";
         QTest::newRow("empty file name") << QStringList{""} << A::Error << "" << false << "empty";
         QTest::newRow("Qt's option without its value") << QStringList{"-platform"} << A::Window << "" << false << "";
@@ -62,6 +71,32 @@ private slots:
             QVERIFY2(!c.text.contains('\n'), "an error is one line");
         if (action == CommandLine::Action::Window)
             QCOMPARE(c.text, QString());
+    }
+
+    // Single-dash options that are neither ours nor documented by Qt go to the application object;
+    // those it leaves in its arguments are refused.
+    void refusedByQt_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("afterQt");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("Qt took it") << QStringList{"-foo", "cv.rsq"} << QStringList{"resmora", "cv.rsq"} << "";
+        QTest::newRow("Qt left it") << QStringList{"-foo", "cv.rsq"} << QStringList{"resmora", "-foo", "cv.rsq"}
+                                    << "resmora: Unknown option '-foo'. Try 'resmora --help'.";
+        QTest::newRow("two left") << QStringList{"-foo", "-bar=1"} << QStringList{"resmora", "-foo", "-bar=1"}
+                                  << "resmora: Unknown options '-foo', '-bar=1'. Try 'resmora --help'.";
+        QTest::newRow("documented, left") << QStringList{"-visual", "0x21", "-reverse"}
+                                          << QStringList{"resmora", "-visual", "0x21", "-reverse"} << "";
+        QTest::newRow("after --") << QStringList{"--", "-foo"} << QStringList{"resmora", "--", "-foo"} << "";
+    }
+    void refusedByQt()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, afterQt);
+        QFETCH(QString, error);
+        const CommandLine c = parseCommandLine(QStringList{"resmora"} + args, "/home/ann");
+        QCOMPARE(c.action, CommandLine::Action::Window);
+        QCOMPARE(::refusedByQt(c, afterQt), error);
     }
 
     void jsonCommands_data()
@@ -117,6 +152,12 @@ private slots:
         QTest::newRow("--version") << QStringList{"--version"} << 0 << "Resmora " RESMORA_VERSION "\n" << "";
         QTest::newRow("unknown option") << QStringList{"--frobnicate", "cv.rsq"} << 2 << ""
                                         << "resmora: Unknown option 'frobnicate'. Try 'resmora --help'.\n";
+        QTest::newRow("-help") << QStringList{"-help"} << 0 << "Usage: resmora [options] [FILE]\n" << "";
+        QTest::newRow("-version") << QStringList{"-version"} << 0 << "Resmora " RESMORA_VERSION "\n" << "";
+        // Qt sees it first, on the offscreen platform, and leaves it.
+        QTest::newRow("single-dash option Qt does not know")
+            << QStringList{"-platform", "offscreen", "-frobnicate"} << 2 << ""
+            << "resmora: Unknown option '-frobnicate'. Try 'resmora --help'.\n";
         QTest::newRow("--export-json to standard output")
             << QStringList{"--export-json", FIXTURES_DIR "/cvfile/example.rsq"} << 0 << "{\n" << "";
         QTest::newRow("--export-json of a missing file")
@@ -132,6 +173,9 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             env.remove(name);
+        // Where Qt starts, it would otherwise note the missing runtime folder on standard error.
+        QTemporaryDir runtime;
+        env.insert("XDG_RUNTIME_DIR", runtime.path());
         p.setProcessEnvironment(env);
         p.start(RESMORA_EXE, args);
         QVERIFY(p.waitForFinished(20000));
