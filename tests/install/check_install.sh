@@ -123,7 +123,11 @@ fi
 # The package as the README makes it (a Release build of the program alone), and what lintian
 # says of it: no error and no warning, and every note overridden with its reason. The Release
 # build lives beside the test build, so a second run only rebuilds what changed.
-if command -v lintian >/dev/null && command -v dpkg-shlibdeps >/dev/null && command -v cpack >/dev/null; then
+if [ "${RESMORA_SKIP_PACKAGE_CHECK:-0}" = 1 ]; then
+  # The sanitizer pass checks its installed tree; the package, a Release build of its own, is the
+  # same in both passes and is checked once, in the plain one.
+  echo "RESMORA_SKIP_PACKAGE_CHECK=1: the Debian package is not checked in this pass"
+elif command -v lintian >/dev/null && command -v dpkg-shlibdeps >/dev/null && command -v cpack >/dev/null; then
   REL="$BUILD/package-release"
   launcher="$(sed -n 's/^CMAKE_CXX_COMPILER_LAUNCHER:[A-Z]*=//p' "$BUILD/CMakeCache.txt")"
   cmake -S "$SRC" -B "$REL" -DCMAKE_BUILD_TYPE=Release -DRESMORA_BUILD_TESTS=OFF -DRESMORA_BUILD_BENCH=OFF \
