@@ -18,6 +18,15 @@ inline constexpr qsizetype MaxFieldText = qsizetype(2) << 20;
 // The memo lines that reading a file may give: each costs a memo far more than its characters.
 inline constexpr qsizetype MaxFieldLines = 50000;
 
+// The longest run of characters with no place to break a line (no space, tab or line break; a
+// non-breaking space joins), and the longest run of combining marks on one letter, that reading a
+// file may give a field. A typed field holds at most 570 characters, so a longer word only comes
+// from a file made by hand; the text layout breaks a longer word in time that grows with its
+// square, and stacks marks on one letter the same way. Thirty marks is the most that the Unicode
+// stream-safe text format lets one letter carry.
+inline constexpr qsizetype MaxUnbrokenRun = 1000;
+inline constexpr qsizetype MaxCombiningRun = 30;
+
 // Build CV: the template read, and the HTML written, in bytes. Memos that hold each other's
 // placeholders make the output grow exponentially with their nesting.
 inline constexpr qint64 MaxTemplateBytes = qint64(32) << 20;

@@ -48,6 +48,14 @@ QString FileCommands::openGrowsTooLargeText()
         .arg(english.toString(qlonglong(Limits::MaxFieldText)), english.toString(qlonglong(Limits::MaxFieldLines)));
 }
 
+QString FileCommands::openRunTooLongText()
+{
+    const QLocale english(QLocale::English);
+    return QStringLiteral("The File Holds A Word Of More Than %1 Characters Or A Letter With More Than %2 "
+                          "Accents, Which No CV Field Can Hold. Please Try Again.")
+        .arg(english.toString(qlonglong(Limits::MaxUnbrokenRun)), english.toString(qlonglong(Limits::MaxCombiningRun)));
+}
+
 FileCommands::Answer FileCommands::askToSave(bool withSound)
 {
     if (!hasUnsavedChanges())
@@ -153,6 +161,10 @@ bool FileCommands::openChosenFile()
         const CVFormat::RestoredSize size = CVFormat::restoredSize(read);
         if (size.characters > Limits::MaxFieldText || size.memoLines > Limits::MaxFieldLines) {
             showFailure(m_desktop, openGrowsTooLargeText());
+            return false;
+        }
+        if (size.longestRun > Limits::MaxUnbrokenRun || size.longestMarks > Limits::MaxCombiningRun) {
+            showFailure(m_desktop, openRunTooLongText());
             return false;
         }
     } catch (const EFileTooLarge &) {

@@ -68,6 +68,9 @@ public:
     // A file past the bounds of bounds.h is refused before the document changes.
     static QString openTooLargeText();
     static QString openGrowsTooLargeText();
+    // A word longer than Limits::MaxUnbrokenRun, or more combining marks in a row than
+    // Limits::MaxCombiningRun.
+    static QString openRunTooLongText();
     static constexpr const char *OpenOutOfMemory = "There Is Not Enough Memory To Open The File. Please Try Again.";
     static constexpr const char *SaveOutOfMemory = "There Is Not Enough Memory To Save The CV. Please Try Again.";
     static constexpr const char *SaveThroughLink =

@@ -78,7 +78,10 @@ class TestFileCommands : public QObject {
     QString exampleOfSize(qint64 size)
     {
         QByteArray bytes = readBytes(QStringLiteral(FIXTURES_DIR "/cvfile/example.rsq"));
-        bytes.replace("Reliable and hard-working.", "Reliable and hard-working." + QByteArray(size - bytes.size(), 'x'));
+        // Words, not one word: a word longer than the bound of unbroken runs is refused.
+        const qint64 pad = size - bytes.size();
+        bytes.replace("Reliable and hard-working.",
+                      "Reliable and hard-working." + QByteArray(" xxxxxxx").repeated(pad / 8 + 1).left(pad));
         const QString p = path("sized.rsq");
         writeBytes(p, bytes);
         return p;
@@ -828,6 +831,18 @@ private slots:
             << "<02>\r\n" + QByteArray("\r\n").repeated(Limits::MaxFieldLines + 1) + "<03>\r\n"
             << FileCommands::openGrowsTooLargeText();
         QTest::newRow("one byte over the size") << QByteArray() << FileCommands::openTooLargeText();
+        // The text layout breaks a long word, and stacks marks on a letter, in time that grows
+        // with the square of its length.
+        const QByteArray word = QByteArray("w").repeated(Limits::MaxUnbrokenRun + 1);
+        QTest::newRow("a word over the run bound") << "<01>\r\n" + word + "\r\n<02>\r\n" << FileCommands::openRunTooLongText();
+        QTest::newRow("a word over the run bound in a line field")
+            << "<03>\r\nAnn " + word + "\r\n" << FileCommands::openRunTooLongText();
+        QTest::newRow("non-breaking spaces join a word")
+            << "<01>\r\n" + QByteArray("w\xA0").repeated(Limits::MaxUnbrokenRun / 2 + 1) + "\r\n<02>\r\n"
+            << FileCommands::openRunTooLongText();
+        QTest::newRow("combining marks over the bound as references")
+            << "<02>\r\na" + QByteArray("&#769;").repeated(Limits::MaxCombiningRun + 1) + "\r\n<03>\r\n"
+            << FileCommands::openRunTooLongText();
     }
 
     void openRefusesFilesPastTheBounds()
@@ -852,6 +867,19 @@ private slots:
         QCOMPARE(files->currentFileName(), path("before.rsq"));
         QCOMPARE(host->caption, QString("Resmora v1.0"));
         QCOMPARE(CVState, csSaved);
+    }
+
+    // Just at the run bounds the file opens.
+    void openAFileAtTheRunBounds()
+    {
+        const QByteArray word = QByteArray("w").repeated(Limits::MaxUnbrokenRun);
+        const QByteArray marks = "a" + QByteArray("&#769;").repeated(Limits::MaxCombiningRun);
+        const QString p = path("runs.rsq");
+        QVERIFY(writeBytes(p, "<01>\r\n" + word + "\r\n" + marks + " " + word + "\r\n<02>\r\n"));
+        desk->dialogAnswers = {p};
+        files->Item_OpenCVClick();
+        QCOMPARE(files->currentFileName(), p);
+        QCOMPARE(doc().lines(FieldId::Objective_memo).at(1).size(), 1 + Limits::MaxCombiningRun + 1 + Limits::MaxUnbrokenRun);
     }
 
     void openAFileAtTheSizeBound()
