@@ -7,14 +7,15 @@
 
 namespace Limits {
 
-// A CV file larger than this is not opened.
-inline constexpr qint64 MaxFileBytes = qint64(1) << 20;
+// A CV file larger than this is not opened: some fifty times a full CV. The text layout of a
+// memo costs more per character than anything else the program does with a file.
+inline constexpr qint64 MaxFileBytes = qint64(256) << 10;
 
 // The characters that reading a file may put into the fields, a memo line's break counted as one.
 // A well-formed file gives less than its own size; a tag that repeats without its closing tag
 // gives each occurrence every line up to the closing tag, so that text grows with the square of
 // the repetitions.
-inline constexpr qsizetype MaxFieldText = qsizetype(2) << 20;
+inline constexpr qsizetype MaxFieldText = qsizetype(512) << 10;
 // The memo lines that reading a file may give: each costs a memo far more than its characters.
 inline constexpr qsizetype MaxFieldLines = 50000;
 
@@ -35,9 +36,11 @@ inline constexpr qint64 MaxOutputBytes = qint64(32) << 20;
 // memos insert.
 inline constexpr qsizetype MaxScanLines = 1000000;
 
-// A size as the error boxes give it: "1 MB", "32 MB".
+// A size as the error boxes give it: "256 KB", "32 MB".
 inline QString sizeText(qint64 bytes)
 {
+    if (bytes < (qint64(1) << 20))
+        return QString::number(bytes >> 10) + QStringLiteral(" KB");
     return QString::number(bytes >> 20) + QStringLiteral(" MB");
 }
 

@@ -3,6 +3,7 @@
 #include "bounds.h"
 #include "cvformat.h"
 #include "jsonresume.h"
+#include "unfinishedwrites.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -376,4 +377,27 @@ void FileCommands::offerRecovery()
         CVState = csModified;
         return BackupGuard::Offer::Recovered;
     });
+}
+
+void FileCommands::offerUnfinishedWrites()
+{
+    for (const UnfinishedWrites::Pending &p : UnfinishedWrites::pending()) {
+        if (UnfinishedWrites::targetIsWhole(p)) {
+            UnfinishedWrites::discard(p);
+            continue;
+        }
+        m_desktop.messageBeep(MB_ICONQUESTION);
+        // Only No gives the old bytes up; a box closed without an answer offers them again.
+        const TModalResult answer = m_desktop.messageDlg(UnfinishedWrites::question(p), mtConfirmation, mbYesNo);
+        if (answer == mrNo)
+            UnfinishedWrites::discard(p);
+        if (answer != mrYes)
+            continue;
+        try {
+            UnfinishedWrites::putBack(p);
+        } catch (const EFileError &e) {
+            // The copy stays, and is offered again at the next start.
+            showFailure(m_desktop, e.Message);
+        }
+    }
 }

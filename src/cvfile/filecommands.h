@@ -42,6 +42,9 @@ public:
     // At start-up: offers the unsaved work that runs which ended without the user's decision left
     // in the start folder. Recovered work fills the pages as an untitled, modified CV.
     void offerRecovery();
+    // At start-up: offers back the old bytes of each file that a run which ended in the middle
+    // of an in-place write left torn. Yes writes them back; only No gives them up.
+    void offerUnfinishedWrites();
 
     // The full path of the CV file the document belongs to, held as the save dialog's file name.
     QString currentFileName() const { return SaveFile_Dialog.FileName; }

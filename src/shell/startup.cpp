@@ -64,6 +64,7 @@ void destroyWindows()
 
 void offerRecovery()
 {
+    runHandler([] { Main_screen->fileCommands().offerUnfinishedWrites(); });
     runHandler([] { Main_screen->fileCommands().offerRecovery(); });
 }
 
