@@ -214,13 +214,15 @@ void BM_Backup(benchmark::State &state)
     label(state, shape);
 }
 
-// Save over the file that was opened.
+// Save As beside the file that was opened (memo lines wrapped narrower than the file's make a
+// longer file, which is not opened again).
 void BM_Save(benchmark::State &state)
 {
     const auto shape = Shape(state.range(0));
     openAndShow(shape);
+    fixture->desktop.path = QDir(fixture->desktop.cwd).filePath(QStringLiteral("saved.rsq"));
     for (auto _ : state) {
-        Main_screen->Item_SaveCVClick();
+        Main_screen->Item_SaveCVAsClick();
         if (!fixture->desktop.error.isEmpty()) {
             state.SkipWithError(qPrintable(fixture->desktop.error));
             break;
