@@ -5,6 +5,7 @@
 #include "jsonresume.h"
 #include "unfinishedwrites.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -47,6 +48,13 @@ QString FileCommands::openGrowsTooLargeText()
     return QStringLiteral("Reading The File Would Fill The CV With More Than %1 Characters Or %2 Lines. "
                           "Please Try Again.")
         .arg(english.toString(qlonglong(Limits::MaxFieldText)), english.toString(qlonglong(Limits::MaxFieldLines)));
+}
+
+QString FileCommands::noRecoveryText(const QString &folder)
+{
+    return QStringLiteral("Resmora cannot keep a backup of your changes in \"%1\" that it could offer back "
+                          "if the program ended unexpectedly. Save your CV often to keep your work.")
+        .arg(QDir::toNativeSeparators(folder));
 }
 
 QString FileCommands::openRunTooLongText()
@@ -270,12 +278,25 @@ void FileCommands::BackupCV()
         return;
     StoreCV(m_host.document(), Save_memo);
     m_guard.claim();
+    // Without a name of its own the backup holds nothing that a next start offers: the user is
+    // told once, and where every name is another's, nothing is written.
+    const auto tellNoRecovery = [this] {
+        if (!m_toldNoRecovery)
+            m_desktop.messageDlg(noRecoveryText(QFileInfo(backupPath()).absolutePath()), mtWarning, mbOK);
+        m_toldNoRecovery = true;
+    };
+    if (m_guard.noName()) {
+        tellNoRecovery();
+        return;
+    }
     try {
         // The backup replaces only its own regular file: a link in its place, which another user
         // may have planted in a shared folder, is an error.
         Save_memo.SaveToFile(backupPath(), true, LineBuffer::Links::Refuse);
         // The mark follows the backup: a mark never promises work that the backup lacks.
         m_guard.markUnsaved(currentFileName().isEmpty() ? m_recoveredName : currentFileName());
+        if (!m_guard.owns())
+            tellNoRecovery();
     } catch (const EFileError &e) {
         throw EResmoraError(e.Message);
     }

@@ -74,6 +74,9 @@ public:
     // A word longer than Limits::MaxUnbrokenRun, or more combining marks in a row than
     // Limits::MaxCombiningRun.
     static QString openRunTooLongText();
+    // Told once in a run when the backup can keep no work to offer back (a shared folder whose
+    // every backup name another user holds, a folder where no lock can be made).
+    static QString noRecoveryText(const QString &folder);
     static constexpr const char *OpenOutOfMemory = "There Is Not Enough Memory To Open The File. Please Try Again.";
     static constexpr const char *SaveOutOfMemory = "There Is Not Enough Memory To Save The CV. Please Try Again.";
     static constexpr const char *SaveThroughLink =
@@ -105,4 +108,5 @@ private:
     BackupGuard m_guard;
     // The CV file that recovered work belonged to, while it has no file name of its own.
     QString m_recoveredName;
+    bool m_toldNoRecovery = false;
 };
