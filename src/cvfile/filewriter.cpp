@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -206,12 +208,12 @@ bool canKeepOwner(const struct stat &old)
         return false;
     if (old.st_gid == ::getegid())
         return true;
-    gid_t groups[NGROUPS_MAX];
-    const int count = ::getgroups(NGROUPS_MAX, groups);
-    for (int i = 0; i < count; ++i)
-        if (groups[i] == old.st_gid)
-            return true;
-    return false;
+    const int wanted = ::getgroups(0, nullptr);
+    if (wanted <= 0)
+        return false;
+    std::vector<gid_t> groups(size_t(wanted));
+    const int count = ::getgroups(wanted, groups.data());
+    return count > 0 && std::find(groups.begin(), groups.begin() + count, old.st_gid) != groups.begin() + count;
 }
 
 // Replaces the file with a new one beside it. False, with nothing written, when the new file
