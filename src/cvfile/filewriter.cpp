@@ -211,7 +211,7 @@ bool canKeepOwner(const struct stat &old)
     const int wanted = ::getgroups(0, nullptr);
     if (wanted <= 0)
         return false;
-    std::vector<gid_t> groups(size_t(wanted));
+    std::vector<gid_t> groups(static_cast<size_t>(wanted));
     const int count = ::getgroups(wanted, groups.data());
     return count > 0 && std::find(groups.begin(), groups.begin() + count, old.st_gid) != groups.begin() + count;
 }
