@@ -3,20 +3,28 @@
 // section page shown and painted; Build CV from the filled pages. Each should take well under a
 // second, so that the bounds hold no user up.
 //
-// Three files, each just under the size bound (1 MB):
+// Five files, each just under the size bound (256 KB):
 // - lines: every memo holds lines of 78 characters, as long paragraphs wrap;
 // - short lines: the profile holds lines of 8 characters, just under the bound of memo lines
 //   (each line costs the memo far more than its characters);
 // - repeated tag: the objective's tag comes twice before its closing tag, so that reading gives
-//   about twice the file's text, just under the bound of field text.
+//   about twice the file's text, just under the bound of field text;
+// - long words: the objective is one paragraph of words as long as the bound of unbroken runs
+//   (the text layout breaks a word in time that grows with the square of its length);
+// - marks: the objective is one paragraph of letters, each with as many combining marks as the
+//   bound lets it carry, written as character references.
+// Besides opening and building: a keystroke at the end of the objective, shown; the backup; Save.
 #include "bounds.h"
 #include "cvformat.h"
 #include "mainscreen.h"
+#include "sectionpage.h"
 #include "startup.h"
+#include "textfields.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -24,8 +32,9 @@
 
 namespace {
 
-enum Shape { Lines = 0, ShortLines = 1, RepeatedTag = 2 };
-const char *const ShapeNames[] = {"lines", "short lines", "repeated tag"};
+enum Shape { Lines = 0, ShortLines = 1, RepeatedTag = 2, LongWords = 3, Marks = 4 };
+constexpr int ShapeCount = 5;
+const char *const ShapeNames[] = {"lines", "short lines", "repeated tag", "long words", "marks"};
 
 // Answers every file dialog with the chosen path and every question with No; an error box
 // means the file was refused or the build failed.
@@ -76,6 +85,13 @@ QByteArray fileOfShape(Shape shape)
         room -= 6; // the second "<01>"
         lines.insert(at, room / 80, line78);
         lines.insert(at, QStringLiteral("<01>"));
+    } else if (shape == LongWords || shape == Marks) {
+        // One paragraph: the file's line holds the whole objective.
+        QByteArray unit = shape == LongWords ? QByteArray(Limits::MaxUnbrokenRun, 'w') + ' '
+                                             : 'a' + QByteArray("&#769;").repeated(Limits::MaxCombiningRun) + ' ';
+        room -= 8; // the line's break, with a margin
+        const QByteArray paragraph = unit.repeated(qsizetype(room / unit.size()));
+        lines.insert(lines.indexOf(QStringLiteral("<02>")), QString::fromLatin1(paragraph));
     } else {
         const qint64 each = room / 80 / 12;
         for (const CVFormat::TagDef &t : CVFormat::Tags)
@@ -89,15 +105,15 @@ QByteArray fileOfShape(Shape shape)
 struct Fixture {
     QTemporaryDir dir;
     BenchDesktop desktop;
-    QString files[3];
-    qint64 sizes[3] = {};
-    CVFormat::RestoredSize texts[3];
+    QString files[ShapeCount];
+    qint64 sizes[ShapeCount] = {};
+    CVFormat::RestoredSize texts[ShapeCount];
 
     Fixture()
     {
         desktop.cwd = dir.path();
         QFile::copy(QStringLiteral(TEMPLATE_FILE), dir.filePath(QStringLiteral("RSQTemplate.htm")));
-        for (int shape : {Lines, ShortLines, RepeatedTag}) {
+        for (int shape = 0; shape < ShapeCount; ++shape) {
             const QByteArray bytes = fileOfShape(Shape(shape));
             files[shape] = dir.filePath(QStringLiteral("bounds%1.rsq").arg(shape));
             QFile f(files[shape]);
@@ -162,10 +178,66 @@ void BM_Build(benchmark::State &state)
         double(QFileInfo(QDir(fixture->desktop.cwd).filePath(QStringLiteral("bounds%1.htm").arg(int(shape)))).size());
 }
 
+// A key typed at the end of the objective, the memo on screen, until the window has painted it.
+void BM_Keystroke(benchmark::State &state)
+{
+    const auto shape = Shape(state.range(0));
+    openAndShow(shape);
+    auto *page = static_cast<TSectionPage *>(Main_screen->sectionPage(Section::Profile));
+    Main_screen->ShowPage(page);
+    TMemo *memo = page->memo(FieldId::Objective_memo);
+    memo->setFocus();
+    memo->moveCursor(QTextCursor::End);
+    QApplication::processEvents();
+    bool typed = true;
+    for (auto _ : state) {
+        // Typing and deleting in turn keeps the text as it was.
+        const int key = typed ? Qt::Key_X : Qt::Key_Backspace;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed ? QStringLiteral("x") : QString());
+        QApplication::sendEvent(memo, &press);
+        memo->viewport()->repaint();
+        QApplication::processEvents();
+        typed = !typed;
+    }
+    label(state, shape);
+}
+
+// The backup that every page change writes, of the CV as shown.
+void BM_Backup(benchmark::State &state)
+{
+    const auto shape = Shape(state.range(0));
+    openAndShow(shape);
+    for (auto _ : state) {
+        CVState = csModified;
+        Main_screen->BackupCV();
+    }
+    label(state, shape);
+}
+
+// Save As beside the file that was opened (memo lines wrapped narrower than the file's make a
+// longer file, which is not opened again).
+void BM_Save(benchmark::State &state)
+{
+    const auto shape = Shape(state.range(0));
+    openAndShow(shape);
+    fixture->desktop.path = QDir(fixture->desktop.cwd).filePath(QStringLiteral("saved.rsq"));
+    for (auto _ : state) {
+        Main_screen->Item_SaveCVAsClick();
+        if (!fixture->desktop.error.isEmpty()) {
+            state.SkipWithError(qPrintable(fixture->desktop.error));
+            break;
+        }
+    }
+    label(state, shape);
+}
+
 } // namespace
 
-BENCHMARK(BM_OpenAndShowPages)->DenseRange(Lines, RepeatedTag)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Build)->DenseRange(Lines, RepeatedTag)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenAndShowPages)->DenseRange(Lines, Marks)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Keystroke)->DenseRange(Lines, Marks)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Backup)->DenseRange(Lines, Marks)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Save)->DenseRange(Lines, Marks)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Build)->DenseRange(Lines, Marks)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {

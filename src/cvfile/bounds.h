@@ -8,8 +8,9 @@
 
 namespace Limits {
 
-// A CV file larger than this is not opened.
-inline constexpr qint64 MaxFileBytes = qint64(1) << 20;
+// A CV file larger than this is not opened: some fifty times a full CV. The text layout of a
+// memo costs more per character than anything else the program does with a file.
+inline constexpr qint64 MaxFileBytes = qint64(256) << 10;
 
 // The characters that reading a file may put into the fields, counted as the user counts them (a
 // character outside the code page is one, however its reference is spelled in the file), a memo
@@ -17,9 +18,18 @@ inline constexpr qint64 MaxFileBytes = qint64(1) << 20;
 // A well-formed file gives less than its own size; a tag that repeats without its closing tag
 // gives each occurrence every line up to the closing tag, so that text grows with the square of
 // the repetitions.
-inline constexpr qsizetype MaxFieldText = qsizetype(2) << 20;
+inline constexpr qsizetype MaxFieldText = qsizetype(512) << 10;
 // The memo lines that reading a file may give: each costs a memo far more than its characters.
 inline constexpr qsizetype MaxFieldLines = 50000;
+
+// The longest run of characters with no place to break a line (no space, tab or line break; a
+// non-breaking space joins), and the longest run of combining marks on one letter, that reading a
+// file may give a field. A typed field holds at most 570 characters, so a longer word only comes
+// from a file made by hand; the text layout breaks a longer word in time that grows with its
+// square, and stacks marks on one letter the same way. Thirty marks is the most that the Unicode
+// stream-safe text format lets one letter carry.
+inline constexpr qsizetype MaxUnbrokenRun = 1000;
+inline constexpr qsizetype MaxCombiningRun = 30;
 
 // Build CV: the template read, and the HTML written, in bytes as they land in the files. Memos that hold each other's
 // placeholders make the output grow exponentially with their nesting.
@@ -29,9 +39,11 @@ inline constexpr qint64 MaxOutputBytes = qint64(32) << 20;
 // memos insert.
 inline constexpr qsizetype MaxScanLines = 1000000;
 
-// A size as the error boxes give it: "1 MB", "32 MB".
+// A size as the error boxes give it: "256 KB", "32 MB".
 inline QString sizeText(qint64 bytes)
 {
+    if (bytes < (qint64(1) << 20))
+        return QString::number(bytes >> 10) + QStringLiteral(" KB");
     return QString::number(bytes >> 20) + QStringLiteral(" MB");
 }
 

@@ -186,7 +186,36 @@ RestoredSize restoredSize(const LineBuffer &Save_memo)
     }
     for (qsizetype length : editText)
         size.characters += length;
+    for (int i = 0; i < n; ++i) {
+        const QStringView line = Save_memo.view(i);
+        if (CharRefs::mayHoldReference(line))
+            measureRuns(CharRefs::decode(line.toString()), size.longestRun, size.longestMarks);
+        else
+            measureRuns(line, size.longestRun, size.longestMarks);
+    }
     return size;
+}
+
+void measureRuns(QStringView text, qsizetype &longestRun, qsizetype &longestMarks)
+{
+    qsizetype run = 0, marks = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        char32_t c = text[i].unicode();
+        qsizetype units = 1;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            units = 2;
+        }
+        i += units;
+        const bool breaks = QChar::isSpace(c) && c != 0x00A0 && c != 0x2007 && c != 0x202F;
+        run = breaks ? 0 : run + 1;
+        longestRun = std::max(longestRun, run);
+        const QChar::Category category = QChar::category(c);
+        const bool mark = category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+                          category == QChar::Mark_Enclosing;
+        marks = mark ? marks + 1 : 0;
+        longestMarks = std::max(longestMarks, marks);
+    }
 }
 
 int tagIndex(QStringView text)

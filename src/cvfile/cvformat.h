@@ -45,10 +45,17 @@ QString storedLine(const QString &line);
 
 // What RestoreCV would put into an empty document from these lines, known before the fields take
 // it: the characters, a memo line's break counted as one, and the memo lines.
+// Also the longest unbroken run and the longest run of combining marks of any line, character
+// references read as their characters (Limits::MaxUnbrokenRun, Limits::MaxCombiningRun).
 struct RestoredSize {
     qsizetype characters = 0;
     qsizetype memoLines = 0;
+    qsizetype longestRun = 0;
+    qsizetype longestMarks = 0;
 };
+// The longest run of code points without a break opportunity (a space other than the non-breaking
+// ones), and the longest run of combining marks, in text.
+void measureRuns(QStringView text, qsizetype &longestRun, qsizetype &longestMarks);
 RestoredSize restoredSize(const LineBuffer &Save_memo);
 
 // The date line after "<05>" cut into day, month and year. A part whose separator is missing

@@ -3,7 +3,9 @@
 #include "bounds.h"
 #include "cvformat.h"
 #include "jsonresume.h"
+#include "unfinishedwrites.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -42,6 +44,21 @@ QString FileCommands::openTooLargeText()
 QString FileCommands::openGrowsTooLargeText()
 {
     return Limits::openGrowsTooLargeText();
+}
+
+QString FileCommands::noRecoveryText(const QString &folder)
+{
+    return QStringLiteral("Resmora cannot keep a backup of your changes in \"%1\" that it could offer back "
+                          "if the program ended unexpectedly. Save your CV often to keep your work.")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
+QString FileCommands::openRunTooLongText()
+{
+    const QLocale english(QLocale::English);
+    return QStringLiteral("The File Holds A Word Of More Than %1 Characters Or A Letter With More Than %2 "
+                          "Accents, Which No CV Field Can Hold. Please Try Again.")
+        .arg(english.toString(qlonglong(Limits::MaxUnbrokenRun)), english.toString(qlonglong(Limits::MaxCombiningRun)));
 }
 
 FileCommands::Answer FileCommands::askToSave(bool withSound)
@@ -151,6 +168,10 @@ bool FileCommands::openChosenFile()
             showFailure(m_desktop, openGrowsTooLargeText());
             return false;
         }
+        if (size.longestRun > Limits::MaxUnbrokenRun || size.longestMarks > Limits::MaxCombiningRun) {
+            showFailure(m_desktop, openRunTooLongText());
+            return false;
+        }
     } catch (const EFileTooLarge &) {
         showFailure(m_desktop, openTooLargeText());
         return false;
@@ -253,12 +274,25 @@ void FileCommands::BackupCV()
         return;
     StoreCV(m_host.document(), Save_memo);
     m_guard.claim();
+    // Without a name of its own the backup holds nothing that a next start offers: the user is
+    // told once, and where every name is another's, nothing is written.
+    const auto tellNoRecovery = [this] {
+        if (!m_toldNoRecovery)
+            m_desktop.messageDlg(noRecoveryText(QFileInfo(backupPath()).absolutePath()), mtWarning, mbOK);
+        m_toldNoRecovery = true;
+    };
+    if (m_guard.noName()) {
+        tellNoRecovery();
+        return;
+    }
     try {
         // The backup replaces only its own regular file: a link in its place, which another user
         // may have planted in a shared folder, is an error.
         Save_memo.SaveToFile(backupPath(), true, LineBuffer::Links::Refuse);
         // The mark follows the backup: a mark never promises work that the backup lacks.
         m_guard.markUnsaved(currentFileName().isEmpty() ? m_recoveredName : currentFileName());
+        if (!m_guard.owns())
+            tellNoRecovery();
     } catch (const EFileError &e) {
         throw EResmoraError(e.Message);
     }
@@ -360,4 +394,27 @@ void FileCommands::offerRecovery()
         CVState = csModified;
         return BackupGuard::Offer::Recovered;
     });
+}
+
+void FileCommands::offerUnfinishedWrites()
+{
+    for (const UnfinishedWrites::Pending &p : UnfinishedWrites::pending()) {
+        if (UnfinishedWrites::targetIsWhole(p)) {
+            UnfinishedWrites::discard(p);
+            continue;
+        }
+        m_desktop.messageBeep(MB_ICONQUESTION);
+        // Only No gives the old bytes up; a box closed without an answer offers them again.
+        const TModalResult answer = m_desktop.messageDlg(UnfinishedWrites::question(p), mtConfirmation, mbYesNo);
+        if (answer == mrNo)
+            UnfinishedWrites::discard(p);
+        if (answer != mrYes)
+            continue;
+        try {
+            UnfinishedWrites::putBack(p);
+        } catch (const EFileError &e) {
+            // The copy stays, and is offered again at the next start.
+            showFailure(m_desktop, e.Message);
+        }
+    }
 }

@@ -42,6 +42,9 @@ public:
     // At start-up: offers the unsaved work that runs which ended without the user's decision left
     // in the start folder. Recovered work fills the pages as an untitled, modified CV.
     void offerRecovery();
+    // At start-up: offers back the old bytes of each file that a run which ended in the middle
+    // of an in-place write left torn. Yes writes them back; only No gives them up.
+    void offerUnfinishedWrites();
 
     // The full path of the CV file the document belongs to, held as the save dialog's file name.
     QString currentFileName() const { return SaveFile_Dialog.FileName; }
@@ -68,6 +71,12 @@ public:
     // A file past the bounds of bounds.h is refused before the document changes.
     static QString openTooLargeText();
     static QString openGrowsTooLargeText();
+    // A word longer than Limits::MaxUnbrokenRun, or more combining marks in a row than
+    // Limits::MaxCombiningRun.
+    static QString openRunTooLongText();
+    // Told once in a run when the backup can keep no work to offer back (a shared folder whose
+    // every backup name another user holds, a folder where no lock can be made).
+    static QString noRecoveryText(const QString &folder);
     static constexpr const char *OpenOutOfMemory = "There Is Not Enough Memory To Open The File. Please Try Again.";
     static constexpr const char *SaveOutOfMemory = "There Is Not Enough Memory To Save The CV. Please Try Again.";
     static constexpr const char *SaveThroughLink =
@@ -99,4 +108,5 @@ private:
     BackupGuard m_guard;
     // The CV file that recovered work belonged to, while it has no file name of its own.
     QString m_recoveredName;
+    bool m_toldNoRecovery = false;
 };

@@ -1,12 +1,18 @@
 #include "filewriter.h"
 
+#include "unfinishedwrites.h"
+
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -72,9 +78,37 @@ mode_t newFileMode()
     return 0666 & ~mask;
 }
 
+// Reads the whole file from its start; false when it cannot.
+bool readAll(int fd, qint64 size, QByteArray &bytes)
+{
+    bytes.resize(size);
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, bytes.data() + done, size_t(size - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// Tests stop here, half way through the first block written in place, to end the run as a
+// crash would at that moment.
+void pauseMidWriteForTests()
+{
+    if (!qEnvironmentVariableIsSet("RESMORA_TEST_PAUSE_IN_PLACE_WRITE"))
+        return;
+    std::printf("writing\n");
+    std::fflush(stdout);
+    for (;;)
+        ::pause();
+}
+
 void writeInPlace(const QByteArray &target, const QString &path, const ByteProducer &produce)
 {
-    const FileDescriptor fd(::open(target.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    const FileDescriptor fd(::open(target.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (fd.get() < 0)
         raiseFileError<EFCreateError>("Cannot create file", path, errnoText(errno));
     struct stat st {};
@@ -86,30 +120,114 @@ void writeInPlace(const QByteArray &target, const QString &path, const ByteProdu
         size += n;
         return true;
     });
-    // The room beyond the old bytes is taken before any of them is overwritten, so a full disk
-    // leaves the file as it was. Only the part past the old end is asked for: no implementation
-    // may touch the old bytes to reserve it.
     const qint64 oldSize = st.st_size;
+    // The old bytes are read first: a failed write puts them back, and until the new bytes are
+    // whole a copy of them waits in the user's own data folder, which the next start offers back
+    // should this run end in the middle.
+    QByteArray old;
+    if (!readAll(fd.get(), oldSize, old))
+        raiseFileError<EFCreateError>("Cannot create file", path, errnoText(errno ? errno : EIO));
+    const UnfinishedWrites::Copy kept = UnfinishedWrites::keep(QFile::decodeName(target), old);
+    const auto restore = [&](int error) {
+        // Back to the old bytes and the old length; the copy goes only once they are whole.
+        qint64 at = 0;
+        int ignored = 0;
+        if (writeAll(fd.get(), old.constData(), old.size(), &at, &ignored) && ::ftruncate(fd.get(), off_t(oldSize)) == 0 &&
+            ::fsync(fd.get()) == 0)
+            UnfinishedWrites::drop(kept);
+        raiseFileError<EWriteError>("Cannot write file", path, errnoText(error));
+    };
+    // The room beyond the old bytes is taken before any of them is overwritten, so a full disk
+    // leaves the file as it was; it is taken without growing the file. Where the file system
+    // cannot reserve room, a full disk is met while writing, and the old bytes go back.
     if (size > oldSize) {
-        const int error = ::posix_fallocate(fd.get(), off_t(oldSize), off_t(size - oldSize));
-        if (error != 0 && error != EOPNOTSUPP && error != EINVAL) {
-            (void)::ftruncate(fd.get(), off_t(oldSize));
+        if (::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, off_t(oldSize), off_t(size - oldSize)) != 0 &&
+            errno != EOPNOTSUPP && errno != ENOSYS) {
+            const int error = errno;
+            UnfinishedWrites::drop(kept);
             raiseFileError<EWriteError>("Cannot write file", path, errnoText(error));
         }
     }
     qint64 offset = 0;
     int error = 0;
-    if (!produce([&](const char *data, qsizetype n) { return writeAll(fd.get(), data, n, &offset, &error); }))
-        raiseFileError<EWriteError>("Cannot write file", path, errnoText(error));
+    bool first = true;
+    if (!produce([&](const char *data, qsizetype n) {
+            if (first && n > 1 && qEnvironmentVariableIsSet("RESMORA_TEST_PAUSE_IN_PLACE_WRITE")) {
+                if (!writeAll(fd.get(), data, n / 2, &offset, &error))
+                    return false;
+                (void)::fsync(fd.get());
+                pauseMidWriteForTests();
+            }
+            first = false;
+            return writeAll(fd.get(), data, n, &offset, &error);
+        }))
+        restore(error);
     if (::ftruncate(fd.get(), off_t(size)) != 0 || ::fsync(fd.get()) != 0)
-        raiseFileError<EWriteError>("Cannot write file", path, errnoText(errno));
+        restore(errno);
+    UnfinishedWrites::drop(kept);
 }
 
-void replace(const QByteArray &target, const struct stat *old, const QString &path, const ByteProducer &produce)
+// The extended attributes of the file at fd, ACL entries included (system.posix_acl_access is
+// one), as name and value.
+QList<std::pair<QByteArray, QByteArray>> attributesOf(int fd)
+{
+    QList<std::pair<QByteArray, QByteArray>> result;
+    QByteArray names(4096, Qt::Uninitialized);
+    ssize_t n = ::flistxattr(fd, names.data(), size_t(names.size()));
+    if (n < 0 && errno == ERANGE) {
+        n = ::flistxattr(fd, nullptr, 0);
+        if (n > 0) {
+            names.resize(n);
+            n = ::flistxattr(fd, names.data(), size_t(names.size()));
+        }
+    }
+    if (n <= 0)
+        return result;
+    names.truncate(n);
+    for (const QByteArray &name : names.split('\0')) {
+        if (name.isEmpty())
+            continue;
+        const ssize_t length = ::fgetxattr(fd, name.constData(), nullptr, 0);
+        if (length < 0)
+            continue;
+        QByteArray value(length, Qt::Uninitialized);
+        const ssize_t got = ::fgetxattr(fd, name.constData(), value.data(), size_t(value.size()));
+        if (got >= 0)
+            result.append({name, value.left(got)});
+    }
+    return result;
+}
+
+// Whether the process can give a new file this owner and group: root can; another user can
+// only keep their own, with a group that is theirs.
+bool canKeepOwner(const struct stat &old)
+{
+    if (::geteuid() == 0)
+        return true;
+    if (old.st_uid != ::geteuid())
+        return false;
+    if (old.st_gid == ::getegid())
+        return true;
+    const int wanted = ::getgroups(0, nullptr);
+    if (wanted <= 0)
+        return false;
+    std::vector<gid_t> groups(static_cast<size_t>(wanted));
+    const int count = ::getgroups(wanted, groups.data());
+    return count > 0 && std::find(groups.begin(), groups.begin() + count, old.st_gid) != groups.begin() + count;
+}
+
+// Replaces the file with a new one beside it. False, with nothing written, when the new file
+// could not take the old one's attributes (an ACL on a file system without them, a security
+// label the process may not set): the caller then writes in place.
+bool replace(const QByteArray &target, const struct stat *old, mode_t freshMode, const QString &path,
+             const ByteProducer &produce)
 {
     // The new file is a hidden sibling of the target, so that the rename stays in one folder.
     const QByteArray folder = folderOf(target);
     QByteArray temp = folder + "/." + target.mid(target.lastIndexOf('/') + 1) + ".XXXXXX";
+    // It is made for this user alone (0600), and keeps at most the user's own new-file mode
+    // until it has its name: in a shared folder nobody else may read or write it meanwhile,
+    // whatever the old file allowed.
     FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (fd.get() < 0)
         raiseFileError<EFCreateError>("Cannot create file", path, errnoText(errno));
@@ -118,29 +236,54 @@ void replace(const QByteArray &target, const struct stat *old, const QString &pa
         ::unlink(temp.constData());
         raiseFileError<EWriteError>("Cannot write file", path, errnoText(error));
     };
+    // The old file's extended attributes that grant nothing go on first; an ACL grants access,
+    // so it comes with the mode once the file has its name.
+    QList<std::pair<QByteArray, QByteArray>> acls;
+    if (old) {
+        const FileDescriptor source(::open(target.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+        if (source.get() >= 0) {
+            for (const auto &[name, value] : attributesOf(source.get())) {
+                if (name.startsWith("system.posix_acl_")) {
+                    acls.append({name, value});
+                    continue;
+                }
+                if (::fsetxattr(fd.get(), name.constData(), value.constData(), size_t(value.size()), 0) != 0) {
+                    ::unlink(temp.constData());
+                    return false;
+                }
+            }
+        }
+    }
+    if (::fchmod(fd.get(), (old ? old->st_mode & 0777 : 0666) & freshMode) != 0)
+        fail(errno);
     qint64 offset = -1;
     int error = 0;
     if (!produce([&](const char *data, qsizetype n) { return writeAll(fd.get(), data, n, &offset, &error); }))
         fail(error);
-    // The owner first: changing it clears the set-user and set-group bits that the mode brings.
-    // Where the process may not give the file its old owner, it keeps at least the group if it can.
-    if (old) {
-        if (::fchown(fd.get(), old->st_uid, old->st_gid) != 0)
-            (void)::fchown(fd.get(), uid_t(-1), old->st_gid);
-        if (::fchmod(fd.get(), old->st_mode & 07777) != 0)
-            fail(errno);
-    } else if (::fchmod(fd.get(), newFileMode()) != 0) {
-        fail(errno);
-    }
     if (::fsync(fd.get()) != 0)
-        fail(errno);
-    if (!fd.close())
         fail(errno);
     if (::rename(temp.constData(), target.constData()) != 0) {
         const int renameError = errno;
         ::unlink(temp.constData());
         raiseFileError<EFCreateError>("Cannot create file", path, errnoText(renameError));
     }
+    // The file has its name, where the old one allowed what it allowed: now it gets the old
+    // owner, group, permissions and ACL. The owner first: changing it clears the set-user and
+    // set-group bits that the mode brings.
+    if (old) {
+        if (::fchown(fd.get(), old->st_uid, old->st_gid) != 0)
+            (void)::fchown(fd.get(), uid_t(-1), old->st_gid);
+        if (::fchmod(fd.get(), old->st_mode & 07777) != 0)
+            raiseFileError<EWriteError>("Cannot write file", path, errnoText(errno));
+        for (const auto &[name, value] : std::as_const(acls))
+            if (::fsetxattr(fd.get(), name.constData(), value.constData(), size_t(value.size()), 0) != 0)
+                raiseFileError<EWriteError>("Cannot write file", path, errnoText(errno));
+    } else if (::fchmod(fd.get(), freshMode) != 0) {
+        raiseFileError<EWriteError>("Cannot write file", path, errnoText(errno));
+    }
+    if (!fd.close())
+        raiseFileError<EWriteError>("Cannot write file", path, errnoText(errno));
+    return true;
 }
 
 } // namespace
@@ -184,10 +327,15 @@ void writeFileSafely(const QString &path, LineBuffer::Links links, const BytePro
         // included (root passes the access() test).
         if (!(st.st_mode & 0222) || ::access(target.constData(), W_OK) != 0)
             raiseFileError<EFCreateError>("Cannot create file", path, QStringLiteral("The file is read-only"));
-        if (st.st_nlink > 1 || !folderWritable(folderOf(target))) {
+        // A new file that could not keep the old one's owner (the user saves another's file) is
+        // no replacement either: the file is written in place and keeps them all.
+        if (st.st_nlink > 1 || !folderWritable(folderOf(target)) || !canKeepOwner(st)) {
             writeInPlace(target, path, produce);
             return;
         }
     }
-    replace(target, exists ? &st : nullptr, path, produce);
+    // The backup, the one file written that refuses links, holds unsaved work: for the user alone.
+    const mode_t freshMode = links == LineBuffer::Links::Refuse ? 0600 : newFileMode();
+    if (!replace(target, exists ? &st : nullptr, freshMode, path, produce))
+        writeInPlace(target, path, produce);
 }

@@ -52,14 +52,16 @@ using ByteProducer = std::function<bool(const ByteSink &sink)>;
 //   owns the link; otherwise EFLinkError.
 // - A folder, a FIFO or a device in the file's place, and a file without write permission, are
 //   refused (EFCreateError) before anything is written.
-// - A file is normally replaced: the bytes go to a new file beside it, synced to the disk, given
-//   the old file's owner, group and permissions where the process may set them, and renamed over
-//   it. A failed write removes the new file, and the old one stays byte for byte.
-// - A file with more than one hard link, or in a folder that cannot be written (by its permission
-//   bits, which bind root as well, or by the process's access), is written in place so that the
-//   links and the folder stay as they are: the room for the new bytes is taken first, so a full
-//   disk fails before the old bytes are touched; the bytes are then written, the file cut to
-//   their length and synced.
+// - A file is normally replaced: the bytes go to a new file beside it, readable by the user alone
+//   (no more than the user's new-file mode, 0600 for the backup) until it is synced and renamed
+//   over the old one; then it gets the old file's owner, group, permissions, ACL and extended
+//   attributes. A failed write removes the new file, and the old one stays byte for byte.
+// - A file with more than one hard link, in a folder that cannot be written (by its permission
+//   bits, which bind root as well, or by the process's access), or whose owner or attributes a
+//   new file could not be given (another user's file), is written in place so that the links,
+//   the folder and the file's owner stay as they are: the room for the new bytes is reserved
+//   without growing the file, a copy of the old bytes waits in the user's data folder until the
+//   new ones are whole (unfinishedwrites.h), and a failed write puts the old bytes back.
 // Throws EFCreateError when the file cannot be created or replaced and EWriteError when writing
 // fails later.
 void writeFileSafely(const QString &path, LineBuffer::Links links, const ByteProducer &produce);

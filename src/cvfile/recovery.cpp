@@ -42,6 +42,12 @@ bool ownFile(const QFileInfo &fi)
 #endif
 }
 
+// Something in the name's place that is not the user's own regular file.
+bool foreignEntry(const QString &path)
+{
+    return occupied(path) && !(plainFile(path) && ownFile(QFileInfo(path)));
+}
+
 QString readMark(const QString &mark)
 {
     QFile f(mark);
@@ -103,9 +109,12 @@ void BackupGuard::claim()
 {
     if (m_copy > 0)
         return;
+    m_noName = false;
     for (int n = 1; n <= MaxCopies; ++n) {
-        // Work another run left unsaved waits for the next start; it is never written over.
-        if (occupied(markPath(pathOf(n))))
+        // Work another run left unsaved waits for the next start; it is never written over. A
+        // mark another user planted, and another's file or link in the backup's place, hold the
+        // name as well: in a shared folder the backup moves on to a name it can own.
+        if (occupied(markPath(pathOf(n))) || foreignEntry(pathOf(n)))
             continue;
         bool anotherHolds = false;
         std::unique_ptr<QLockFile> lock = lockFor(n, &anotherHolds);
@@ -122,6 +131,7 @@ void BackupGuard::claim()
         m_copy = n;
         return;
     }
+    m_noName = true;
 }
 
 void BackupGuard::markUnsaved(const QString &cvFileName)

@@ -43,6 +43,9 @@ public:
     QString backupPath() const;
     // Whether this copy holds the lock of a backup name.
     bool owns() const { return m_copy > 0; }
+    // Whether claim() found every name held (by live copies, unsaved work, or another user's
+    // files): then no backup can be written at all.
+    bool noName() const { return m_noName; }
 
     // Takes the first name that no live copy holds and no unsaved work of another run occupies,
     // unless this copy has one already. Without a lock (a folder where none can be made) the
@@ -78,6 +81,7 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     QString m_markedFor; // what the mark says, while it is known to be there
     bool m_marked = false;
+    bool m_noName = false;
 };
 
 // The question that offers a backup's work back: it names the CV file the work belonged to, or

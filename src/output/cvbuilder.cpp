@@ -54,7 +54,10 @@ void CvBuilder::BuildCV(const QString &outputName)
 {
     bool finalLineBreak = false;
     try {
-        finalLineBreak = BuildCV_memo.LoadFromFile(templatePath(), Limits::MaxTemplateBytes);
+        const QString path = templatePath();
+        if (const QString notice = DataFiles::foreignNotice(); !notice.isEmpty())
+            m_desktop.messageDlg(notice, mtWarning, mbOK);
+        finalLineBreak = BuildCV_memo.LoadFromFile(path, Limits::MaxTemplateBytes);
     } catch (const EFileTooLarge &) {
         showFailure(m_desktop, templateTooLargeText());
         return;

@@ -61,7 +61,13 @@ HelpLauncher::HelpLauncher(Desktop &desktop, QString startDir, QStringList dataF
 {
 }
 
-QString HelpLauncher::pathOf(const char *page) const { return m_files.path(QString::fromLatin1(page)); }
+QString HelpLauncher::pathOf(const char *page) const
+{
+    const QString path = m_files.path(QString::fromLatin1(page));
+    if (const QString notice = DataFiles::foreignNotice(); !notice.isEmpty())
+        m_desktop.messageDlg(notice, mtWarning, mbOK);
+    return path;
+}
 
 void HelpLauncher::Item_HelpClick() { ShowHelpFile(m_desktop, pathOf(HelpContentsPage)); }
 

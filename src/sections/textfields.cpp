@@ -346,6 +346,7 @@ TMemo::TMemo(int maxLength, bool scrollBar, QWidget *parent) : QPlainTextEdit(pa
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A scroll bar that is always there keeps the wrap width the same whatever the text.
     setVerticalScrollBarPolicy(scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    connect(document(), &QTextDocument::contentsChanged, this, [this] { m_wrap.valid = false; });
 }
 
 QString TMemo::text() const
@@ -378,13 +379,23 @@ qreal TMemo::wrapWidth() const
 
 QStringList TMemo::displayedLines() const
 {
-    QStringList result;
-    if (document()->isEmpty())
-        return result;
+    if (document()->isEmpty()) {
+        m_wrap = {};
+        return {};
+    }
     const qreal width = wrapWidth();
     QTextOption option = document()->defaultTextOption();
     option.setWrapMode(wordWrapMode());
     const QFont font = document()->defaultFont();
+    const bool sameWrap = m_wrap.width == width && m_wrap.wrapMode == int(option.wrapMode()) && m_wrap.font == font;
+    if (m_wrap.valid && sameWrap)
+        return m_wrap.lines;
+    // Paragraphs whose text is unchanged keep their lines; only the others are laid out again.
+    QHash<QString, QStringList> old;
+    if (sameWrap)
+        old.swap(m_wrap.paragraphs);
+    QHash<QString, QStringList> paragraphs;
+    QStringList result;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
         const QString blockText = block.text();
         // The empty block after a final line break is no line of its own.
@@ -394,15 +405,29 @@ QStringList TMemo::displayedLines() const
             result << QString();
             continue;
         }
-        QTextLayout layout(blockText, font);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            result << blockText.mid(line.textStart(), line.textLength());
+        auto known = paragraphs.constFind(blockText);
+        if (known == paragraphs.cend()) {
+            QStringList lines = old.take(blockText);
+            if (lines.isEmpty()) {
+                QTextLayout layout(blockText, font);
+                layout.setTextOption(option);
+                layout.beginLayout();
+                for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                    line.setLineWidth(width);
+                    lines << blockText.mid(line.textStart(), line.textLength());
+                }
+                layout.endLayout();
+            }
+            known = paragraphs.insert(blockText, lines);
         }
-        layout.endLayout();
+        result << *known;
     }
+    m_wrap.valid = true;
+    m_wrap.width = width;
+    m_wrap.font = font;
+    m_wrap.wrapMode = int(option.wrapMode());
+    m_wrap.lines = result;
+    m_wrap.paragraphs = std::move(paragraphs);
     return result;
 }
 

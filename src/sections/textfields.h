@@ -2,8 +2,11 @@
 // The two kinds of text field of the section pages. Both bind what the user types, pastes or drops
 // to their MaxLength and to the characters a CV file can keep; text the program places is taken
 // whole and leaves no step to undo.
+#include <QFont>
+#include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStringList>
 
 class LineList;
 
@@ -79,6 +82,18 @@ private:
     // How far down the viewport the part of a line cut by its top edge reaches, or 0.
     qreal cutLineAtTop() const;
     int m_maxLength;
+    // The displayed lines as last computed, and each paragraph's lines by its text, kept while
+    // the text, the width, the font and the wrap mode stay as they were: the document is read
+    // at every backup and save, and a keystroke changes one paragraph only.
+    struct WrapCache {
+        bool valid = false;
+        qreal width = -1;
+        QFont font;
+        int wrapMode = -1;
+        QStringList lines;
+        QHash<QString, QStringList> paragraphs;
+    };
+    mutable WrapCache m_wrap;
 };
 
 // The length of text as MaxLength counts it: a surrogate pair is one character. Letters built of

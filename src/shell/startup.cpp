@@ -69,6 +69,7 @@ void destroyWindows()
 
 void offerRecovery()
 {
+    runHandler([] { Main_screen->fileCommands().offerUnfinishedWrites(); });
     runHandler([] { Main_screen->fileCommands().offerRecovery(); });
 }
 

@@ -16,7 +16,10 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -289,6 +292,9 @@ private slots:
     void saveOnAFullDiskKeepsTheOldFile_data();
     void saveOnAFullDiskKeepsTheOldFile();
     void saveOverFolderThrows();
+    void saveOverAnotherUsersFileKeepsWhatItHas_data();
+    void saveOverAnotherUsersFileKeepsWhatItHas();
+    void saveFailingMidwayKeepsOldFile_data();
     void saveFailingMidwayKeepsOldFile();
     void everyByteSurvivesReadThenWrite();
     void saveAcrossBlocks_data();
@@ -998,14 +1004,133 @@ void TestCVFile::saveOverFolderThrows()
     QVERIFY(QFileInfo(sub).isDir());
 }
 
+namespace {
+// An access ACL as the kernel stores it in system.posix_acl_access: the owner, user 4242, the
+// group, the mask and the others.
+QByteArray accessAcl()
+{
+    QByteArray acl;
+    const auto put = [&acl](quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            acl += char((value >> (8 * i)) & 0xFF);
+    };
+    put(2, 4); // version
+    const struct {
+        quint16 tag, perm;
+        quint32 id;
+    } entries[] = {{0x01, 6, quint32(-1)}, {0x02, 4, 4242}, {0x04, 6, quint32(-1)}, {0x10, 6, quint32(-1)}, {0x20, 6, quint32(-1)}};
+    for (const auto &e : entries) {
+        put(e.tag, 2);
+        put(e.perm, 2);
+        put(e.id, 4);
+    }
+    return acl;
+}
+
+QByteArray attribute(const QString &path, const char *name)
+{
+    QByteArray value(256, Qt::Uninitialized);
+    const ssize_t n = ::getxattr(QFile::encodeName(path).constData(), name, value.data(), size_t(value.size()));
+    return n < 0 ? QByteArray() : value.left(n);
+}
+} // namespace
+
+void TestCVFile::saveOverAnotherUsersFileKeepsWhatItHas_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("replaced by root") << "replaced";
+    QTest::newRow("second hard link, written in place") << "link";
+    QTest::newRow("saved by a user who cannot give it its owner") << "other user";
+}
+
+void TestCVFile::saveOverAnotherUsersFileKeepsWhatItHas()
+{
+    // The owner, group, permissions, ACL entries and extended attributes of a file that another
+    // user owns stay as they were: a new file takes them all, or the file is written in place.
+    if (::geteuid() != 0)
+        QSKIP("giving a file to another user takes root");
+    QFETCH(QString, how);
+    const struct passwd *nobody = ::getpwnam("nobody");
+    QVERIFY(nobody);
+    QTemporaryDir dir;
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QString path = dir.filePath(QStringLiteral("cv.rsq"));
+    writeBytes(path, "<ALTERATION>\r\nold\r\n");
+    const QByteArray encoded = QFile::encodeName(path);
+    if (how == "link")
+        QCOMPARE(::link(encoded.constData(), QFile::encodeName(dir.filePath("other.rsq")).constData()), 0);
+    const uid_t owner = how == "other user" ? 0 : nobody->pw_uid;
+    const gid_t group = how == "other user" ? 0 : nobody->pw_gid;
+    QCOMPARE(::chown(encoded.constData(), owner, group), 0);
+    QCOMPARE(::chmod(encoded.constData(), 0666), 0);
+    if (::setxattr(encoded.constData(), "user.resmora.test", "kept", 4, 0) != 0)
+        QSKIP("the file system keeps no user attributes");
+    const QByteArray acl = accessAcl();
+    const bool withAcl = ::setxattr(encoded.constData(), "system.posix_acl_access", acl.constData(), size_t(acl.size()), 0) == 0;
+    const struct stat before = statOf(path);
+
+    LineBuffer b;
+    b.append(QStringLiteral("new"));
+    if (how == "other user") {
+        // The save runs as nobody, in a process of its own.
+        const pid_t child = ::fork();
+        if (child == 0) {
+            bool ok = ::setgid(nobody->pw_gid) == 0 && ::setuid(nobody->pw_uid) == 0;
+            try {
+                b.SaveToFile(path);
+            } catch (...) {
+                ok = false;
+            }
+            ::_exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    } else {
+        b.SaveToFile(path);
+    }
+    QCOMPARE(readBytes(path), QByteArray("new\r\n"));
+    const struct stat after = statOf(path);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(attribute(path, "user.resmora.test"), QByteArray("kept"));
+    if (withAcl)
+        QCOMPARE(attribute(path, "system.posix_acl_access"), acl);
+    const QStringList names = how == "link" ? QStringList{"cv.rsq", "other.rsq"} : QStringList{"cv.rsq"};
+    QCOMPARE(entries(dir.path()), names);
+}
+
+void TestCVFile::saveFailingMidwayKeepsOldFile_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::newRow("file replaced") << "replaced";
+    QTest::newRow("second hard link, written in place") << "link";
+    QTest::newRow("folder that cannot be written, written in place") << "folder";
+}
+
 void TestCVFile::saveFailingMidwayKeepsOldFile()
 {
-    // A write that fails after the temporary file was created (here: the file size limit, which
-    // binds root too) leaves the old file byte for byte and no temporary file.
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("cv.rsq"));
+    // A write that fails after the temporary file was created, or after the room was reserved
+    // and part of the file overwritten in place (here: the file size limit, which binds root
+    // too), leaves the old file byte for byte, no longer, and no temporary file; the copy kept
+    // in the data folder while the write went on is gone.
+    QFETCH(QString, place);
+    QTemporaryDir dir, data;
+    const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    const QString folder = dir.filePath(QStringLiteral("cvs"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/cv.rsq");
     const QByteArray old("<ALTERATION>\r\nold\r\n");
     writeBytes(path, old);
+    QStringList names{QStringLiteral("cv.rsq")};
+    if (place == "link") {
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(folder + "/other.rsq").constData()), 0);
+        names.append(QStringLiteral("other.rsq"));
+    } else if (place == "folder") {
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    }
     LineBuffer b;
     b.append(QString(4 * LineBuffer::FileBlock, u'x'));
 
@@ -1019,10 +1144,18 @@ void TestCVFile::saveFailingMidwayKeepsOldFile()
             failed = true;
         }
     }
+    (void)::chmod(QFile::encodeName(folder).constData(), 0755);
 
     QVERIFY(failed);
     QCOMPARE(readBytes(path), old);
-    QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("cv.rsq")});
+    QCOMPARE(QFileInfo(path).size(), old.size());
+    QCOMPARE(entries(folder), names);
+    QCOMPARE(QDir(data.filePath(QStringLiteral("tst_cvfile/unfinished"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList());
+    if (savedData.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", savedData);
 }
 
 void TestCVFile::everyByteSurvivesReadThenWrite()

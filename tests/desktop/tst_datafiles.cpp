@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace {
 bool touch(const QString &path)
 {
@@ -85,6 +88,70 @@ private slots:
         }
         const DataFiles files(start(), {installed(), staged()});
         QCOMPARE(files.path(relative), folders[answer] + relative);
+    }
+
+    // In a shared start folder only the user's own (or root's) files count; another user's file,
+    // Help folder or link is passed over for the installed file, or for none. Another user is
+    // "nobody", which takes root to make.
+    void anotherUsersFile_data()
+    {
+        QTest::addColumn<QString>("relative");
+        QTest::addColumn<QString>("foreign"); // the step below the start folder that is another's
+        QTest::addColumn<bool>("link");        // that step is a link to the user's own file
+        QTest::addColumn<bool>("installedCopy");
+        QTest::newRow("template") << "/RSQTemplate.htm" << "/RSQTemplate.htm" << false << true;
+        QTest::newRow("template, none installed") << "/RSQTemplate.htm" << "/RSQTemplate.htm" << false << false;
+        QTest::newRow("help page") << "/Help/Contents.htm" << "/Help/Contents.htm" << false << true;
+        QTest::newRow("help folder") << "/Help/Contents.htm" << "/Help" << false << true;
+        QTest::newRow("link to the user's own template") << "/RSQTemplate.htm" << "/RSQTemplate.htm" << true << true;
+    }
+    void anotherUsersFile()
+    {
+        if (::geteuid() != 0)
+            QSKIP("giving a file to another user takes root");
+        QFETCH(QString, relative);
+        QFETCH(QString, foreign);
+        QFETCH(bool, link);
+        QFETCH(bool, installedCopy);
+        const struct passwd *nobody = ::getpwnam("nobody");
+        QVERIFY(nobody);
+        QVERIFY(touch(start() + relative));
+        if (installedCopy)
+            QVERIFY(touch(installed() + relative));
+        const DataFiles files(start(), {installed(), staged()});
+        QCOMPARE(files.path(relative), start() + relative);
+        const QByteArray step = QFile::encodeName(start() + foreign);
+        if (link) {
+            QVERIFY(touch(root.filePath("own.htm")));
+            QVERIFY(QFile::remove(start() + foreign));
+            QVERIFY(QFile::link(root.filePath("own.htm"), start() + foreign));
+            QCOMPARE(files.path(relative), start() + relative); // the user's own link
+        }
+        QCOMPARE(::lchown(step.constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        const QString answer = files.path(relative);
+        QCOMPARE(answer, installed() + relative);
+        QCOMPARE(QFileInfo::exists(answer), installedCopy);
+        QVERIFY(!ownedDataFile(start(), relative));
+    }
+
+    // The user is told once in the run, naming the file passed over.
+    void anotherUsersFileIsToldOnce()
+    {
+        if (::geteuid() != 0)
+            QSKIP("giving a file to another user takes root");
+        // Nothing in this process has asked for the notice before.
+        QVERIFY(touch(start() + "/RSQTemplate.htm"));
+        QCOMPARE(::chown(QFile::encodeName(start() + "/RSQTemplate.htm").constData(), ::getpwnam("nobody")->pw_uid,
+                         gid_t(-1)),
+                 0);
+        const DataFiles files(start(), {installed()});
+        files.path("/RSQTemplate.htm");
+        files.path("/RSQTemplate.htm");
+        const QString first = DataFiles::foreignNotice();
+        QVERIFY2(first.contains("belongs to another user, so it was not used"), qPrintable(first));
+        QVERIFY(DataFiles::foreignNotice().isEmpty());
+        files.path("/RSQTemplate.htm");
+        QVERIFY(DataFiles::foreignNotice().isEmpty());
     }
 
     void startFolderPathIsJoinedAsGiven()

@@ -78,7 +78,10 @@ class TestFileCommands : public QObject {
     QString exampleOfSize(qint64 size)
     {
         QByteArray bytes = readBytes(QStringLiteral(FIXTURES_DIR "/cvfile/example.rsq"));
-        bytes.replace("Reliable and hard-working.", "Reliable and hard-working." + QByteArray(size - bytes.size(), 'x'));
+        // Words, not one word: a word longer than the bound of unbroken runs is refused.
+        const qint64 pad = size - bytes.size();
+        bytes.replace("Reliable and hard-working.",
+                      "Reliable and hard-working." + QByteArray(" xxxxxxx").repeated(pad / 8 + 1).left(pad));
         const QString p = path("sized.rsq");
         writeBytes(p, bytes);
         return p;
@@ -775,14 +778,12 @@ private slots:
         QTest::addColumn<QString>("startDir");
         QTest::newRow("missing folder") << "gone";
         QTest::newRow("a file in the folder's place") << "plain";
-        QTest::newRow("a folder in the backup's place") << "blocked";
     }
 
     void backupThatCannotBeWrittenIsRaisedEveryTime()
     {
         QFETCH(QString, startDir);
         QVERIFY(writeBytes(path("plain"), "x"));
-        QVERIFY(QDir().mkpath(path("blocked/~RSQBackup.RSQ")));
         startIn(path(startDir));
         setErrorDesktop(desk.get());
         type(FieldId::Name_edit, "Ann");
@@ -828,6 +829,18 @@ private slots:
             << "<02>\r\n" + QByteArray("\r\n").repeated(Limits::MaxFieldLines + 1) + "<03>\r\n"
             << FileCommands::openGrowsTooLargeText();
         QTest::newRow("one byte over the size") << QByteArray() << FileCommands::openTooLargeText();
+        // The text layout breaks a long word, and stacks marks on a letter, in time that grows
+        // with the square of its length.
+        const QByteArray word = QByteArray("w").repeated(Limits::MaxUnbrokenRun + 1);
+        QTest::newRow("a word over the run bound") << "<01>\r\n" + word + "\r\n<02>\r\n" << FileCommands::openRunTooLongText();
+        QTest::newRow("a word over the run bound in a line field")
+            << "<03>\r\nAnn " + word + "\r\n" << FileCommands::openRunTooLongText();
+        QTest::newRow("non-breaking spaces join a word")
+            << "<01>\r\n" + QByteArray("w\xA0").repeated(Limits::MaxUnbrokenRun / 2 + 1) + "\r\n<02>\r\n"
+            << FileCommands::openRunTooLongText();
+        QTest::newRow("combining marks over the bound as references")
+            << "<02>\r\na" + QByteArray("&#769;").repeated(Limits::MaxCombiningRun + 1) + "\r\n<03>\r\n"
+            << FileCommands::openRunTooLongText();
     }
 
     void openRefusesFilesPastTheBounds()
@@ -852,6 +865,19 @@ private slots:
         QCOMPARE(files->currentFileName(), path("before.rsq"));
         QCOMPARE(host->caption, QString("Resmora v1.0"));
         QCOMPARE(CVState, csSaved);
+    }
+
+    // Just at the run bounds the file opens.
+    void openAFileAtTheRunBounds()
+    {
+        const QByteArray word = QByteArray("w").repeated(Limits::MaxUnbrokenRun);
+        const QByteArray marks = "a" + QByteArray("&#769;").repeated(Limits::MaxCombiningRun);
+        const QString p = path("runs.rsq");
+        QVERIFY(writeBytes(p, "<01>\r\n" + word + "\r\n" + marks + " " + word + "\r\n<02>\r\n"));
+        desk->dialogAnswers = {p};
+        files->Item_OpenCVClick();
+        QCOMPARE(files->currentFileName(), p);
+        QCOMPARE(doc().lines(FieldId::Objective_memo).at(1).size(), 1 + Limits::MaxCombiningRun + 1 + Limits::MaxUnbrokenRun);
     }
 
     void openAFileAtTheSizeBound()
@@ -930,21 +956,84 @@ private slots:
         QCOMPARE(CVState, csModified);
     }
 
-    void backupRefusesALinkInItsPlace()
+    // What holds the backup's name and is not the user's own file (a link, even the user's own,
+    // a folder; in a shared folder another user's file, link or mark) is left alone: the backup
+    // moves on to the next name, where the recovery finds it, and nothing is said.
+    void backupMovesOnFromANameItCannotOwn_data()
     {
-        // Even a link of the user's own: the backup replaces nothing but its own file.
+        QTest::addColumn<QString>("occupant");
+        QTest::addColumn<bool>("foreign");
+        QTest::newRow("the user's own link") << "link" << false;
+        QTest::newRow("a folder") << "folder" << false;
+        QTest::newRow("another user's file") << "file" << true;
+        QTest::newRow("another user's world-writable file") << "open file" << true;
+        QTest::newRow("another user's link") << "link" << true;
+        QTest::newRow("another user's mark") << "mark" << true;
+    }
+    void backupMovesOnFromANameItCannotOwn()
+    {
+        QFETCH(QString, occupant);
+        QFETCH(bool, foreign);
+        if (foreign && ::geteuid() != 0)
+            QSKIP("giving a file to another user takes root");
         const QString victim = path("thesis.txt");
         QVERIFY(writeBytes(victim, "years of work"));
-        QCOMPARE(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(files->backupPath()).constData()),
-                 0);
+        const QString first = path("~RSQBackup.RSQ");
+        const QByteArray taken = QFile::encodeName(occupant == "mark" ? first + ".unsaved" : first);
+        if (occupant == "link")
+            QCOMPARE(::symlink(QFile::encodeName(victim).constData(), taken.constData()), 0);
+        else if (occupant == "folder")
+            QVERIFY(QDir().mkpath(first));
+        else
+            QVERIFY(writeBytes(QFile::decodeName(taken), "theirs"));
+        if (occupant == "open file")
+            QCOMPARE(::chmod(taken.constData(), 0666), 0);
+        if (foreign) {
+            // Another user in a shared folder: sticky and writable by all, as /tmp is.
+            QCOMPARE(::chmod(QFile::encodeName(dir->path()).constData(), 01777), 0);
+            QCOMPARE(::lchown(taken.constData(), 65534, 65534), 0);
+        }
         setErrorDesktop(desk.get());
         type(FieldId::Name_edit, "Ann");
         runHandler([this] { files->BackupCV(); });
+        type(FieldId::Name_edit, "Anne");
+        runHandler([this] { files->BackupCV(); });
+        setErrorDesktop(nullptr);
+        QCOMPARE(log(), QStringList());
+        QCOMPARE(CVState, csBackedUp);
+        QCOMPARE(files->backupPath(), path("~RSQBackup2.RSQ"));
+        QVERIFY(readBytes(files->backupPath()).contains("Anne"));
+        // The backup is the user's alone.
+        QCOMPARE(QFileInfo(files->backupPath()).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+        QCOMPARE(readBytes(victim), QByteArray("years of work"));
+        if (occupant == "file" || occupant == "open file" || occupant == "mark")
+            QCOMPARE(readBytes(QFile::decodeName(taken)), QByteArray("theirs"));
+        // No temporary copy was left behind.
+        QCOMPARE(QDir(dir->path()).entryList({".*.RSQ.*"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // Every name held by another user's marks: nothing can be kept for a next start, and the
+    // user is told so once, not at every page change.
+    void noBackupNameLeftIsToldOnce()
+    {
+        if (::geteuid() != 0)
+            QSKIP("giving a file to another user takes root");
+        QCOMPARE(::chmod(QFile::encodeName(dir->path()).constData(), 01777), 0);
+        for (int n = 1; n <= BackupGuard::MaxCopies; ++n) {
+            const QString mark = path(BackupGuard::backupName(n) + ".unsaved");
+            QVERIFY(writeBytes(mark, ""));
+            QCOMPARE(::chown(QFile::encodeName(mark).constData(), 65534, 65534), 0);
+        }
+        setErrorDesktop(desk.get());
+        for (const char *text : {"Ann", "Anne", "Annie"}) {
+            type(FieldId::Name_edit, text);
+            runHandler([this] { files->BackupCV(); });
+        }
         setErrorDesktop(nullptr);
         QCOMPARE(log().size(), 1);
-        QVERIFY2(log().first().startsWith("error ") && log().first().contains("symbolic link"), qPrintable(log().first()));
-        QCOMPARE(readBytes(victim), QByteArray("years of work"));
+        QVERIFY2(log().first().startsWith("box warning ok Resmora cannot keep a backup"), qPrintable(log().first()));
         QCOMPARE(CVState, csModified);
+        QVERIFY(!QFile::exists(path("~RSQBackup.RSQ")));
     }
 
     // --- JSON Resume ------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "filecommandshost.h"
 #include "recovery.h"
 #include "scripteddesktop.h"
+#include "unfinishedwrites.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,6 +84,81 @@ private slots:
     {
         dir.reset();
         CVState = csInitial;
+    }
+
+    // A CV written in place (a second hard link, a folder that cannot be written) by a run that
+    // is killed half way through: the file is torn, and the next start offers its old bytes
+    // back from the user's data folder. Yes puts them back byte for byte; No leaves the file.
+    void anInPlaceWriteKilledHalfWayIsOfferedBack_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<TModalResult>("answer");
+        QTest::newRow("second hard link, put back") << "link" << mrYes;
+        QTest::newRow("folder that cannot be written, put back") << "folder" << mrYes;
+        QTest::newRow("second hard link, given up") << "link" << mrNo;
+    }
+    void anInPlaceWriteKilledHalfWayIsOfferedBack()
+    {
+        QFETCH(QString, place);
+        QFETCH(TModalResult, answer);
+        QTemporaryDir data;
+        const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+        const QString savedName = QCoreApplication::applicationName();
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        // The copies are the data folder's of the program that wrote them.
+        QCoreApplication::setApplicationName(QStringLiteral("backupcopy"));
+        const auto restoreEnvironment = qScopeGuard([&] {
+            QCoreApplication::setApplicationName(savedName);
+            if (savedData.isNull())
+                qunsetenv("XDG_DATA_HOME");
+            else
+                qputenv("XDG_DATA_HOME", savedData);
+            (void)::chmod(QFile::encodeName(path("cvs")).constData(), 0755);
+        });
+        QVERIFY(QDir().mkpath(path("cvs")));
+        const QString cv = path("cvs/cv.rsq");
+        const QByteArray old = "<01>\r\nThe old objective, saved before.\r\n<02>\r\n";
+        {
+            QFile f(cv);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(old), old.size());
+        }
+        if (place == "link")
+            QCOMPARE(::link(QFile::encodeName(cv).constData(), QFile::encodeName(path("cvs/copy.rsq")).constData()), 0);
+        else
+            QCOMPARE(::chmod(QFile::encodeName(path("cvs")).constData(), 0555), 0);
+
+        qputenv("RESMORA_TEST_PAUSE_IN_PLACE_WRITE", "1");
+        const std::unique_ptr<QProcess> writer =
+            startCopy(dir->path(), {"type=" + QString(400, u'n'), "save=" + cv});
+        qunsetenv("RESMORA_TEST_PAUSE_IN_PLACE_WRITE");
+        QVERIFY(writer && writer->state() == QProcess::Running);
+        QCOMPARE(writer->readLine(), QByteArray("writing\n"));
+        QVERIFY(killCopy(*writer));
+        QFile torn(cv);
+        QVERIFY(torn.open(QIODevice::ReadOnly));
+        const QByteArray tornBytes = torn.readAll();
+        torn.close();
+        QVERIFY(tornBytes != old);
+        QCOMPARE(UnfinishedWrites::pending().size(), 1);
+
+        Copy next(dir->path());
+        next.desktop.answers = {answer};
+        next.files->offerUnfinishedWrites();
+        QCOMPARE(next.questions().size(), 1);
+        QVERIFY2(next.questions().first().contains(QDir::toNativeSeparators(cv)), qPrintable(next.questions().first()));
+        QVERIFY(torn.open(QIODevice::ReadOnly));
+        QCOMPARE(torn.readAll(), answer == mrYes ? old : tornBytes);
+        QCOMPARE(UnfinishedWrites::pending().size(), 0);
+        if (place == "link") {
+            QFile other(path("cvs/copy.rsq"));
+            QVERIFY(other.open(QIODevice::ReadOnly));
+            QCOMPARE(other.readAll(), answer == mrYes ? old : tornBytes);
+        }
+        // Nothing is offered at the start after that.
+        Copy later(dir->path());
+        later.files->offerUnfinishedWrites();
+        QCOMPARE(later.questions(), QStringList());
     }
 
     void howTheLastRunEndedDecidesTheOffer_data()

@@ -468,6 +468,63 @@ private slots:
         QCOMPARE(memos, 1200);
     }
 
+    // The lines are kept between reads: every change of the text, the width or the font shows in
+    // the next read, which is again the painted layout.
+    void memoLinesFollowEveryChange_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char *change : {"type in a paragraph", "break a paragraph", "join paragraphs", "place text",
+                                   "same text twice", "narrower", "wider", "larger font", "undo"})
+            QTest::newRow(change) << change;
+    }
+    void memoLinesFollowEveryChange()
+    {
+        QFETCH(QString, change);
+        Main_screen->ShowPage(Profile_unit);
+        QApplication::processEvents();
+        TMemo *memo = Profile_unit->memo(FieldId::Profile_memo);
+        const QString paragraph = "Reliable and hard-working, with good communication skills and a steady record.";
+        Main_screen->document().setText(FieldId::Profile_memo, paragraph + "\n" + paragraph + "\nShort.\n" + paragraph);
+        memo->setFocus();
+        const QStringList before = Main_screen->document().lines(FieldId::Profile_memo);
+        QCOMPARE(shownLines(memo), before);
+        QTextCursor cursor(memo->document());
+        cursor.setPosition(int(paragraph.size()) + 5);
+        memo->setTextCursor(cursor);
+        if (change == "type in a paragraph" || change == "undo")
+            QTest::keyClicks(memo, " extra words that move the wrap");
+        else if (change == "break a paragraph")
+            QTest::keyClick(memo, Qt::Key_Return);
+        else if (change == "join paragraphs") {
+            cursor.setPosition(int(paragraph.size()) + 1);
+            memo->setTextCursor(cursor);
+            QTest::keyClick(memo, Qt::Key_Backspace);
+        } else if (change == "place text")
+            memo->placeText("Other.\n" + paragraph);
+        else if (change == "same text twice")
+            memo->placeText(paragraph + "\n" + paragraph);
+        else if (change == "narrower" || change == "wider")
+            memo->resize(memo->width() + (change == "wider" ? 60 : -60), memo->height());
+        else if (change == "larger font") {
+            QFont font = memo->document()->defaultFont();
+            if (font.pixelSize() > 0)
+                font.setPixelSize(font.pixelSize() * 3 / 2);
+            else
+                font.setPointSizeF(font.pointSizeF() * 1.5);
+            memo->document()->setDefaultFont(font);
+        }
+        if (change == "undo")
+            memo->undo();
+        QApplication::processEvents();
+        const QStringList after = Main_screen->document().lines(FieldId::Profile_memo);
+        QCOMPARE(shownLines(memo), after);
+        QCOMPARE(after.join(""), memo->toPlainText().remove('\n'));
+        if (change != "undo")
+            QVERIFY(after != before);
+        else
+            QCOMPARE(after, before);
+    }
+
     void openThenSaveIsTheSameFile_data()
     {
         QTest::addColumn<bool>("longWords");

@@ -1,0 +1,126 @@
+#include "unfinishedwrites.h"
+
+#include "filewriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace UnfinishedWrites {
+
+namespace {
+
+constexpr char Magic[] = "RSQ unfinished write 1\n";
+
+bool writeWhole(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+bool alive(qint64 pid)
+{
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+} // namespace
+
+QString folder()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return data.isEmpty() ? QString() : data + QStringLiteral("/unfinished");
+}
+
+Copy keep(const QString &target, const QByteArray &oldBytes)
+{
+    const QString dir = folder();
+    if (dir.isEmpty() || !QDir().mkpath(dir))
+        return {};
+    (void)::chmod(QFile::encodeName(dir).constData(), 0700);
+    QByteArray name = QFile::encodeName(dir) + "/write-XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    const QByteArray header = QByteArray(Magic) + QByteArray::number(qint64(::getpid())) + '\n' +
+                              QFile::encodeName(target) + '\n';
+    const bool ok = writeWhole(fd, header) && writeWhole(fd, oldBytes) && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!ok) {
+        ::unlink(name.constData());
+        return {};
+    }
+    return {QFile::decodeName(name)};
+}
+
+void drop(const Copy &copy)
+{
+    if (!copy.path.isEmpty())
+        QFile::remove(copy.path);
+}
+
+QList<Pending> pending()
+{
+    QList<Pending> result;
+    const QString dir = folder();
+    if (dir.isEmpty())
+        return result;
+    const QFileInfoList entries =
+        QDir(dir).entryInfoList({QStringLiteral("write-*")}, QDir::Files | QDir::Hidden, QDir::Time | QDir::Reversed);
+    for (const QFileInfo &fi : entries) {
+        if (fi.isSymLink() || fi.ownerId() != ::geteuid())
+            continue;
+        QFile f(fi.filePath());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        if (f.readLine(64) != Magic)
+            continue;
+        const qint64 pid = f.readLine(32).trimmed().toLongLong();
+        QByteArray target = f.readLine(1 << 16);
+        if (!target.endsWith('\n') || alive(pid))
+            continue;
+        target.chop(1);
+        result.append({fi.filePath(), QFile::decodeName(target), fi.lastModified(), f.readAll()});
+    }
+    return result;
+}
+
+bool targetIsWhole(const Pending &p)
+{
+    QFile f(p.target);
+    return f.open(QIODevice::ReadOnly) && f.size() == p.oldBytes.size() && f.readAll() == p.oldBytes;
+}
+
+void putBack(const Pending &p)
+{
+    writeFileSafely(p.target, LineBuffer::Links::FollowOwn, [&](const ByteSink &sink) {
+        return sink(p.oldBytes.constData(), p.oldBytes.size());
+    });
+    QFile::remove(p.copyPath);
+}
+
+void discard(const Pending &p) { QFile::remove(p.copyPath); }
+
+QString question(const Pending &p)
+{
+    return QStringLiteral("Resmora ended while it was writing \"%1\" on %2, so the file may be incomplete. "
+                          "Its contents from before were kept. Do you want to put them back?")
+        .arg(QDir::toNativeSeparators(p.target), p.keptAt.toString(QStringLiteral("yyyy-MM-dd 'at' hh:mm")));
+}
+
+} // namespace UnfinishedWrites

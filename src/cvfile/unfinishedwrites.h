@@ -1,0 +1,41 @@
+#pragma once
+// A file written in place (a second hard link, a folder that cannot be written, another user's
+// file) is torn if the run ends in the middle of the write. Until the new bytes are whole, a copy
+// of the old ones waits in the user's own data folder; the next start offers it back.
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace UnfinishedWrites {
+
+// The folder of the copies: "unfinished" in the user's data folder (QStandardPaths::AppDataLocation).
+QString folder();
+
+struct Copy {
+    QString path; // empty when no copy could be kept
+};
+// Keeps the old bytes of target. Best effort: when the data folder cannot take them, the write
+// goes ahead, still putting the old bytes back itself if it fails.
+Copy keep(const QString &target, const QByteArray &oldBytes);
+// The write finished, or its old bytes are back: the copy goes.
+void drop(const Copy &copy);
+
+// A copy whose run ended before its write was whole.
+struct Pending {
+    QString copyPath;
+    QString target;     // the file that was being written
+    QDateTime keptAt;   // when the write began
+    QByteArray oldBytes;
+};
+// The copies of runs that no longer live, oldest first.
+QList<Pending> pending();
+// Whether the target holds exactly the old bytes again (the write never began, or they are back).
+bool targetIsWhole(const Pending &p);
+// Writes the old bytes back over the target and drops the copy; throws as the file writer does.
+void putBack(const Pending &p);
+void discard(const Pending &p);
+// The question that offers the old bytes back.
+QString question(const Pending &p);
+
+} // namespace UnfinishedWrites
