@@ -67,9 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(fieldCharacters(doc.text(f.id)), "imported text holds only characters a field keeps");
     LineBuffer file;
     StoreCV(doc, file);
-    const CVFormat::RestoredSize restored = CVFormat::restoredSize(file);
-    check(file.toBytes().size() <= Limits::MaxFileBytes && restored.characters <= Limits::MaxFieldText &&
-              restored.memoLines <= Limits::MaxFieldLines,
+    check(file.toBytes().size() <= Limits::MaxFileBytes &&
+              CVFormat::boundsRefusal(CVFormat::restoredSize(file)).isEmpty(),
           "an import makes a CV that Open takes");
 
     const QByteArray exported = JsonResume::exportJson(doc);

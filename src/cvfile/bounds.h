@@ -60,4 +60,12 @@ inline QString openGrowsTooLargeText()
         .arg(english.toString(qlonglong(MaxFieldText)), english.toString(qlonglong(MaxFieldLines)));
 }
 
+inline QString openRunTooLongText()
+{
+    const QLocale english(QLocale::English);
+    return QStringLiteral("The File Holds A Word Of More Than %1 Characters Or A Letter With More Than %2 "
+                          "Accents, Which No CV Field Can Hold. Please Try Again.")
+        .arg(english.toString(qlonglong(MaxUnbrokenRun)), english.toString(qlonglong(MaxCombiningRun)));
+}
+
 } // namespace Limits

@@ -1,5 +1,6 @@
 #include "cvformat.h"
 
+#include "bounds.h"
 #include "charrefs.h"
 
 #include <algorithm>
@@ -194,6 +195,15 @@ RestoredSize restoredSize(const LineBuffer &Save_memo)
             measureRuns(line, size.longestRun, size.longestMarks);
     }
     return size;
+}
+
+QString boundsRefusal(const RestoredSize &size)
+{
+    if (size.characters > Limits::MaxFieldText || size.memoLines > Limits::MaxFieldLines)
+        return Limits::openGrowsTooLargeText();
+    if (size.longestRun > Limits::MaxUnbrokenRun || size.longestMarks > Limits::MaxCombiningRun)
+        return Limits::openRunTooLongText();
+    return {};
 }
 
 void measureRuns(QStringView text, qsizetype &longestRun, qsizetype &longestMarks)

@@ -57,6 +57,9 @@ struct RestoredSize {
 // ones), and the longest run of combining marks, in text.
 void measureRuns(QStringView text, qsizetype &longestRun, qsizetype &longestMarks);
 RestoredSize restoredSize(const LineBuffer &Save_memo);
+// Open's words for lines past its bounds (Limits), or an empty text when they are within them.
+// Open, the JSON Resume export and the import ask the same question.
+QString boundsRefusal(const RestoredSize &size);
 
 // The date line after "<05>" cut into day, month and year. A part whose separator is missing
 // ends at the end of the line; the parts after it are empty.

@@ -55,10 +55,7 @@ QString FileCommands::noRecoveryText(const QString &folder)
 
 QString FileCommands::openRunTooLongText()
 {
-    const QLocale english(QLocale::English);
-    return QStringLiteral("The File Holds A Word Of More Than %1 Characters Or A Letter With More Than %2 "
-                          "Accents, Which No CV Field Can Hold. Please Try Again.")
-        .arg(english.toString(qlonglong(Limits::MaxUnbrokenRun)), english.toString(qlonglong(Limits::MaxCombiningRun)));
+    return Limits::openRunTooLongText();
 }
 
 FileCommands::Answer FileCommands::askToSave(bool withSound)
@@ -163,13 +160,9 @@ bool FileCommands::openChosenFile()
     QString failure;
     try {
         read.LoadFromFile(path, Limits::MaxFileBytes);
-        const CVFormat::RestoredSize size = CVFormat::restoredSize(read);
-        if (size.characters > Limits::MaxFieldText || size.memoLines > Limits::MaxFieldLines) {
-            showFailure(m_desktop, openGrowsTooLargeText());
-            return false;
-        }
-        if (size.longestRun > Limits::MaxUnbrokenRun || size.longestMarks > Limits::MaxCombiningRun) {
-            showFailure(m_desktop, openRunTooLongText());
+        const QString refusal = CVFormat::boundsRefusal(CVFormat::restoredSize(read));
+        if (!refusal.isEmpty()) {
+            showFailure(m_desktop, refusal);
             return false;
         }
     } catch (const EFileTooLarge &) {

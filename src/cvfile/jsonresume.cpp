@@ -979,14 +979,13 @@ ImportResult importJson(const QByteArray &json, CVDocument &doc)
     }
     LineBuffer file;
     StoreCV(imported, file);
-    const CVFormat::RestoredSize size = CVFormat::restoredSize(file);
     if (file.toBytes().size() > Limits::MaxFileBytes) {
         result.openRefusal = true;
         return fail(Limits::openTooLargeText());
     }
-    if (size.characters > Limits::MaxFieldText || size.memoLines > Limits::MaxFieldLines) {
+    if (const QString refusal = CVFormat::boundsRefusal(CVFormat::restoredSize(file)); !refusal.isEmpty()) {
         result.openRefusal = true;
-        return fail(Limits::openGrowsTooLargeText());
+        return fail(refusal);
     }
     for (const FieldDef &f : Fields) {
         if (f.kind == FieldKind::Memo)

@@ -25,9 +25,9 @@ std::optional<MemoryDocument> readCV(const QString &rsqPath, QTextStream &err)
         err << "resmora: " << e.Message << Qt::endl;
         return std::nullopt;
     }
-    const CVFormat::RestoredSize size = CVFormat::restoredSize(lines);
-    if (size.characters > Limits::MaxFieldText || size.memoLines > Limits::MaxFieldLines) {
-        err << "resmora: " << Limits::openGrowsTooLargeText() << Qt::endl;
+    const QString refusal = CVFormat::boundsRefusal(CVFormat::restoredSize(lines));
+    if (!refusal.isEmpty()) {
+        err << "resmora: " << refusal << Qt::endl;
         return std::nullopt;
     }
     MemoryDocument doc;

@@ -692,6 +692,11 @@ private slots:
         QTest::newRow("repeated tag lines") << QByteArray("<01>\r\n").repeated(20000) << Limits::openGrowsTooLargeText();
         QTest::newRow("over 1 MB") << QByteArray("<01>\r\n") + QByteArray(Limits::MaxFileBytes, 'x')
                                    << Limits::openTooLargeText();
+        QTest::newRow("a word longer than a field takes")
+            << "<03>\r\n" + QByteArray(Limits::MaxUnbrokenRun + 1, 'x') + "\r\n" << Limits::openRunTooLongText();
+        QTest::newRow("a letter with too many accents")
+            << "<03>\r\na" + QByteArray("&#769;").repeated(Limits::MaxCombiningRun + 1) + "\r\n"
+            << Limits::openRunTooLongText();
     }
     void exportRefusesWhatOpenRefuses()
     {
@@ -985,6 +990,12 @@ private slots:
         QTest::newRow("emoji written as references")
             << "{\"basics\": {\"summary\": \"" + QByteArray("\xF0\x9F\x98\x80").repeated(150000) + "\"}}"
             << Limits::openTooLargeText();
+        QTest::newRow("a word longer than a field takes")
+            << "{\"basics\": {\"summary\": \"" + QByteArray(Limits::MaxUnbrokenRun + 1, 'x') + "\"}}"
+            << Limits::openRunTooLongText();
+        QTest::newRow("a letter with too many accents")
+            << "{\"basics\": {\"name\": \"a" + QByteArray("\xCC\x81").repeated(Limits::MaxCombiningRun + 1) + "\"}}"
+            << Limits::openRunTooLongText();
     }
     void importRefusesWhatOpenWouldRefuse()
     {
