@@ -12,6 +12,9 @@ class QWidget;
 // The paper a PDF is laid out on.
 enum class Paper { A4, Letter };
 
+// The error printPdf gives after cancel(): no failure to tell.
+inline QString cancelledPdfText() { return QStringLiteral("The PDF was cancelled."); }
+
 class CvPreview {
 public:
     virtual ~CvPreview() = default;

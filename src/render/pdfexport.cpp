@@ -58,7 +58,8 @@ int exportPdfCommand(int argc, char **argv, const QString &rsqPath, const QStrin
     RestoreCV(lines, document);
 
     const QString startDir = QDir::currentPath();
-    const QString templatePath = Looks::templatePath(look, startDir, installedDataFolders());
+    const QString templatePath =
+        Looks::templatePath(look.isEmpty() ? Looks::remembered() : look, startDir, installedDataFolders());
     const std::optional<Paper> chosen = paper.isEmpty() ? PaperChoice::remembered() : paperFromName(paper);
     if (!chosen) {
         err << "resmora: the paper is a4 or letter, not \"" << paper << "\"." << Qt::endl;

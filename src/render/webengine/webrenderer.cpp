@@ -111,7 +111,7 @@ public:
             });
             page.setContent(html, QStringLiteral("text/html"), baseUrl);
             if (!wait() || !loaded) {
-                failure = m_cancelled ? QStringLiteral("The PDF was cancelled.")
+                failure = m_cancelled ? cancelledPdfText()
                                       : QStringLiteral("The web engine could not lay out the CV.");
             } else {
                 page.runJavaScript(QStringLiteral("document.title = %1; 0;").arg(jsString(title)),
@@ -131,7 +131,7 @@ public:
                         },
                         layout);
                     if (!wait() || !printed || result.isEmpty())
-                        failure = m_cancelled ? QStringLiteral("The PDF was cancelled.")
+                        failure = m_cancelled ? cancelledPdfText()
                                               : QStringLiteral("The web engine could not print the CV.");
                 }
             }
