@@ -167,14 +167,14 @@ private slots:
         // Real text in reading order, the writer's own line breaks kept.
         const QStringList lines = pagesText(pdf).join('\n').split('\n');
         qsizetype at = -1;
-        for (const QString &expected :
+        for (const char *expected :
              {"A. Sample", "Objective", "To work as a trainee in retail management.", "Profile",
               "Reliable and hard-working.", "Good communication skills.", "Personal Details", "Computer Skills",
               "Word processing and spreadsheets.", "Education", "Employment", "Interests",
               "Walking and photography.", "Positions of Responsibility", "References"}) {
-            const qsizetype next = lines.indexOf(expected, at + 1);
+            const qsizetype next = lines.indexOf(QString::fromUtf8(expected), at + 1);
             QVERIFY2(next > at, qPrintable(QString("\"%1\" missing or out of order in:\n%2")
-                                               .arg(expected, lines.join('\n'))));
+                                               .arg(QString::fromUtf8(expected), lines.join('\n'))));
             at = next;
         }
         const qsizetype reliable = lines.indexOf("Reliable and hard-working.");
