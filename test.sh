@@ -3,7 +3,7 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")" && pwd)"
 # What only the tests, the fuzz run and the benchmarks need, beside what the program needs.
-EXTRA_PACKAGES=(xvfb xauth clang libclang-rt-14-dev libbenchmark-dev hyperfine time
+EXTRA_PACKAGES=(xvfb xauth clang libclang-rt-14-dev libbenchmark-dev hyperfine time poppler-utils
                 desktop-file-utils appstream shared-mime-info libglib2.0-bin python3-jsonschema
                 lintian dpkg-dev)
 # npm fetches the JSON Resume schema for the tests. A Node.js that is already there (Debian's, or

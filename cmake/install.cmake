@@ -10,6 +10,10 @@ if(CMAKE_OBJCOPY)
                                         \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/resmora\"
                                 COMMAND_ERROR_IS_FATAL ANY)")
 endif()
+# The render plugin, loaded from <prefix>/lib/resmora on first use of the preview or the PDF; the
+# package's Depends on the web engine come from it through dpkg-shlibdeps.
+install(TARGETS resmora_render LIBRARY DESTINATION lib/resmora)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/looks DESTINATION ${CMAKE_INSTALL_DATADIR}/resmora)
 install(FILES ${CMAKE_SOURCE_DIR}/data/RSQTemplate.htm DESTINATION ${CMAKE_INSTALL_DATADIR}/resmora)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/Help DESTINATION ${CMAKE_INSTALL_DATADIR}/resmora)
 

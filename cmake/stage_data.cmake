@@ -1,7 +1,10 @@
-# Copies data/RSQTemplate.htm and data/Help/ into DST when they exist; a missing file is no error.
+# Copies data/RSQTemplate.htm, data/Help/ and data/looks/ into DST when they exist; a missing file is no error.
 if(EXISTS "${SRC}/RSQTemplate.htm")
   file(COPY "${SRC}/RSQTemplate.htm" DESTINATION "${DST}")
 endif()
 if(EXISTS "${SRC}/Help")
   file(COPY "${SRC}/Help" DESTINATION "${DST}")
+endif()
+if(EXISTS "${SRC}/looks")
+  file(COPY "${SRC}/looks" DESTINATION "${DST}")
 endif()

@@ -25,8 +25,12 @@ cmake --build "$OUT" -j"$(nproc)" >/dev/null
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+# Tests labelled webengine drive Qt WebEngine: Chromium with its own allocator, threads and
+# helper processes, none of it built with the sanitizers, whose reports would be about it and not
+# about Resmora. They run in the ordinary pass of test.sh.
+echo "sanitizers: skipping the tests labelled webengine (Qt WebEngine is not built with the sanitizers)"
 # The Debian package is a Release build without the sanitizers: the plain pass has checked it.
-(cd "$OUT" && RESMORA_SKIP_PACKAGE_CHECK=1 ctest --output-on-failure -j"$(nproc)")
+(cd "$OUT" && RESMORA_SKIP_PACKAGE_CHECK=1 ctest --output-on-failure -j"$(nproc)" -LE webengine)
 
 # The fuzz targets over their corpus, each input once: the golden CV files and fuzz/corpus, inputs
 # that the fuzzer found to reach new code (kept small with -merge=1). It is built with clang,

@@ -1,13 +1,21 @@
 #include "commandline.h"
+#include "pdfexport.h"
 #include "startup.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 int main(int argc, char **argv)
 {
     // Read before any application object exists: help, version, a wrong option and the JSON Resume
     // commands need no display.
+    // The web engine, loaded on first use of the preview or the PDF, shares OpenGL contexts; the
+    // attribute must be set before any application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     const CommandLine commandLine = parseCommandLine(argumentsOf(argc, argv), QDir::currentPath());
+    if (commandLine.action == CommandLine::Action::ExportPdf)
+        return exportPdfCommand(argc, argv, commandLine.input, commandLine.output, commandLine.paper,
+                                commandLine.look);
     if (commandLine.action != CommandLine::Action::Window)
         return runWithoutWindow(commandLine);
     return runResmora(argc, argv, commandLine);

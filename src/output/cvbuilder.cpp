@@ -1,6 +1,7 @@
 #include "cvbuilder.h"
 
 #include "bounds.h"
+#include "looks.h"
 #include "placeholders.h"
 
 #include <QDir>
@@ -16,11 +17,16 @@ QString outputNameFor(const QString &currentFileName)
 }
 
 CvBuilder::CvBuilder(Desktop &desktop, BuildHost &host, QString startDir, QStringList dataFolders)
-    : m_desktop(desktop), m_host(host), m_files(std::move(startDir), std::move(dataFolders))
+    : m_desktop(desktop), m_host(host), m_files(std::move(startDir), dataFolders), m_dataFolders(std::move(dataFolders))
 {
 }
 
-QString CvBuilder::templatePath() const { return m_files.path(QStringLiteral("/RSQTemplate.htm")); }
+QString CvBuilder::templatePath() const
+{
+    // The look the user picked in the preview; the start folder's or the installed template when
+    // none was ever picked.
+    return Looks::templatePath(Looks::remembered(), m_files.startDir(), m_dataFolders);
+}
 
 void CvBuilder::BuildCv_buttonClick() { BuildCV(outputNameFor(m_host.currentFileName())); }
 

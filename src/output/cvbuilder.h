@@ -50,5 +50,6 @@ private:
     Desktop &m_desktop;
     BuildHost &m_host;
     DataFiles m_files;
+    QStringList m_dataFolders;
     LineBuffer BuildCV_memo;
 };

@@ -128,8 +128,24 @@ CommandLine parseCommandLine(const QStringList &args, const QString &cwd)
         QStringLiteral("Writes the JSON Resume as the CV file OUT.RSQ and ends: "
                        "resmora --import-json IN.json OUT.RSQ"),
         QStringLiteral("IN.json"));
+    const QCommandLineOption exportPdf(
+        QStringLiteral("export-pdf"),
+        QStringLiteral("Writes the CV file as a PDF to OUT.pdf, or to the CV's name with .pdf when "
+                       "OUT.pdf is left out, and ends; needs no window: "
+                       "resmora --export-pdf CV.RSQ [OUT.pdf] [--paper a4|letter] [--look NAME]"),
+        QStringLiteral("CV.RSQ"));
+    const QCommandLineOption paper(QStringLiteral("paper"),
+                                   QStringLiteral("The PDF's paper: a4 or letter (by default the one last "
+                                                  "chosen, else Letter where the locale measures in US units "
+                                                  "and A4 elsewhere)."),
+                                   QStringLiteral("a4|letter"));
+    const QCommandLineOption look(QStringLiteral("look"),
+                                  QStringLiteral("The PDF's look: classic, modern, compact or start (the start "
+                                                 "folder's template); by default the one last chosen."),
+                                  QStringLiteral("NAME"));
     QStringList ownNames;
-    for (const QCommandLineOption *option : {&help, &version, &desktopStart, &exportJson, &importJson}) {
+    for (const QCommandLineOption *option :
+         {&help, &version, &desktopStart, &exportJson, &importJson, &exportPdf, &paper, &look}) {
         parser.addOption(*option);
         ownNames += option->names();
     }
@@ -160,6 +176,28 @@ CommandLine parseCommandLine(const QStringList &args, const QString &cwd)
     // The JSON Resume commands take their second file where FILE would stand.
     if (parser.isSet(exportJson) && parser.isSet(importJson))
         return failed(QStringLiteral("--export-json and --import-json cannot be given together."));
+    if (parser.isSet(exportPdf)) {
+        if (parser.isSet(exportJson) || parser.isSet(importJson))
+            return failed(QStringLiteral("--export-pdf cannot be given with the JSON Resume commands."));
+        if (files.size() > 1)
+            return failed(QStringLiteral("Usage: resmora --export-pdf CV.RSQ [OUT.pdf] [--paper a4|letter] "
+                                         "[--look NAME]."));
+        const QString input = parser.value(exportPdf);
+        if (input.isEmpty() || (!files.isEmpty() && files.first().isEmpty()))
+            return failed(QStringLiteral("A file name is empty."));
+        const QString paperValue = parser.value(paper);
+        if (parser.isSet(paper) && paperValue.compare(QLatin1String("a4"), Qt::CaseInsensitive) != 0
+            && paperValue.compare(QLatin1String("letter"), Qt::CaseInsensitive) != 0)
+            return failed(QStringLiteral("The paper is a4 or letter."));
+        result.action = CommandLine::Action::ExportPdf;
+        result.input = absolute(input);
+        result.output = files.isEmpty() ? QString() : absolute(files.first());
+        result.paper = paperValue;
+        result.look = parser.value(look);
+        return result;
+    }
+    if (parser.isSet(paper) || parser.isSet(look))
+        return failed(QStringLiteral("--paper and --look go with --export-pdf."));
     if (parser.isSet(exportJson) || parser.isSet(importJson)) {
         const bool exporting = parser.isSet(exportJson);
         const QString input = parser.value(exporting ? exportJson : importJson);
@@ -235,6 +273,7 @@ int runWithoutWindow(const CommandLine &commandLine)
                    : importJsonCommand(commandLine.input, commandLine.output, err);
     }
     case CommandLine::Action::Window:
+    case CommandLine::Action::ExportPdf: // needs an application object: main() runs it
         break;
     }
     return 0;

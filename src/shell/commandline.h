@@ -6,7 +6,7 @@
 
 struct CommandLine {
     // What main() runs. Everything but Window ends without creating an application object.
-    enum class Action { Window, Help, Version, Error, ExportJson, ImportJson };
+    enum class Action { Window, Help, Version, Error, ExportJson, ImportJson, ExportPdf };
     Action action = Action::Window;
     // The CV file to open at start-up, made absolute against the folder the program started in;
     // empty when none was given.
@@ -22,6 +22,10 @@ struct CommandLine {
     // Window: the single-dash options handed to Qt that it does not document; those that the
     // application object leaves in its arguments are then refused (refusedByQt()).
     QStringList leftToQt;
+    // ExportPdf: the CV file in input, the PDF in output (empty for the CV's name with .pdf),
+    // and the --paper and --look values as given (empty when left out).
+    QString paper;
+    QString look;
 };
 
 // args: the program's arguments, its own name first. cwd: the folder a relative FILE is taken from.

@@ -5,6 +5,7 @@
 #include "datafiles.h"
 #include "pictures.h"
 #include "placement.h"
+#include "previewwindow.h"
 #include "sectionpage.h"
 #include "spellingfields.h"
 #include "startscreen.h"
@@ -137,6 +138,7 @@ void TMain_screen::FormCreate()
     m_files = std::make_unique<FileCommands>(m_desktop, *this, StartDir);
     m_builder = std::make_unique<CvBuilder>(m_desktop, *this, StartDir, installedDataFolders());
     m_help = std::make_unique<HelpLauncher>(m_desktop, StartDir, installedDataFolders());
+    m_pdf = std::make_unique<PdfCommand>(m_desktop, *this, StartDir, installedDataFolders());
 
     connect(qApp, &QApplication::focusChanged, this, &TMain_screen::focusChanged);
     QClipboard *clipboard = QGuiApplication::clipboard();
@@ -192,6 +194,7 @@ void TMain_screen::createMenus()
                               &TMain_screen::Item_ExportJsonClick);
     Item_ImportJson = addItem(File_menu, "Item_ImportJson", "&Import JSON Resume...", {},
                               &TMain_screen::Item_ImportJsonClick);
+    Item_ExportPdf = addItem(File_menu, "Item_ExportPdf", "Export &PDF...", {}, &TMain_screen::Item_ExportPdfClick);
     Seperator1 = separator(File_menu, "Seperator1");
     Item_Exit = addItem(File_menu, "Item_Exit", "E&xit", {}, &TMain_screen::Item_ExitClick, pic(M::Exit));
 
@@ -228,6 +231,8 @@ void TMain_screen::createMenus()
     Item_Experience = m_viewItems[3];
     Item_Interests = m_viewItems[4];
     Item_References = m_viewItems[5];
+    Item_Preview = addItem(View_menu, "Item_Preview", "CV Pre&view", QKeySequence(Qt::Key_F9),
+                           &TMain_screen::Item_PreviewClick);
     Seperator4 = separator(View_menu, "Seperator4");
     Item_TopToolbar = addItem(View_menu, "Item_TopToolbar", "&Top Toolbar", {}, &TMain_screen::Item_TopToolbarClick);
     Item_BotToolbar = addItem(View_menu, "Item_BotToolbar", "&Bottom Toolbar", {},
@@ -446,6 +451,9 @@ void TMain_screen::SetSectionGlyph(TBitBtn *Button, const QPixmap &Glyph, const 
 
 void TMain_screen::UpdateBuildButton()
 {
+    // Called after every change to the document, typed or loaded.
+    if (m_preview)
+        m_preview->documentChanged();
     for (TBitBtn *tick : m_ticks) {
         if (tick->isHidden()) {
             BuildCv_button->setEnabled(false);
@@ -529,6 +537,8 @@ void TMain_screen::changeEvent(QEvent *event)
 
 void TMain_screen::closeEvent(QCloseEvent *event)
 {
+    // A PDF being made is cancelled; its command returns without a box.
+    cancelPdfInProgress();
     bool closes = true;
     runHandler([this, &closes] { closes = m_files->FormClose(); });
     // Only a save that the user asked for and that did not happen keeps the program open.
@@ -538,6 +548,8 @@ void TMain_screen::closeEvent(QCloseEvent *event)
     }
     event->accept();
     m_about->hide();
+    if (m_preview)
+        m_preview->close();
 }
 
 void TMain_screen::showEvent(QShowEvent *event)
@@ -560,6 +572,17 @@ void TMain_screen::Item_SaveCVClick() { m_files->Item_SaveCVClick(); }
 void TMain_screen::Item_SaveCVAsClick() { m_files->Item_SaveCVAsClick(); }
 void TMain_screen::Item_ExportJsonClick() { m_files->Item_ExportJsonClick(); }
 void TMain_screen::Item_ImportJsonClick() { m_files->Item_ImportJsonClick(); }
+void TMain_screen::Item_ExportPdfClick() { m_pdf->Item_ExportPdfClick(); }
+
+void TMain_screen::Item_PreviewClick()
+{
+    if (!m_preview)
+        m_preview = std::make_unique<PreviewWindow>(m_document, StartDir, installedDataFolders(), this);
+    QString error;
+    if (!m_preview->open(&error))
+        showFailure(m_desktop, QStringLiteral("The CV Preview Could Not Be Shown: The Web Engine Did Not Start. ")
+                                   + error);
+}
 void TMain_screen::BackupCV() { m_files->BackupCV(); }
 QString TMain_screen::currentFileName() const { return m_files->currentFileName(); }
 void TMain_screen::BuildCv_buttonClick() { m_builder->BuildCv_buttonClick(); }

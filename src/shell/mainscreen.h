@@ -6,11 +6,14 @@
 #include "helppages.h"
 #include "pagehost.h"
 #include "pagesdocument.h"
+#include "pdfcommand.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
 #include <memory>
+
+class PreviewWindow;
 
 class QAbstractButton;
 class QFrame;
@@ -20,7 +23,8 @@ class TAbout_dialog;
 class TSectionPage;
 class TStart_unit;
 
-class TMain_screen : public QMainWindow, public PageHost, public FileCommandsHost, public BuildHost {
+class TMain_screen : public QMainWindow, public PageHost, public FileCommandsHost, public BuildHost,
+                     public PdfCommandHost {
     Q_OBJECT
 public:
     explicit TMain_screen(Desktop &desktop, QWidget *parent = nullptr);
@@ -50,6 +54,8 @@ public:
     void Item_SaveCVAsClick();
     void Item_ExportJsonClick();
     void Item_ImportJsonClick();
+    void Item_ExportPdfClick();
+    void Item_PreviewClick();
     void Item_ExitClick();
     void Item_StartScreenClick();
     void Profile_crossClick();
@@ -111,6 +117,7 @@ public:
     QMenu *File_menu, *Edit_menu, *View_menu, *Help_menu, *PopupMenu;
     QAction *Item_NewCV, *Item_OpenCV, *Item_SaveCV, *Item_SaveCVAs, *Seperator1, *Item_Exit;
     QAction *Item_ExportJson, *Item_ImportJson;
+    QAction *Item_ExportPdf, *Item_Preview;
     QAction *Item_Undo, *Seperator2, *Item_Cut, *Item_Copy, *Item_Paste, *Item_Delete, *Seperator3,
         *Item_SelectAll;
     QAction *Item_StartScreen, *Item_Profile, *Item_PersonalDetails, *Item_Education, *Item_Experience,
@@ -158,6 +165,9 @@ private:
     std::unique_ptr<FileCommands> m_files;
     std::unique_ptr<CvBuilder> m_builder;
     std::unique_ptr<HelpLauncher> m_help;
+    std::unique_ptr<PdfCommand> m_pdf;
+    // Made on first use: the web engine is loaded only then.
+    std::unique_ptr<PreviewWindow> m_preview;
     QWidget *m_pageArea;
     QList<TPage *> m_pages;
     std::array<TSectionPage *, SectionCount> m_sections{};

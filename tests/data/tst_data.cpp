@@ -157,7 +157,9 @@ void TstData::templateFormat() {
   for (const QString &line : QString::fromLatin1(bytes).split("\r\n"))
     if (form.match(line).hasMatch())
       QVERIFY2(kPlaceholders.contains(line), qPrintable("unknown placeholder " + line));
-  QVERIFY(!bytes.contains("<script"));
+  // The template's one script (wrapped memo lines flowing together) is its own: the built CV
+  // stays one file that loads nothing.
+  QVERIFY(!QString::fromLatin1(bytes).contains(QRegularExpression(R"(<script[^>]*\bsrc\s*=)")));
   QVERIFY(QString::fromLatin1(bytes).contains(QRegularExpression(R"(@media\s+print)")));
 }
 

@@ -129,6 +129,7 @@ private slots:
         QTest::newRow("save as") << "Item_SaveCVAs" << "Save CV &As..." << "" << true;
         QTest::newRow("export json") << "Item_ExportJson" << "&Export as JSON Resume..." << "" << false;
         QTest::newRow("import json") << "Item_ImportJson" << "&Import JSON Resume..." << "" << false;
+        QTest::newRow("export pdf") << "Item_ExportPdf" << "Export &PDF..." << "" << false;
         QTest::newRow("exit") << "Item_Exit" << "E&xit" << "" << true;
         QTest::newRow("undo") << "Item_Undo" << "&Undo" << "Ctrl+Z" << true;
         QTest::newRow("cut") << "Item_Cut" << "Cu&t" << "Ctrl+X" << true;
@@ -143,6 +144,7 @@ private slots:
         QTest::newRow("experience") << "Item_Experience" << "&Work Experience" << "Shift+F5" << false;
         QTest::newRow("interests") << "Item_Interests" << "&Interests" << "Shift+F6" << false;
         QTest::newRow("references") << "Item_References" << "&References" << "Shift+F7" << false;
+        QTest::newRow("preview") << "Item_Preview" << "CV Pre&view" << "F9" << false;
         QTest::newRow("top toolbar") << "Item_TopToolbar" << "&Top Toolbar" << "" << false;
         QTest::newRow("bottom toolbar") << "Item_BotToolbar" << "&Bottom Toolbar" << "" << false;
         QTest::newRow("help") << "Item_Help" << "&Help?" << "F1" << true;
@@ -171,7 +173,7 @@ private slots:
         for (QAction *item : Main_screen->File_menu->actions())
             names << item->objectName();
         QCOMPARE(names, QStringList({"Item_NewCV", "Item_OpenCV", "Item_SaveCV", "Item_SaveCVAs", "Item_ExportJson",
-                                     "Item_ImportJson", "Seperator1", "Item_Exit"}));
+                                     "Item_ImportJson", "Item_ExportPdf", "Seperator1", "Item_Exit"}));
     }
 
     void sectionButtonsAsDesigned()

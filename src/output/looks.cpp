@@ -1,0 +1,66 @@
+#include "looks.h"
+
+#include "datafiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace Looks {
+
+namespace {
+const QString LooksFolder = QStringLiteral("/looks");
+const QString TemplateName = QStringLiteral("/RSQTemplate.htm");
+const QString SettingsKey = QStringLiteral("cv/look");
+} // namespace
+
+QStringList available(const QString &startDir, const QStringList &dataFolders)
+{
+    QStringList names;
+    if (QFileInfo(startDir + TemplateName).isFile())
+        names << StartFolder;
+    names << Classic;
+    for (const QString &folder : dataFolders) {
+        const QStringList files =
+            QDir(folder + LooksFolder).entryList({QStringLiteral("*.htm")}, QDir::Files, QDir::Name);
+        for (const QString &file : files) {
+            const QString name = file.chopped(4);
+            if (!names.contains(name))
+                names << name;
+        }
+    }
+    return names;
+}
+
+QString title(const QString &name)
+{
+    if (name == StartFolder)
+        return QStringLiteral("From the start folder");
+    if (name.isEmpty())
+        return {};
+    return name.left(1).toUpper() + name.mid(1);
+}
+
+QString templatePath(const QString &name, const QString &startDir, const QStringList &dataFolders)
+{
+    if (name.isEmpty())
+        return DataFiles(startDir, dataFolders).path(TemplateName);
+    if (name == StartFolder)
+        return startDir + TemplateName;
+    const bool classic = name == Classic;
+    const QString relative = classic ? TemplateName : LooksFolder + QLatin1Char('/') + name + QStringLiteral(".htm");
+    // A name is one file name inside the looks folder, never a path.
+    if (!classic && (name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.'))))
+        return startDir + LooksFolder + QStringLiteral("/-missing-");
+    for (const QString &folder : dataFolders) {
+        if (QFileInfo(folder + relative).isFile())
+            return folder + relative;
+    }
+    return (dataFolders.isEmpty() ? startDir : dataFolders.first()) + relative;
+}
+
+QString remembered() { return QSettings().value(SettingsKey).toString(); }
+
+void remember(const QString &name) { QSettings().setValue(SettingsKey, name); }
+
+} // namespace Looks

@@ -1,0 +1,58 @@
+#include "pdfcommand.h"
+
+#include "cvhtml.h"
+#include "pdfexport.h"
+#include "renderloader.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+PdfCommand::PdfCommand(Desktop &desktop, PdfCommandHost &host, QString startDir, QStringList dataFolders)
+    : m_desktop(desktop), m_host(host), m_startDir(std::move(startDir)), m_dataFolders(std::move(dataFolders))
+{
+    ExportPdf_Dialog.kind = TFileDialog::Save;
+    ExportPdf_Dialog.Title = QStringLiteral("Export PDF");
+    ExportPdf_Dialog.Filter = QStringLiteral("PDF Document|*.pdf");
+    ExportPdf_Dialog.DefaultExt = QStringLiteral("*.pdf");
+    ExportPdf_Dialog.OverwritePrompt = true;
+}
+
+QString PdfCommand::incompleteQuestion()
+{
+    return QStringLiteral("Some sections of the CV are incomplete. Do you want to export it as a PDF anyway?");
+}
+
+void PdfCommand::Item_ExportPdfClick()
+{
+    // Sections are often left out on purpose, so an incomplete CV is only a question.
+    if (!m_host.buildCvEnabled()
+        && m_desktop.messageDlg(incompleteQuestion(), mtConfirmation, mbYesNo) != mrYes)
+        return;
+    const QString cv = m_host.currentFileName();
+    ExportPdf_Dialog.FileName = cv.isEmpty() ? QString() : pdfPathFor(cv);
+    // Not executeFileDialog(): choosing where the PDF goes does not move the current folder.
+    if (!m_desktop.execute(ExportPdf_Dialog))
+        return;
+
+    prepareEngineEnvironment(QGuiApplication::platformName());
+    QString error;
+    CvRenderer *renderer = loadRenderer(&error);
+    if (!renderer) {
+        showFailure(m_desktop, QStringLiteral("The PDF Could Not Be Made: The Web Engine Did Not Start. ") + error);
+        return;
+    }
+    const QString templatePath = Looks::templatePath(Looks::remembered(), m_startDir, m_dataFolders);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = exportPdf(*renderer, m_host.document(), templatePath, PaperChoice::remembered(),
+                              ExportPdf_Dialog.FileName, &error);
+    QApplication::restoreOverrideCursor();
+    if (!ok && !error.isEmpty() && error != cancelledPdfText())
+        showFailure(m_desktop, QStringLiteral("The PDF \"%1\" Was Not Written. %2")
+                                   .arg(QFileInfo(ExportPdf_Dialog.FileName).fileName(), error));
+}
+
+void cancelPdfInProgress()
+{
+    if (CvRenderer *renderer = loadedRenderer(); renderer && renderer->busy())
+        renderer->cancel();
+}

@@ -1,0 +1,37 @@
+#pragma once
+// File > Export PDF...: the CV as it is now, with the chosen look and paper, as a PDF.
+#include "cvdocument.h"
+#include "desktop.h"
+
+#include <QStringList>
+
+class PdfCommandHost {
+public:
+    virtual ~PdfCommandHost() = default;
+    virtual const CVDocument &document() const = 0;
+    virtual QString currentFileName() const = 0;
+    // True when every section is complete (the state that enables Build CV).
+    virtual bool buildCvEnabled() const = 0;
+};
+
+class PdfCommand {
+public:
+    PdfCommand(Desktop &desktop, PdfCommandHost &host, QString startDir, QStringList dataFolders);
+
+    // Asks first when a section is incomplete; the save dialog leaves the current folder where it
+    // is. Every failure is told in a box.
+    void Item_ExportPdfClick();
+
+    static QString incompleteQuestion();
+
+    TFileDialog ExportPdf_Dialog;
+
+private:
+    Desktop &m_desktop;
+    PdfCommandHost &m_host;
+    QString m_startDir;
+    QStringList m_dataFolders;
+};
+
+// Ends a PDF that is being made, when the program closes: the command returns without a box.
+void cancelPdfInProgress();

@@ -1,0 +1,17 @@
+#pragma once
+// The PDF of a CV: made by the render plugin, written by the one file-writing routine.
+#include "cvdocument.h"
+#include "cvrenderer.h"
+
+#include <QString>
+
+// Renders the document with the template and writes the PDF to pdfPath; false with *error set
+// when any step failed, and then no file (or the old file as it was) stays at pdfPath.
+bool exportPdf(CvRenderer &renderer, const CVDocument &document, const QString &templatePath, Paper paper,
+               const QString &pdfPath, QString *error);
+
+// resmora --export-pdf CV.RSQ [OUT.pdf] [--paper a4|letter] [--look NAME]: creates its own
+// application object on a platform without a screen and returns the exit status. An empty
+// pdfPath is the CV's path with ".pdf"; an empty paper name is the remembered or locale's paper.
+int exportPdfCommand(int argc, char **argv, const QString &rsqPath, const QString &pdfPath,
+                     const QString &paper, const QString &look);

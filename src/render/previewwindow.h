@@ -1,0 +1,60 @@
+#pragma once
+// View > CV Preview: a window of its own showing the CV as the browser would, built from the text
+// in the pages right now. It reads the document and writes nothing but its own settings.
+#include "cvdocument.h"
+#include "cvrenderer.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QStackedLayout;
+
+class PreviewWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    PreviewWindow(const CVDocument &document, QString startDir, QStringList dataFolders, QWidget *beside);
+    ~PreviewWindow() override;
+
+    // Shows the window, loading the engine the first time; false, with *error set, when the engine
+    // cannot start (the window then stays hidden).
+    bool open(QString *error);
+    // The document changed: the preview follows once typing pauses.
+    void documentChanged();
+    // The wait after the last change before the CV is laid out again.
+    static constexpr int SettleMs = 250;
+
+    // The HTML last handed to the engine, and how often; for tests.
+    const QByteArray &shownHtml() const { return m_shownHtml; }
+    int updates() const { return m_updates; }
+
+signals:
+    void updated();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void refresh();
+    void fillLooks();
+    void saveGeometryNow();
+
+    const CVDocument &m_document;
+    QString m_startDir;
+    QStringList m_dataFolders;
+    QWidget *m_beside;
+    QComboBox *m_look = nullptr;
+    QComboBox *m_paper = nullptr;
+    QLabel *m_message = nullptr;
+    QStackedLayout *m_stack = nullptr;
+    std::unique_ptr<CvPreview> m_preview;
+    QTimer m_timer;
+    QByteArray m_shownHtml;
+    int m_updates = 0;
+    bool m_placed = false;
+};

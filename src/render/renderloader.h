@@ -1,0 +1,23 @@
+#pragma once
+// Finds and loads the render plugin on first use. Needs QtCore only: the main program links no
+// part of the web engine.
+#include "cvrenderer.h"
+
+#include <QStringList>
+
+// The folders the plugin is looked for in, for a program in exeDir: <prefix>/lib/resmora beside
+// <prefix>/bin when installed, and lib/resmora inside the build folder.
+QStringList renderPluginFolders(const QString &exeDir);
+
+// Sets what the engine reads from the environment when it starts, unless the user set it: its
+// sandbox off only when running as root (Chromium's sandbox refuses root), and software rendering
+// on a platform without a screen. Call before the first loadRenderer().
+void prepareEngineEnvironment(const QString &platformName);
+
+// The renderer, loaded the first time; nullptr with *error saying what failed when the plugin
+// cannot be found or loaded. Later calls answer the same renderer or the same failure.
+CvRenderer *loadRenderer(QString *error, const QStringList &folders);
+// The same from the running program's folders.
+CvRenderer *loadRenderer(QString *error);
+// The renderer when it was loaded already, else nullptr; loads nothing.
+CvRenderer *loadedRenderer();

@@ -1,0 +1,166 @@
+// The render plugin: Qt WebEngine lays the CV out as the browser does, for the preview and the PDF.
+#include "cvrenderer.h"
+
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPointer>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+namespace {
+
+// Longest wait for the engine to load or print one CV.
+constexpr int StepTimeoutMs = 60000;
+
+// The CV is shown from memory: nothing it holds is sent anywhere, and links open nothing inside
+// the preview.
+class CvPage : public QWebEnginePage {
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
+    {
+        Q_UNUSED(isMainFrame);
+        return type == NavigationTypeTyped || type == NavigationTypeReload || url.scheme() == QLatin1String("data");
+    }
+};
+
+QString jsString(const QString &text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+class WebPreview : public CvPreview {
+public:
+    explicit WebPreview(QWidget *parent) : m_view(new QWebEngineView(parent))
+    {
+        m_view->setPage(new CvPage(QWebEngineProfile::defaultProfile(), m_view));
+        QObject::connect(m_view->page(), &QWebEnginePage::loadFinished, m_view, [this](bool) {
+            if (m_restore)
+                m_view->page()->runJavaScript(QStringLiteral("window.scrollTo(%1, %2);")
+                                                  .arg(m_scroll.x())
+                                                  .arg(m_scroll.y()));
+            m_restore = false;
+        });
+    }
+    QWidget *widget() override { return m_view; }
+    void show(const QByteArray &html, const QUrl &baseUrl) override
+    {
+        if (!m_restore) {
+            m_scroll = m_view->page()->scrollPosition();
+            m_restore = true;
+        }
+        m_view->page()->setContent(html, QStringLiteral("text/html"), baseUrl);
+    }
+
+private:
+    QWebEngineView *m_view;
+    QPointF m_scroll;
+    bool m_restore = false;
+};
+
+class WebRenderer : public QObject, public CvRenderer {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID CvRenderer_iid)
+    Q_INTERFACES(CvRenderer)
+
+public:
+    QByteArray printPdf(const QByteArray &html, const QUrl &baseUrl, Paper paper, const QString &title,
+                        QString *error) override
+    {
+        if (m_loop) {
+            *error = QStringLiteral("A PDF is already being made.");
+            return {};
+        }
+        QEventLoop loop;
+        m_loop = &loop;
+        m_cancelled = false;
+        QTimer timer;
+        timer.setSingleShot(true);
+        connect(&timer, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
+        // Each step quits the loop with 0 when done; the timer or cancel() with 1.
+        const auto wait = [&]() {
+            timer.start(StepTimeoutMs);
+            const int status = loop.exec();
+            timer.stop();
+            return status == 0 && !m_cancelled;
+        };
+        QByteArray result;
+        QString failure;
+        {
+            // A page is laid out at the size of its view: without one, the template's rules for
+            // narrow screens would apply to the print too.
+            QWebEngineView view;
+            view.setAttribute(Qt::WA_DontShowOnScreen);
+            auto &page = *new CvPage(QWebEngineProfile::defaultProfile(), &view);
+            view.setPage(&page);
+            view.resize(1024, 1400);
+            view.show();
+            bool loaded = false;
+            connect(&page, &QWebEnginePage::loadFinished, &loop, [&](bool ok) {
+                loaded = ok;
+                loop.exit(0);
+            });
+            page.setContent(html, QStringLiteral("text/html"), baseUrl);
+            if (!wait() || !loaded) {
+                failure = m_cancelled ? cancelledPdfText()
+                                      : QStringLiteral("The web engine could not lay out the CV.");
+            } else {
+                page.runJavaScript(QStringLiteral("document.title = %1; 0;").arg(jsString(title)),
+                                   [&loop](const QVariant &) { loop.exit(0); });
+                if (!wait()) {
+                    failure = QStringLiteral("The web engine did not answer.");
+                } else {
+                    const QPageLayout layout(QPageSize(paper == Paper::Letter ? QPageSize::Letter : QPageSize::A4),
+                                             QPageLayout::Portrait, QMarginsF(14, 13, 14, 13),
+                                             QPageLayout::Millimeter);
+                    bool printed = false;
+                    page.printToPdf(
+                        [&](const QByteArray &pdf) {
+                            result = pdf;
+                            printed = true;
+                            loop.exit(0);
+                        },
+                        layout);
+                    if (!wait() || !printed || result.isEmpty())
+                        failure = m_cancelled ? cancelledPdfText()
+                                              : QStringLiteral("The web engine could not print the CV.");
+                }
+            }
+        }
+        m_loop = nullptr;
+        if (!failure.isEmpty()) {
+            *error = failure;
+            return {};
+        }
+        return result;
+    }
+
+    CvPreview *createPreview(QWidget *parent) override { return new WebPreview(parent); }
+
+    void cancel() override
+    {
+        if (m_loop) {
+            m_cancelled = true;
+            m_loop->exit(1);
+        }
+    }
+
+    bool busy() const override { return m_loop != nullptr; }
+
+private:
+    QEventLoop *m_loop = nullptr;
+    bool m_cancelled = false;
+};
+
+} // namespace
+
+#include "webrenderer.moc"

@@ -1,0 +1,291 @@
+// resmora --export-pdf: the PDF made by the web engine, read back with poppler-utils (pdfinfo,
+// pdffonts, pdftotext) as a reader or an applicant tracking system would.
+#include "cvformat.h"
+#include "cvhtml.h"
+#include "linebuffer.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString err;
+};
+
+QString tool(const QString &name, const QStringList &args)
+{
+    QProcess p;
+    p.start(name, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString infoField(const QString &info, const QString &field)
+{
+    const auto m = QRegularExpression("^" + field + ":\\s+(.*)$", QRegularExpression::MultilineOption).match(info);
+    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
+
+// The text of the PDF's pages, one string per page, lines as pdftotext finds them.
+QStringList pagesText(const QString &pdf)
+{
+    return tool("pdftotext", {"-enc", "UTF-8", pdf, "-"}).split(QChar('\f'));
+}
+
+// The lowest point reached by any word on each page, as a share of the page's height.
+QList<double> pageFillOf(const QString &pdf)
+{
+    const QString html = tool("pdftotext", {"-bbox", pdf, "-"});
+    QList<double> fill;
+    static const QRegularExpression page(R"re(<page width="([\d.]+)" height="([\d.]+)">)re");
+    static const QRegularExpression word(R"re(<word [^>]*yMax="([\d.]+)")re");
+    for (const QString &part : html.split("</page>")) {
+        const auto pm = page.match(part);
+        if (!pm.hasMatch())
+            continue;
+        const double height = pm.captured(2).toDouble();
+        double lowest = 0;
+        for (auto it = word.globalMatch(part); it.hasNext();)
+            lowest = std::max(lowest, it.next().captured(1).toDouble());
+        fill << lowest / height;
+    }
+    return fill;
+}
+
+// The number (from 0) of the first page whose text holds line, or -1.
+int pageOf(const QStringList &pages, const QString &line)
+{
+    for (int i = 0; i < pages.size(); ++i)
+        if (pages[i].split('\n').contains(line))
+            return i;
+    return -1;
+}
+
+// A full CV as people write them: every section filled, the longer ones with several lines.
+MemoryDocument fullCv()
+{
+    MemoryDocument doc;
+    LineBuffer lines;
+    lines.LoadFromFile(QStringLiteral(FIXTURES_DIR "/cvfile/example.rsq"));
+    RestoreCV(lines, doc);
+    const auto fill = [&doc](FieldId id, const QString &what, int count) {
+        doc.clear(id);
+        for (int i = 1; i <= count; ++i)
+            doc.appendLine(id, QStringLiteral("%1 line %2 of %3.").arg(what).arg(i).arg(count));
+    };
+    fill(FieldId::Profile_memo, "Profile", 6);
+    fill(FieldId::Computer_memo, "Computing", 4);
+    fill(FieldId::Studied_memo, "Subject", 4);
+    fill(FieldId::Job1_memo, "First job", 10);
+    fill(FieldId::Job2_memo, "Second job", 10);
+    fill(FieldId::Other_memo, "Other job", 6);
+    fill(FieldId::Interests_memo, "Interest", 6);
+    fill(FieldId::Positions_memo, "Position", 6);
+    fill(FieldId::Address1_memo, "Referee address", 3);
+    fill(FieldId::Address2_memo, "Second referee address", 3);
+    return doc;
+}
+
+const QStringList SectionHeadings = {"Objective", "Profile", "Personal Details", "Computer Skills", "Education",
+                                     "Employment", "Other employment", "Interests", "Positions of Responsibility",
+                                     "References", "Academic referee", "Employment referee"};
+
+} // namespace
+
+class TstPdfExport : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    Run exportPdf(const QStringList &args, const QString &cwd = {})
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", m_dir.filePath("config")); // no remembered paper or look
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(cwd.isEmpty() ? m_dir.path() : cwd);
+        p.start(RESMORA_EXE, QStringList{"--export-pdf"} + args);
+        if (!p.waitForFinished(120000))
+            return {};
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                QString::fromLocal8Bit(p.readAllStandardError())};
+    }
+
+    QString writeCv(const QString &name, const CVDocument &doc)
+    {
+        LineBuffer lines;
+        StoreCV(doc, lines);
+        const QString path = m_dir.filePath(name);
+        lines.SaveToFile(path);
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        for (const char *t : {"pdfinfo", "pdffonts", "pdftotext"})
+            if (QStandardPaths::findExecutable(t).isEmpty())
+                QSKIP("poppler-utils is not installed");
+        QVERIFY(m_dir.isValid());
+    }
+
+    void example_data()
+    {
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<QString>("size");
+        QTest::newRow("A4") << "a4" << "(A4)";
+        QTest::newRow("Letter") << "letter" << "(letter)";
+    }
+    void example()
+    {
+        QFETCH(QString, paper);
+        QFETCH(QString, size);
+        const QString pdf = m_dir.filePath("example-" + paper + ".pdf");
+        const Run run = exportPdf({FIXTURES_DIR "/cvfile/example.rsq", pdf, "--paper", paper});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+
+        const QString info = tool("pdfinfo", {"-enc", "UTF-8", pdf});
+        QVERIFY2(infoField(info, "Page size").endsWith(size), qPrintable(info));
+        QCOMPARE(infoField(info, "Pages"), QString("1"));
+        QCOMPARE(infoField(info, "Title"), QString("A. Sample"));
+
+        // Every font is embedded: the PDF reads the same on any machine.
+        const QStringList fonts = tool("pdffonts", {pdf}).split('\n', Qt::SkipEmptyParts).mid(2);
+        QVERIFY(!fonts.isEmpty());
+        for (const QString &font : fonts)
+            QVERIFY2(font.split(' ', Qt::SkipEmptyParts).value(font.split(' ', Qt::SkipEmptyParts).size() - 5)
+                         == "yes",
+                     qPrintable(font));
+
+        // Real text in reading order, the writer's own line breaks kept.
+        const QStringList lines = pagesText(pdf).join('\n').split('\n');
+        qsizetype at = -1;
+        for (const char *expected :
+             {"A. Sample", "Objective", "To work as a trainee in retail management.", "Profile",
+              "Reliable and hard-working.", "Good communication skills.", "Personal Details", "Computer Skills",
+              "Word processing and spreadsheets.", "Education", "Employment", "Interests",
+              "Walking and photography.", "Positions of Responsibility", "References"}) {
+            const qsizetype next = lines.indexOf(QString::fromUtf8(expected), at + 1);
+            QVERIFY2(next > at, qPrintable(QString("\"%1\" missing or out of order in:\n%2")
+                                               .arg(QString::fromUtf8(expected), lines.join('\n'))));
+            at = next;
+        }
+        const qsizetype reliable = lines.indexOf("Reliable and hard-working.");
+        QCOMPARE(lines.value(reliable + 1), QString("Good communication skills."));
+    }
+
+    // Lines the box wrapped (ending in a space) flow into one paragraph; the writer's breaks stay.
+    void wrappedLinesFlow()
+    {
+        MemoryDocument doc;
+        doc.setText(FieldId::Name_edit, "A. Sample");
+        for (const char *line : {"This paragraph was typed ", "as one line and wrapped ", "by the box.",
+                                 "The writer broke this line."})
+            doc.appendLine(FieldId::Profile_memo, line);
+        const QString pdf = m_dir.filePath("flow.pdf");
+        const Run run = exportPdf({writeCv("flow.rsq", doc), pdf, "--paper", "a4"});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        const QStringList lines = pagesText(pdf).join('\n').split('\n');
+        const qsizetype at = lines.indexOf("This paragraph was typed as one line and wrapped by the box.");
+        QVERIFY2(at >= 0, qPrintable(lines.join('\n')));
+        QCOMPARE(lines.value(at + 1), QString("The writer broke this line."));
+    }
+
+    // Pages that look printed on purpose: a section that fits on a page stays whole, no heading
+    // ends a page, and no page but the last is less than half full.
+    void pageFill_data()
+    {
+        QTest::addColumn<QString>("paper");
+        QTest::newRow("A4") << "a4";
+        QTest::newRow("Letter") << "letter";
+    }
+    void pageFill()
+    {
+        QFETCH(QString, paper);
+        const QString pdf = m_dir.filePath("full-" + paper + ".pdf");
+        const Run run = exportPdf({writeCv("full.rsq", fullCv()), pdf, "--paper", paper});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        const QList<double> fill = pageFillOf(pdf);
+        QVERIFY2(fill.size() >= 2, "the full CV should need more than one page");
+        for (qsizetype i = 0; i + 1 < fill.size(); ++i)
+            QVERIFY2(fill[i] >= 0.5, qPrintable(QString("page %1 is %2 full").arg(i + 1).arg(fill[i])));
+
+        QStringList pages = pagesText(pdf);
+        for (qsizetype i = 0; i + 1 < pages.size(); ++i) {
+            const QStringList lines = pages[i].split('\n', Qt::SkipEmptyParts);
+            QVERIFY(!lines.isEmpty());
+            QVERIFY2(!SectionHeadings.contains(lines.last()), qPrintable("page ends with " + lines.last()));
+        }
+        const QList<std::pair<QString, QString>> wholeSections = {
+            {"Profile", "Profile line 6 of 6."},
+            {"Computer Skills", "Computing line 4 of 4."},
+            {"Other employment", "Other job line 6 of 6."},
+            {"Interests", "Interest line 6 of 6."},
+            {"Positions of Responsibility", "Position line 6 of 6."},
+            {"References", "Second referee address line 3 of 3."}};
+        for (const auto &[heading, last] : wholeSections) {
+            QVERIFY2(pageOf(pages, heading) >= 0, qPrintable(heading));
+            QVERIFY2(pageOf(pages, heading) == pageOf(pages, last), qPrintable(heading + " is split"));
+        }
+    }
+
+    void defaultNameAndLook()
+    {
+        const QString rsq = writeCv("Named CV.rsq", fullCv());
+        const Run run = exportPdf({rsq, "--look", "classic"});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QVERIFY(QFileInfo(m_dir.filePath("Named CV.pdf")).size() > 0);
+    }
+
+    // A PDF that cannot be written, or a template that cannot be read, ends with a message on
+    // standard error and leaves no file, or the old file byte for byte.
+    void failures_data()
+    {
+        QTest::addColumn<QStringList>("extra");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("status");
+        QTest::newRow("missing folder") << QStringList() << "nofolder/cv.pdf" << "nofolder" << 1;
+        QTest::newRow("folder in its place") << QStringList() << "afolder" << "afolder" << 1;
+        QTest::newRow("read-only file") << QStringList() << "readonly.pdf" << "readonly.pdf" << 1;
+        QTest::newRow("missing look") << QStringList{"--look", "nosuch"} << "look.pdf" << "Template" << 1;
+        QTest::newRow("start template a folder") << QStringList() << "start.pdf" << "Template" << 1;
+        QTest::newRow("wrong paper") << QStringList{"--paper", "legal"} << "paper.pdf" << "a4 or letter" << 2;
+    }
+    void failures()
+    {
+        QFETCH(QStringList, extra);
+        QFETCH(QString, out);
+        QFETCH(QString, message);
+        QFETCH(int, status);
+        QTemporaryDir cwd;
+        QVERIFY(QDir(cwd.path()).mkdir("afolder"));
+        const QByteArray old = "old bytes";
+        {
+            QFile f(cwd.filePath("readonly.pdf"));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(old) == old.size());
+        }
+        QCOMPARE(::chmod(QFile::encodeName(cwd.filePath("readonly.pdf")).constData(), 0444), 0);
+        if (QTest::currentDataTag() == QLatin1String("start template a folder"))
+            QVERIFY(QDir(cwd.path()).mkdir("RSQTemplate.htm"));
+        const QStringList before = QDir(cwd.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+        const Run run = exportPdf(QStringList{FIXTURES_DIR "/cvfile/example.rsq", out} + extra, cwd.path());
+        QCOMPARE(run.status, status);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QCOMPARE(QDir(cwd.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        QFile f(cwd.filePath("readonly.pdf"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), old);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstPdfExport)
+#include "tst_pdfexport.moc"

@@ -1,0 +1,110 @@
+// The preview window follows the document once typing pauses, with the chosen look, and changes
+// nothing on disk or in the document's state.
+#include "cvhtml.h"
+#include "previewwindow.h"
+#include "renderloader.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TstPreview : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_start;
+    MemoryDocument m_doc;
+
+    QStringList startFiles() const { return QDir(m_start.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings().clear();
+        prepareEngineEnvironment(QGuiApplication::platformName());
+        QString error;
+        if (!loadRenderer(&error, {RENDER_PLUGIN_DIR}))
+            QFAIL(qPrintable(error));
+    }
+
+    void followsTyping()
+    {
+        m_doc.setText(FieldId::Name_edit, "A. Sample");
+        const TCVState stateBefore = CVState;
+        const QStringList filesBefore = startFiles();
+        PreviewWindow preview(m_doc, m_start.path(), {DATA_DIR}, nullptr);
+        QString error;
+        QVERIFY2(preview.open(&error), qPrintable(error));
+        QCOMPARE(preview.updates(), 1);
+        QVERIFY(preview.shownHtml().contains("A. Sample"));
+
+        // Keystrokes in a row lay the CV out once, after the pause.
+        QSignalSpy updated(&preview, &PreviewWindow::updated);
+        for (const char *text : {"N", "Ne", "New", "New line"}) {
+            m_doc.setText(FieldId::Profile_memo, text);
+            preview.documentChanged();
+        }
+        QCOMPARE(preview.updates(), 1);
+        QVERIFY(updated.wait(5000));
+        QCOMPARE(preview.updates(), 2);
+        QVERIFY(preview.shownHtml().contains("\r\nNew line\r\n"));
+        QCOMPARE(updated.count(), 1);
+
+        // The look picked in the window is used at once and remembered for Build CV and the PDF.
+        auto *look = preview.findChild<QComboBox *>("Look_combo");
+        QVERIFY(look);
+        const int compact = look->findData("compact");
+        QVERIFY(compact >= 0);
+        look->setCurrentIndex(compact);
+        emit look->activated(compact);
+        QCOMPARE(Looks::remembered(), QString("compact"));
+        QVERIFY(preview.shownHtml().contains("Resmora look \"compact\""));
+
+        QCOMPARE(CVState, stateBefore);
+        QCOMPARE(startFiles(), filesBefore);
+    }
+
+    void hiddenPreviewDoesNoWork()
+    {
+        PreviewWindow preview(m_doc, m_start.path(), {DATA_DIR}, nullptr);
+        QString error;
+        QVERIFY(preview.open(&error));
+        const int before = preview.updates();
+        preview.close();
+        m_doc.setText(FieldId::Name_edit, "B. Sample");
+        preview.documentChanged();
+        QTest::qWait(PreviewWindow::SettleMs * 2);
+        QCOMPARE(preview.updates(), before);
+    }
+
+    void missingTemplateSaysSo()
+    {
+        // The start folder's template, picked, then gone.
+        QTemporaryDir start;
+        QFile tpl(start.filePath("RSQTemplate.htm"));
+        QVERIFY(tpl.open(QIODevice::WriteOnly));
+        tpl.close();
+        Looks::remember(Looks::StartFolder);
+        PreviewWindow preview(m_doc, start.path(), {DATA_DIR}, nullptr);
+        QVERIFY(tpl.remove());
+        QString error;
+        QVERIFY(preview.open(&error));
+        auto *message = preview.findChild<QLabel *>("Preview_message");
+        QVERIFY(message);
+        QVERIFY2(message->isVisible() && message->text().contains("Template"), qPrintable(message->text()));
+        QSettings().clear();
+    }
+};
+
+// As main() does: the engine shares OpenGL contexts, set before the application object exists.
+int main(int argc, char **argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TstPreview test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_preview.moc"
