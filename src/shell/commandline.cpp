@@ -60,6 +60,39 @@ QStringList withoutQtOptions(const QStringList &args)
     return ours;
 }
 
+// The first argument that starts with a single '-', is longer than one letter and is none of ours
+// (the parser would take it for several one-letter options); empty when there is none.
+QString unknownWord(const QStringList &args)
+{
+    static const QStringList plain = {QStringLiteral("-h"), QStringLiteral("--help"), QStringLiteral("-v"),
+                                      QStringLiteral("--version"), QStringLiteral("--desktop-start")};
+    static const QStringList valued = {QStringLiteral("--export-json"), QStringLiteral("--import-json")};
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        if (arg == QStringLiteral("--"))
+            break;
+        if (!arg.startsWith(QLatin1Char('-')) || arg == QStringLiteral("-") || plain.contains(arg))
+            continue;
+        if (valued.contains(arg)) {
+            ++i; // its value
+            continue;
+        }
+        if (valued.contains(arg.section(QLatin1Char('='), 0, 0)) && arg.contains(QLatin1Char('=')))
+            continue;
+        if (arg.startsWith(QStringLiteral("--")) || arg.size() <= 2)
+            continue;
+        return arg;
+    }
+    return {};
+}
+
+QString unknownWordText(const QString &word)
+{
+    return QStringLiteral("'%1' is not an option Resmora knows. Options start with '-'; to open a file whose name "
+                          "starts with '-', give it as ./%1 or after --, as in: resmora -- %1.")
+        .arg(word);
+}
+
 CommandLine failed(const QString &message)
 {
     CommandLine result;
@@ -105,8 +138,15 @@ CommandLine parseCommandLine(const QStringList &args, const QString &cwd)
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A CV file to open at start-up."),
                                  QStringLiteral("[FILE]"));
 
-    if (!parser.parse(withoutQtOptions(args)))
+    if (!parser.parse(withoutQtOptions(args))) {
+        // The parser names the letters of "-x.RSQ" one by one; the user needs the word back and how
+        // to give a file whose name starts with '-'.
+        if (!parser.unknownOptionNames().isEmpty()) {
+            if (const QString word = unknownWord(withoutQtOptions(args)); !word.isEmpty())
+                return failed(unknownWordText(word));
+        }
         return failed(parser.errorText());
+    }
 
     CommandLine result;
     if (parser.isSet(help)) {

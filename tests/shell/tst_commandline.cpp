@@ -42,6 +42,14 @@ private slots:
                                              << "resmora: Unknown option 'frobnicate'.";
         QTest::newRow("unknown short option") << QStringList{"-x", "cv.rsq"} << A::Error << "" << false
                                               << "Unknown option 'x'.";
+        QTest::newRow("file name starting with '-'")
+            << QStringList{"-x.RSQ"} << A::Error << "" << false
+            << "resmora: '-x.RSQ' is not an option Resmora knows. Options start with '-'; to open a file whose name "
+               "starts with '-', give it as ./-x.RSQ or after --, as in: resmora -- -x.RSQ. Try 'resmora --help'.";
+        QTest::newRow("'-' file after a file") << QStringList{"cv.rsq", "-my cv.rsq"} << A::Error << "" << false
+                                               << "'-my cv.rsq' is not an option";
+        QTest::newRow("'-' file given as ./") << QStringList{"./-x.RSQ"} << A::Window << "/home/ann/-x.RSQ" << false
+                                               << "";
         QTest::newRow("two files") << QStringList{"a.rsq", "b.rsq"} << A::Error << "" << false << "Only one FILE";
         QTest::newRow("empty file name") << QStringList{""} << A::Error << "" << false << "empty";
         QTest::newRow("Qt's option without its value") << QStringList{"-platform"} << A::Window << "" << false << "";
