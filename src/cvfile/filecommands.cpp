@@ -4,6 +4,7 @@
 #include "cvformat.h"
 #include "jsonresume.h"
 #include "unfinishedwrites.h"
+#include "lefttemps.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,6 +18,30 @@ const QString Filter = QStringLiteral("RSQ Zodidur Files|*.RSQ|Text Files|*.TXT|
 bool hasUnsavedChanges()
 {
     return CVState == csModified || CVState == csBackedUp;
+}
+
+bool holdsAnyTag(const LineBuffer &read)
+{
+    for (int i = 0; i < read.count(); ++i) {
+        if (CVFormat::tagIndex(read.view(i)) >= 0)
+            return true;
+    }
+    return false;
+}
+
+// A ".json" name, or a first visible character that opens a JSON object or array.
+bool looksLikeJson(const QString &path, const LineBuffer &read)
+{
+    if (QFileInfo(path).suffix().compare(QLatin1String("json"), Qt::CaseInsensitive) == 0)
+        return true;
+    for (int i = 0; i < read.count(); ++i) {
+        const QStringView line = read.view(i).trimmed();
+        if (line.isEmpty())
+            continue;
+        const QChar first = line.front() == QChar(0xFEFF) && line.size() > 1 ? line[1] : line.front();
+        return first == QLatin1Char('{') || first == QLatin1Char('[');
+    }
+    return false;
 }
 } // namespace
 
@@ -39,6 +64,16 @@ FileCommands::FileCommands(Desktop &desktop, FileCommandsHost &host, QString sta
 QString FileCommands::openTooLargeText()
 {
     return Limits::openTooLargeText();
+}
+
+QString FileCommands::notCVText(const QString &path, bool json)
+{
+    QString text = QStringLiteral("\"%1\" is not a CV file: it holds none of the lines that mark a CV's parts. "
+                                  "Please Try Again.")
+                       .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+    if (json)
+        text += QStringLiteral(" A JSON Resume file is read with File > Import JSON Resume.");
+    return text;
 }
 
 QString FileCommands::openGrowsTooLargeText()
@@ -64,10 +99,12 @@ FileCommands::Answer FileCommands::askToSave(bool withSound)
         return Answer::NotAsked;
     if (withSound)
         m_desktop.messageBeep(MB_ICONQUESTION);
-    // Only Yes counts: No and every other way of closing the box save nothing.
-    if (m_desktop.messageDlg(QLatin1String(SaveQuestion), mtWarning, mbYesNo) != mrYes)
-        return Answer::NotSaved;
-    return saveCV() ? Answer::Saved : Answer::Cancelled;
+    // Only No gives the work up; Cancel, Escape and the close box leave everything as it was.
+    switch (m_desktop.messageDlg(QLatin1String(SaveQuestion), mtWarning, mbYesNoCancel)) {
+    case mrYes: return saveCV() ? Answer::Saved : Answer::Cancelled;
+    case mrNo: return Answer::NotSaved;
+    default: return Answer::Cancelled;
+    }
 }
 
 void FileCommands::captionFor(const QString &path)
@@ -151,6 +188,25 @@ bool FileCommands::OpenCVFile(const QString &path)
     return openChosenFile();
 }
 
+bool FileCommands::OpenStartFile(const QString &path)
+{
+    if (m_recoveredAtStart && hasUnsavedChanges()) {
+        // Opening would ask to give up the work just recovered: the file waits for the user.
+        m_desktop.messageDlg(startFileNotOpenedText(path), mtInformation, mbOK);
+        return false;
+    }
+    // A save of this file that a kill cut short left its temporary copy beside it.
+    LeftTemps::removeIn(QFileInfo(path).absolutePath());
+    return OpenCVFile(path);
+}
+
+QString FileCommands::startFileNotOpenedText(const QString &path)
+{
+    return QStringLiteral("\"%1\" was not opened, because the recovered changes are in the window and are not "
+                          "saved yet. Save them first, then open the file with File > Open CV.")
+        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+}
+
 bool FileCommands::openChosenFile()
 {
     const QString path = OpenFile_Dialog.FileName;
@@ -163,6 +219,11 @@ bool FileCommands::openChosenFile()
         const QString refusal = CVFormat::boundsRefusal(CVFormat::restoredSize(read));
         if (!refusal.isEmpty()) {
             showFailure(m_desktop, refusal);
+            return false;
+        }
+        // A file without one tag would open as an empty CV, and Save would then write over it.
+        if (!holdsAnyTag(read)) {
+            showFailure(m_desktop, notCVText(path, looksLikeJson(path, read)));
             return false;
         }
     } catch (const EFileTooLarge &) {
@@ -227,12 +288,26 @@ bool FileCommands::saveCV()
             writeTo(SaveFile_Dialog.FileName);
             return true;
         }
-        if (!executeFileDialog(m_desktop, SaveFile_Dialog))
+        if (!executeSaveDialog())
             return false;
         writeTo(SaveFile_Dialog.FileName);
         captionFor(SaveFile_Dialog.FileName);
         return true;
     });
+}
+
+bool FileCommands::executeSaveDialog()
+{
+    // Recovered work offers the CV file it belonged to; it stays untitled until the dialog is
+    // confirmed.
+    const bool offerRecovered = SaveFile_Dialog.FileName.isEmpty() && !m_recoveredName.isEmpty();
+    if (offerRecovered)
+        SaveFile_Dialog.FileName = m_recoveredName;
+    if (executeFileDialog(m_desktop, SaveFile_Dialog))
+        return true;
+    if (offerRecovered)
+        SaveFile_Dialog.FileName.clear();
+    return false;
 }
 
 void FileCommands::Item_SaveCVClick()
@@ -243,7 +318,7 @@ void FileCommands::Item_SaveCVClick()
 void FileCommands::Item_SaveCVAsClick()
 {
     saveUntilDone([this] {
-        if (!executeFileDialog(m_desktop, SaveFile_Dialog))
+        if (!executeSaveDialog())
             return false;
         StoreCV(m_host.document(), Save_memo);
         writeTo(SaveFile_Dialog.FileName);
@@ -257,7 +332,7 @@ bool FileCommands::FormClose()
     if (askToSave(true) == Answer::Cancelled)
         return false;
     // Saved, given up, or nothing to save: a run that ends here leaves nothing to recover.
-    m_guard.markDecided();
+    m_guard.endCleanly();
     return true;
 }
 
@@ -316,7 +391,8 @@ void FileCommands::Item_ExportJsonClick()
         cv.isEmpty() ? QString() : cvInfo.path() + QLatin1Char('/') + cvInfo.completeBaseName() + QStringLiteral(".json");
     // A file that cannot be written is told and the dialog comes again, until a write or a cancel.
     for (;;) {
-        if (!executeFileDialog(m_desktop, ExportJson_Dialog))
+        // The current folder stays where Open and Save put it: Build CV writes there.
+        if (!m_desktop.execute(ExportJson_Dialog))
             return;
         try {
             JsonResume::exportJsonFile(m_host.document(), ExportJson_Dialog.FileName);
@@ -334,7 +410,8 @@ void FileCommands::Item_ImportJsonClick()
         return;
     // A file that cannot be imported is told and the dialog comes again, showing its name.
     for (;;) {
-        if (!executeFileDialog(m_desktop, ImportJson_Dialog))
+        // The current folder stays where Open and Save put it: Build CV writes there.
+        if (!m_desktop.execute(ImportJson_Dialog))
             return;
         // The file is read whole before the document is touched, so a failure changes nothing.
         MemoryDocument imported;
@@ -365,10 +442,18 @@ void FileCommands::Item_ImportJsonClick()
 
 void FileCommands::offerRecovery()
 {
+    // What a killed run's writes left behind in the start folder (the backup's and the start
+    // folder's saves) goes first.
+    LeftTemps::removeIn(m_guard.startDir());
     m_guard.offerEach([this](const UnsavedBackup &found) {
         m_desktop.messageBeep(MB_ICONQUESTION);
-        if (m_desktop.messageDlg(recoveryQuestion(found), mtConfirmation, mbYesNo) != mrYes)
-            return BackupGuard::Offer::Declined;
+        switch (m_desktop.messageDlg(recoveryQuestion(found), mtConfirmation, mbRecovery)) {
+        case mrYes: break;
+        // Discard is the only answer that gives the work up.
+        case mrNo: return BackupGuard::Offer::Declined;
+        // Later, Escape, the close box: the backup and its mark stay for the next start.
+        default: return BackupGuard::Offer::Kept;
+        }
         try {
             Save_memo.LoadFromFile(found.path, Limits::MaxFileBytes);
         } catch (...) {
@@ -384,6 +469,7 @@ void FileCommands::offerRecovery()
         // Untitled, so that no save replaces the CV file before the user chooses where it goes.
         SaveFile_Dialog.FileName.clear();
         m_recoveredName = found.cvFileName;
+        m_recoveredAtStart = true;
         CVState = csModified;
         return BackupGuard::Offer::Recovered;
     });

@@ -33,6 +33,10 @@ public:
     // state and current directory, and the same error box when the file cannot be read; then the
     // document stays empty, as no dialog follows. True when the file was read.
     bool OpenCVFile(const QString &path);
+    // The file named on the command line, after the recovery question: not opened over work
+    // recovered at this start (a box says so and why); otherwise as OpenCVFile.
+    bool OpenStartFile(const QString &path);
+    static QString startFileNotOpenedText(const QString &path);
     // The main window's close step: asks the question. Returns whether the window may close: not
     // when the user answered Yes and the save did not happen.
     bool FormClose();
@@ -77,6 +81,9 @@ public:
     // Told once in a run when the backup can keep no work to offer back (a shared folder whose
     // every backup name another user holds, a folder where no lock can be made).
     static QString noRecoveryText(const QString &folder);
+    // A file in which the reader finds no tag at all is refused, naming it; json adds where a JSON
+    // Resume file is read.
+    static QString notCVText(const QString &path, bool json);
     static constexpr const char *OpenOutOfMemory = "There Is Not Enough Memory To Open The File. Please Try Again.";
     static constexpr const char *SaveOutOfMemory = "There Is Not Enough Memory To Save The CV. Please Try Again.";
     static constexpr const char *SaveThroughLink =
@@ -91,6 +98,8 @@ private:
     // Save CV; true when the file was written.
     bool saveCV();
     bool saveUntilDone(const std::function<bool()> &attempt);
+    // The save dialog; false when cancelled.
+    bool executeSaveDialog();
     void writeTo(const QString &path);
     void captionFor(const QString &path);
     // New CV after its question: the empty, saved document.
@@ -109,4 +118,6 @@ private:
     // The CV file that recovered work belonged to, while it has no file name of its own.
     QString m_recoveredName;
     bool m_toldNoRecovery = false;
+    // Work was recovered when the program started.
+    bool m_recoveredAtStart = false;
 };

@@ -2,6 +2,7 @@
 
 #include "linebuffer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -162,6 +163,18 @@ void BackupGuard::markDecided()
     m_markedFor.clear();
 }
 
+void BackupGuard::endCleanly()
+{
+    markDecided();
+    if (m_copy <= 1)
+        return;
+    // A numbered backup holds nothing undecided now: it goes, so that such names do not pile up.
+    // Removed while the lock is held, so that no copy starting meanwhile takes the name.
+    QFile::remove(pathOf(m_copy));
+    m_lock.reset();
+    m_copy = 0;
+}
+
 void BackupGuard::offerEach(const std::function<Offer(const UnsavedBackup &)> &offer)
 {
     for (int n = 1; n <= MaxCopies; ++n) {
@@ -201,9 +214,24 @@ void BackupGuard::offerEach(const std::function<Offer(const UnsavedBackup &)> &o
 
 QString recoveryQuestion(const UnsavedBackup &backup)
 {
-    const QString cv = backup.cvFileName.isEmpty() ? QStringLiteral("an untitled CV")
-                                                   : QStringLiteral("\"%1\"").arg(QFileInfo(backup.cvFileName).fileName());
-    return QStringLiteral("Resmora ended before the changes you made to %1 were saved. They were kept on %2. "
-                          "Do you want to recover them?")
-        .arg(cv, backup.keptAt.toString(QStringLiteral("yyyy-MM-dd 'at' hh:mm")));
+    const QString kept = backup.keptAt.toString(QStringLiteral("yyyy-MM-dd 'at' hh:mm"));
+    QString text;
+    if (backup.cvFileName.isEmpty()) {
+        text = QStringLiteral("Resmora ended before the changes you made to an untitled CV were saved. "
+                              "They were kept on %1.")
+                   .arg(kept);
+    } else {
+        const QString cv = QDir::toNativeSeparators(backup.cvFileName);
+        text = QStringLiteral("Resmora ended before the changes you made to the CV file \"%1\" were saved. "
+                              "They were kept on %2.")
+                   .arg(cv, kept);
+        // The file may have moved on without this work: recovering must not be taken for reopening it.
+        const QFileInfo file(backup.cvFileName);
+        if (!file.exists())
+            text += QStringLiteral(" That file is no longer there.");
+        else if (file.lastModified() > backup.keptAt)
+            text += QStringLiteral(" That file was changed since then.");
+    }
+    return text + QStringLiteral("\n\nRecover puts the changes back in the window, unsaved. Discard gives them up. "
+                                 "Later keeps them and asks again at the next start.");
 }

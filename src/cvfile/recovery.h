@@ -41,6 +41,7 @@ public:
     static QString backupName(int copy);
     // The file this copy's backup goes to: its own once claimed, before that the first name.
     QString backupPath() const;
+    QString startDir() const { return m_startDir; }
     // Whether this copy holds the lock of a backup name.
     bool owns() const { return m_copy > 0; }
     // Whether claim() found every name held (by live copies, unsaved work, or another user's
@@ -57,6 +58,9 @@ public:
     // The user has decided what becomes of the work (saved, given up, or closed the program):
     // nothing is left to recover.
     void markDecided();
+    // The copy ends with everything decided: as markDecided, and a numbered backup ("~RSQBackup2.RSQ"
+    // ...) is removed with its lock; the unnumbered one stays.
+    void endCleanly();
 
     enum class Offer {
         Recovered, // the work is back in the document: the backup becomes this copy's own

@@ -6,8 +6,10 @@
 #include <functional>
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
-enum TMsgDlgButtons { mbYesNo, mbOK };
-enum TModalResult { mrNone, mrYes, mrNo, mrOK };
+// mbYesNoCancel: the question before work may be discarded; Escape and the close box press Cancel.
+// mbRecovery: Recover (mrYes), Discard (mrNo) and Later (mrCancel, also Escape and the close box).
+enum TMsgDlgButtons { mbYesNo, mbOK, mbYesNoCancel, mbRecovery };
+enum TModalResult { mrNone, mrYes, mrNo, mrOK, mrCancel };
 
 // MessageBeep: MB_ICONQUESTION is the question sound, MB_OK the default beep.
 enum TBeep { MB_ICONQUESTION, MB_OK };
@@ -48,7 +50,8 @@ public:
     virtual ~Desktop() = default;
 
     // MessageDlg: a modal box captioned by its type. Only Yes counts in a Yes/No box: any other way
-    // of closing it answers mrNo. An OK box answers mrOK.
+    // of closing it answers mrNo. In a box with Cancel (or Later) every way of closing it other than
+    // a button answers mrCancel. An OK box answers mrOK.
     virtual TModalResult messageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons) = 0;
     virtual void messageBeep(TBeep sound) = 0;
     // Runs the dialog modally; true when confirmed, with the chosen full path in dlg.FileName.

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 namespace {
@@ -48,8 +49,20 @@ QStringList nameFilters(const QString &filter)
 
 TModalResult QtDesktop::messageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons)
 {
-    QMessageBox box(iconOf(type), captionOf(type), text, QMessageBox::NoButton, m_owner);
-    if (buttons == mbYesNo) {
+    QMessageBox box(iconOf(type), captionOf(type), text, QMessageBox::NoButton, ownerOnTop());
+    QAbstractButton *recover = nullptr;
+    QAbstractButton *discard = nullptr;
+    if (buttons == mbYesNoCancel) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+    } else if (buttons == mbRecovery) {
+        recover = box.addButton(QStringLiteral("&Recover"), QMessageBox::AcceptRole);
+        discard = box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
+        QPushButton *later = box.addButton(QStringLiteral("&Later"), QMessageBox::RejectRole);
+        box.setDefaultButton(later);
+        box.setEscapeButton(later);
+    } else if (buttons == mbYesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);
@@ -58,9 +71,14 @@ TModalResult QtDesktop::messageDlg(const QString &text, TMsgDlgType type, TMsgDl
         box.setDefaultButton(QMessageBox::Ok);
     }
     const int answer = box.exec();
+    QAbstractButton *clicked = box.clickedButton();
     restoreOwner();
     if (buttons == mbOK)
         return mrOK;
+    if (buttons == mbRecovery)
+        return clicked && clicked == recover ? mrYes : clicked && clicked == discard ? mrNo : mrCancel;
+    if (buttons == mbYesNoCancel)
+        return answer == QMessageBox::Yes ? mrYes : answer == QMessageBox::No ? mrNo : mrCancel;
     return answer == QMessageBox::Yes ? mrYes : mrNo;
 }
 
@@ -72,7 +90,7 @@ void QtDesktop::messageBeep(TBeep)
 
 bool QtDesktop::execute(TFileDialog &dlg)
 {
-    QFileDialog fd(m_owner, dlg.Title);
+    QFileDialog fd(ownerOnTop(), dlg.Title);
     fd.setOption(QFileDialog::DontUseNativeDialog, true);
     fd.setOption(QFileDialog::DontConfirmOverwrite, !dlg.OverwritePrompt);
     fd.setAcceptMode(dlg.kind == TFileDialog::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -137,9 +155,20 @@ bool QtDesktop::setCurrentDir(const QString &dir)
 
 void QtDesktop::showErrorBox(const QString &text)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Resmora"), text, QMessageBox::Ok, m_owner);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Resmora"), text, QMessageBox::Ok, ownerOnTop());
     box.exec();
     restoreOwner();
+}
+
+QWidget *QtDesktop::ownerOnTop() const
+{
+    // A box parented to the main window while a modal window (About, another box) is up would open
+    // beneath that window, unseen, and could be answered blind: it goes above the top one.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow(); active && active->isVisible())
+        return active;
+    return m_owner;
 }
 
 void QtDesktop::restoreOwner()

@@ -20,5 +20,7 @@ public:
 
 private:
     void restoreOwner();
+    // The window the user sees on top: the active modal window, else the active one, else the owner.
+    QWidget *ownerOnTop() const;
     QWidget *m_owner = nullptr;
 };

@@ -102,7 +102,8 @@ void CvBuilder::BuildCV(const QString &outputName)
     }
 
     m_desktop.messageBeep(MB_OK);
-    if (m_desktop.messageDlg(QStringLiteral("Build Successful. CV saved as \"") + outputName
+    // The full path: the folder is wherever Open or Save last went, which the name alone hides.
+    if (m_desktop.messageDlg(QStringLiteral("Build Successful. CV saved as \"") + QDir::toNativeSeparators(outputPath)
                                  + QStringLiteral("\". Do you wish to view the document in the default browser?"),
                              mtInformation, mbYesNo)
         == mrYes)

@@ -91,6 +91,13 @@ QStringList withoutQtOptions(const QStringList &args, const QStringList &ours, Q
     return kept;
 }
 
+QString unknownWordText(const QString &word)
+{
+    return QStringLiteral("'%1' is not an option Resmora knows. Options start with '-'; to open a file whose name "
+                          "starts with '-', give it as ./%1 or after --, as in: resmora -- %1.")
+        .arg(word);
+}
+
 CommandLine failed(const QString &message)
 {
     CommandLine result;
@@ -155,8 +162,15 @@ CommandLine parseCommandLine(const QStringList &args, const QString &cwd)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
 
     QStringList forQt;
-    if (!parser.parse(withoutQtOptions(args, ownNames, forQt)))
+    const QStringList kept = withoutQtOptions(args, ownNames, forQt);
+    if (!parser.parse(kept)) {
+        // A word after one dash that reads as a file name ("-x.RSQ"): the user needs the word back
+        // and how to give a file whose name starts with '-'.
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty() && unknown.front().size() > 1 && kept.contains(u'-' + unknown.front()))
+            return failed(unknownWordText(u'-' + unknown.front()));
         return failed(parser.errorText());
+    }
 
     CommandLine result;
     if (parser.isSet(help)) {

@@ -104,7 +104,7 @@ int runResmora(int argc, char **argv, const CommandLine &commandLine, bool quitW
     if (!commandLine.file.isEmpty()) {
         // From the loop, so that an error box has the shown window as its owner.
         QTimer::singleShot(0, Main_screen, [file = commandLine.file] {
-            runHandler([&] { Main_screen->OpenCVFile(file); });
+            runHandler([&] { Main_screen->fileCommands().OpenStartFile(file); });
         });
     }
     if (quitWhenIdle) {

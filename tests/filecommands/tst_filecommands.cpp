@@ -25,7 +25,7 @@
 namespace {
 
 const QString Question = QString::fromLatin1(FileCommands::SaveQuestion);
-const QStringList AskWithSound = {"beep question", "box warning yesno " + Question};
+const QStringList AskWithSound = {"beep question", "box warning yesnocancel " + Question};
 const QStringList OpenError = {"beep question", "box error ok " + QString::fromLatin1(FileCommands::OpenFailed)};
 const QStringList SaveError = {"beep question", "box error ok " + QString::fromLatin1(FileCommands::SaveFailed)};
 const QStringList NewSteps = {"host monitors", "host caption Resmora", "host start screen",
@@ -93,13 +93,15 @@ class TestFileCommands : public QObject {
                 return false;
         return true;
     }
-    // One of the three commands that ask about unsaved changes: "new", "open" or "close".
+    // One of the commands that ask about unsaved changes: "new", "open", "import" or "close".
     void run(const QString &command)
     {
         if (command == "new")
             files->Item_NewCVClick();
         else if (command == "open")
             files->Item_OpenCVClick();
+        else if (command == "import")
+            files->Item_ImportJsonClick();
         else
             files->FormClose();
     }
@@ -204,10 +206,19 @@ private slots:
                                               << QStringList();
         QTest::newRow("open, modified, no") << "open" << csModified << QList{mrNo} << false << false << csModified
                                             << QStringList("dialog open ");
+        // Cancel, Escape and the close box (an empty script) give nothing up: the command ends there.
         QTest::newRow("open, backed up, box closed") << "open" << csBackedUp << QList<TModalResult>{} << false << false
-                                                   << csBackedUp << QStringList("dialog open ");
+                                                   << csBackedUp << QStringList();
         QTest::newRow("open, modified, no result") << "open" << csModified << QList{mrNone} << false << false
-                                                 << csModified << QStringList("dialog open ");
+                                                 << csModified << QStringList();
+        QTest::newRow("new, modified, cancel") << "new" << csModified << QList{mrCancel} << true << false
+                                               << csModified << QStringList();
+        QTest::newRow("new, backed up, box closed") << "new" << csBackedUp << QList<TModalResult>{} << true << false
+                                                    << csBackedUp << QStringList();
+        QTest::newRow("import, modified, cancel") << "import" << csModified << QList{mrCancel} << false << false
+                                                  << csModified << QStringList();
+        QTest::newRow("close, modified, box closed") << "close" << csModified << QList<TModalResult>{} << true
+                                                     << false << csModified << QStringList();
         QTest::newRow("close, modified, yes") << "close" << csModified << QList{mrYes} << true << true << csModified
                                               << QStringList();
         QTest::newRow("close, backed up, no") << "close" << csBackedUp << QList{mrNo} << true << false << csBackedUp
@@ -230,7 +241,7 @@ private slots:
         QStringList expected;
         if (withSound)
             expected << "beep question";
-        expected << "box warning yesno " + Question;
+        expected << "box warning yesnocancel " + Question;
         // Yes runs Save CV, which asks for a name; the empty script cancels the dialog.
         if (saveRuns)
             expected << "dialog save ";
@@ -269,6 +280,8 @@ private slots:
             << QList{mrYes} << true << Dialogs{QString("elsewhere.rsq")}
             << SaveError + QStringList{"dialog save ", saved} << true;
         QTest::newRow("no") << QList{mrNo} << false << Dialogs{} << QStringList() << true;
+        QTest::newRow("cancel") << QList{mrCancel} << false << Dialogs{} << QStringList() << false;
+        QTest::newRow("box closed") << QList<TModalResult>{} << false << Dialogs{} << QStringList() << false;
     }
 
     void closingGoesOnOnlyWhenTheSaveHappenedOrWasDeclined()
@@ -312,6 +325,7 @@ private slots:
         QCOMPARE(host->caption, QString("Resmora v1.0"));
         // So the next New asks again.
         log().clear();
+        desk->answers = {mrNo};
         files->Item_NewCVClick();
         QCOMPARE(log(), AskWithSound + NewSteps);
     }
@@ -383,12 +397,13 @@ private slots:
         desk->answers = {mrNo};
         desk->dialogAnswers = {std::nullopt};
         files->Item_OpenCVClick();
-        QCOMPARE(log(), QStringList({"box warning yesno " + Question, "dialog open "}));
+        QCOMPARE(log(), QStringList({"box warning yesnocancel " + Question, "dialog open "}));
         QCOMPARE(desk->statesAtDialog, QList<TCVState>{csModified});
         QCOMPARE(doc().text(FieldId::Interests_memo), QString("Walking."));
         QCOMPARE(CVState, csModified);
         // So closing still asks.
         log().clear();
+        desk->answers = {mrNo};
         QVERIFY(files->FormClose());
         QCOMPARE(log(), AskWithSound);
     }
@@ -400,7 +415,7 @@ private slots:
         desk->answers = {mrNo};
         desk->dialogAnswers = {p};
         files->Item_OpenCVClick();
-        QCOMPARE(log(), QStringList() << "box warning yesno " + Question << "dialog open " << NewSteps
+        QCOMPARE(log(), QStringList() << "box warning yesnocancel " + Question << "dialog open " << NewSteps
                                       << openedSteps("example.rsq"));
         QCOMPARE(doc().text(FieldId::Name_edit), QString("A. Sample"));
         QCOMPARE(CVState, csSaved);
@@ -413,7 +428,7 @@ private slots:
         desk->answers = {mrYes, mrNo};
         desk->dialogAnswers = {std::nullopt, p};
         files->Item_OpenCVClick();
-        QCOMPARE(log(), QStringList() << "box warning yesno " + Question << "dialog save ");
+        QCOMPARE(log(), QStringList() << "box warning yesnocancel " + Question << "dialog save ");
         QCOMPARE(doc().text(FieldId::Name_edit), QString("Unsaved"));
         QCOMPARE(CVState, csModified);
         QCOMPARE(files->currentFileName(), QString());
@@ -428,7 +443,7 @@ private slots:
         desk->answers = {mrYes};
         desk->dialogAnswers = {path("kept.rsq"), p};
         files->Item_OpenCVClick();
-        QCOMPARE(log(), QStringList() << "box warning yesno " + Question << "dialog save "
+        QCOMPARE(log(), QStringList() << "box warning yesnocancel " + Question << "dialog save "
                                       << "host caption Resmora - kept.rsq" << "dialog open " << NewSteps
                                       << openedSteps("example.rsq"));
         QCOMPARE(readBytes(path("kept.rsq")), image);
@@ -465,6 +480,88 @@ private slots:
         QCOMPARE(host->buttonCaption, QString("Start Writing CV"));
         QCOMPARE(CVState, csSaved);
         QCOMPARE(desk->cwd, path("sub"));
+    }
+
+    // A file in which the reader finds no tag at all is refused, named, and the document stays as it
+    // was: Save would otherwise write a CV over it. One tag is enough, header line or not.
+    void openRefusesAFileWithoutATag_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<bool>("json");
+        QTest::newRow("JSON Resume by its name") << "resume.json" << QByteArray("{\"basics\": {}}\n") << false << true;
+        QTest::newRow("JSON by its content") << "resume.rsq" << QByteArray("\n  [\n]\n") << false << true;
+        QTest::newRow("empty file") << "empty.rsq" << QByteArray() << false << false;
+        QTest::newRow("binary file") << "picture.rsq" << QByteArray("\x89PNG\r\n\x1a\n\0\0\xff", 11) << false << false;
+        QTest::newRow("text with a lookalike") << "notes.txt" << QByteArray("<01 >\r\n<EOF>\r\n") << false << false;
+        QTest::newRow("one tag, no header") << "hand.rsq" << QByteArray("<01>\r\nTo lead.\r\n") << true << false;
+    }
+    void openRefusesAFileWithoutATag()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, opens);
+        QFETCH(bool, json);
+        QVERIFY(writeBytes(path(name), bytes));
+        files->SaveFile_Dialog.FileName = path("mine.rsq");
+        type(FieldId::Name_edit, "Before");
+        CVState = csBackedUp;
+        desk->answers = {mrNo};
+        QCOMPARE(files->OpenCVFile(path(name)), opens);
+        if (opens) {
+            QCOMPARE(files->currentFileName(), path(name));
+            QCOMPARE(CVState, csSaved);
+            QCOMPARE(doc().text(FieldId::Name_edit), QString());
+            return;
+        }
+        QCOMPARE(log(), QStringList({"box warning yesnocancel " + Question, "beep question",
+                                     "box error ok " + FileCommands::notCVText(path(name), json)}));
+        QVERIFY(log().last().contains('"' + path(name) + "\" is not a CV file"));
+        QCOMPARE(log().last().contains("File > Import JSON Resume"), json);
+        QCOMPARE(doc().text(FieldId::Name_edit), QString("Before"));
+        QCOMPARE(CVState, csBackedUp);
+        QCOMPARE(files->currentFileName(), path("mine.rsq"));
+        QCOMPARE(readBytes(path(name)), bytes);
+    }
+
+    // Only Open's and Save's dialogs move the current folder, where Build CV writes; the JSON
+    // Resume dialogs leave it.
+    void onlyOpenAndSaveDialogsMoveTheCurrentFolder_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("Export as JSON Resume") << "export" << false;
+        QTest::newRow("Import JSON Resume") << "import" << false;
+        QTest::newRow("Save CV As") << "save as" << true;
+        QTest::newRow("Open CV") << "open" << true;
+    }
+    void onlyOpenAndSaveDialogsMoveTheCurrentFolder()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, moves);
+        QVERIFY(QDir().mkpath(path("other")));
+        type(FieldId::Name_edit, "Ann");
+        files->SaveFile_Dialog.FileName = path("other/cv.rsq");
+        files->Item_SaveCVClick();
+        desk->dialogAnswers = {path("other/cv.json")};
+        files->Item_ExportJsonClick();
+        QVERIFY(QFile::exists(path("other/cv.json")));
+        desk->cwd = dir->path();
+        log().clear();
+        const QString chosen = command == "import" ? path("other/cv.json") : path("other/cv.rsq");
+        desk->dialogAnswers = {command == "export" ? path("other/again.json") : chosen};
+        if (command == "export")
+            files->Item_ExportJsonClick();
+        else if (command == "import")
+            files->Item_ImportJsonClick();
+        else if (command == "save as")
+            files->Item_SaveCVAsClick();
+        else
+            files->Item_OpenCVClick();
+        QCOMPARE(desk->dialogsShown.size(), 2);
+        QCOMPARE(desk->cwd, moves ? path("other") : dir->path());
+        QCOMPARE(doc().text(FieldId::Name_edit), QString("Ann"));
     }
 
     // A file named at start-up goes the way of Open CV with that file confirmed in its dialog: the
@@ -549,13 +646,16 @@ private slots:
         QFETCH(QByteArray, bytes);
         QVERIFY(writeBytes(path(name), bytes));
         desk->dialogAnswers = {path(name)};
+        const TCVState before = CVState;
         files->Item_OpenCVClick();
-        QCOMPARE(log(), QStringList() << "dialog open " << NewSteps << openedSteps(name));
+        // Refused before anything changes, and the dialog comes again with the name.
+        QCOMPARE(log(), QStringList() << "dialog open " << "beep question"
+                                      << "box error ok " + FileCommands::notCVText(path(name), false)
+                                      << "dialog open " + path(name));
         QVERIFY(documentIsEmpty());
-        QCOMPARE(host->caption, "Resmora - " + name);
-        QCOMPARE(host->buttonCaption, QString("Continue CV"));
-        QCOMPARE(files->currentFileName(), path(name));
-        QCOMPARE(CVState, csSaved);
+        QCOMPARE(host->caption, QString("Resmora v1.0"));
+        QCOMPARE(files->currentFileName(), QString());
+        QCOMPARE(CVState, before);
     }
 
     // --- Save CV and Save CV As ------------------------------------------------------------------
@@ -1083,13 +1183,13 @@ private slots:
         const QString json = fixture("jsonresume/example.json");
         const QStringList filled = QStringList() << "host monitors" << "host button Continue CV" << "host start screen";
         QTest::newRow("No, then a file") << QList<TModalResult>{mrNo} << QList<std::optional<QString>>{json}
-                                         << (QStringList() << "box warning yesno " + Question << "dialog open "
+                                         << (QStringList() << "box warning yesnocancel " + Question << "dialog open "
                                                            << NewSteps << filled);
         // Yes with a save that did not happen cancels the import before its dialog.
         QTest::newRow("Yes, save cancelled") << QList<TModalResult>{mrYes, mrNo} << QList<std::optional<QString>>{std::nullopt}
-                                             << (QStringList() << "box warning yesno " + Question << "dialog save ");
+                                             << (QStringList() << "box warning yesnocancel " + Question << "dialog save ");
         QTest::newRow("No, then cancel") << QList<TModalResult>{mrNo} << QList<std::optional<QString>>{std::nullopt}
-                                         << QStringList({"box warning yesno " + Question, "dialog open "});
+                                         << QStringList({"box warning yesnocancel " + Question, "dialog open "});
     }
     void importAsksAboutUnsavedChangesAsOpenDoes()
     {

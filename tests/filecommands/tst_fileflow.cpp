@@ -354,7 +354,7 @@ private slots:
         offerRecovery();
         idle();
         QCOMPARE(log().size(), 2);
-        QVERIFY(log().last().startsWith("box confirmation yesno "));
+        QVERIFY(log().last().startsWith("box confirmation recovery "));
         QCOMPARE(objective()->text(), QString("To lead.\nTo grow.\n"));
         QCOMPARE(active(), static_cast<TPage *>(Start_unit));
         QCOMPARE(Start_unit->Start_writing_button->text(), QString("Continue CV"));
@@ -403,7 +403,7 @@ private slots:
         app.desktop.answers = {mrYes};
         QCOMPARE(Main_screen->close(), !asked);
         QCOMPARE(Main_screen->isHidden(), !asked);
-        QCOMPARE(log(), asked ? QStringList({"beep question", "box warning yesno " + Question, "dialog save "})
+        QCOMPARE(log(), asked ? QStringList({"beep question", "box warning yesnocancel " + Question, "dialog save "})
                               : QStringList());
     }
 };

@@ -42,8 +42,8 @@ struct Copy {
     {
         QStringList asked;
         for (const QString &line : desktop.log)
-            if (line.startsWith(QLatin1String("box confirmation yesno ")))
-                asked << line.mid(int(qstrlen("box confirmation yesno ")));
+            if (line.startsWith(QLatin1String("box confirmation recovery ")))
+                asked << line.mid(int(qstrlen("box confirmation recovery ")));
         return asked;
     }
     // Types into the Objective memo and changes the page.
@@ -197,8 +197,9 @@ private slots:
         QCOMPARE(copy->questions().size(), 1);
         QCOMPARE(copy->desktop.log.first(), QString("beep question"));
         const QString question = copy->questions().first();
-        QVERIFY2(question.contains(named.isEmpty() ? "an untitled CV" : '"' + named + '"'), qPrintable(question));
-        QVERIFY2(question.endsWith("Do you want to recover them?"), qPrintable(question));
+        QVERIFY2(question.contains(named.isEmpty() ? "an untitled CV" : "the CV file \"" + path(named) + '"'),
+                 qPrintable(question));
+        QVERIFY2(question.endsWith("Later keeps them and asks again at the next start."), qPrintable(question));
         // The name is shown, never taken: No leaves the document as it was.
         QCOMPARE(copy->files->currentFileName(), QString());
         QCOMPARE(CVState, csInitial);
@@ -221,13 +222,13 @@ private slots:
         QCOMPARE(copy->host.caption, QString("Resmora v1.0"));
         QCOMPARE(readBytes(path("cv.rsq")), saved);
 
-        // Closing asks, as for any unsaved work.
+        // Closing asks, as for any unsaved work; the box closed without an answer keeps it open.
         copy->desktop.log.clear();
-        QVERIFY(copy->files->FormClose());
-        QCOMPARE(copy->desktop.log, QStringList({"beep question", "box warning yesno " + Question}));
+        QVERIFY(!copy->files->FormClose());
+        QCOMPARE(copy->desktop.log, QStringList({"beep question", "box warning yesnocancel " + Question}));
     }
 
-    void noLeavesTheBackupAndAsksNoMore()
+    void discardLeavesTheBackupAndAsksNoMore()
     {
         QVERIFY(runCopy(dir->path(), {"type=To lead.", "backup"}));
         const QByteArray backup = readBytes(path(FirstBackup));
@@ -243,6 +244,163 @@ private slots:
         QCOMPARE(QFileInfo(path(FirstBackup)).lastModified(), written);
         const auto again = startAndAnswer({mrYes});
         QCOMPARE(again->desktop.log, QStringList());
+    }
+
+    // Only Discard gives the work up. Later, Escape and the close box keep the backup and its mark
+    // exactly as they were; this run backs up beside them under the next name, and that numbered
+    // backup goes when this run ends cleanly.
+    void laterKeepsTheWorkForTheNextStart_data()
+    {
+        QTest::addColumn<QList<TModalResult>>("answer");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("Later") << QList{mrCancel} << true;
+        QTest::newRow("Escape or the close box") << QList<TModalResult>{} << true;
+        QTest::newRow("Discard") << QList{mrNo} << false;
+    }
+
+    void laterKeepsTheWorkForTheNextStart()
+    {
+        QFETCH(QList<TModalResult>, answer);
+        QFETCH(bool, kept);
+        QVERIFY(runCopy(dir->path(), {"type=To lead.", "save=" + path("cv.rsq"), "type=To lead a team.", "backup"}));
+        const QByteArray backup = readBytes(path(FirstBackup));
+        const QByteArray mark = readBytes(path(FirstBackup + ".unsaved"));
+        const QDateTime written = QFileInfo(path(FirstBackup)).lastModified();
+        {
+            const auto copy = startAndAnswer(answer);
+            QCOMPARE(copy->questions().size(), 1);
+            QVERIFY(copy->host.doc.isEmpty(FieldId::Objective_memo));
+            copy->typeAndBackUp("Typed in this run.");
+            QCOMPARE(copy->files->backupPath(), path(kept ? SecondBackup : FirstBackup));
+            QCOMPARE(readBytes(path(FirstBackup)) == backup, kept);
+            QCOMPARE(QFile::exists(path(FirstBackup + ".unsaved")), true); // the old one, or this run's
+            copy->desktop.answers = {mrNo};
+            QVERIFY(copy->files->FormClose());
+            // The numbered backup held nothing undecided: it went with its copy.
+            QVERIFY(!QFile::exists(path(SecondBackup)));
+            QVERIFY(!QFile::exists(path(SecondBackup + ".lock")));
+        }
+        QCOMPARE(QFile::exists(path(FirstBackup + ".unsaved")), kept);
+        if (kept) {
+            QCOMPARE(readBytes(path(FirstBackup)), backup);
+            QCOMPARE(readBytes(path(FirstBackup + ".unsaved")), mark);
+            QCOMPARE(QFileInfo(path(FirstBackup)).lastModified(), written);
+        }
+        // The unnumbered backup stays, whatever the answer.
+        QVERIFY(QFile::exists(path(FirstBackup)));
+        CVState = csInitial;
+        const auto next = startAndAnswer({mrYes});
+        QCOMPARE(next->questions().size(), kept ? 1 : 0);
+        if (kept)
+            QCOMPARE(next->host.doc.lines(FieldId::Objective_memo), QStringList("To lead a team."));
+    }
+
+    // The question says when the CV file the work belongs to is gone or was changed since.
+    void theQuestionTellsWhatBecameOfTheCvFile_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("as it was") << "" << "";
+        QTest::newRow("removed") << "remove" << "That file is no longer there.";
+        QTest::newRow("changed later") << "touch" << "That file was changed since then.";
+    }
+
+    void theQuestionTellsWhatBecameOfTheCvFile()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, said);
+        QVERIFY(runCopy(dir->path(), {"type=To lead.", "save=" + path("cv.rsq"), "type=To lead a team.", "backup"}));
+        // The backup and the file were written within the same second: the times are set apart.
+        const QDateTime backedUp = QDateTime::currentDateTime().addSecs(-3600);
+        {
+            QFile b(path(FirstBackup));
+            QVERIFY(b.open(QIODevice::ReadWrite));
+            QVERIFY(b.setFileTime(backedUp, QFileDevice::FileModificationTime));
+            QFile cv(path("cv.rsq"));
+            QVERIFY(cv.open(QIODevice::ReadWrite));
+            QVERIFY(cv.setFileTime(backedUp.addSecs(change == "touch" ? 600 : -600), QFileDevice::FileModificationTime));
+        }
+        if (change == "remove")
+            QVERIFY(QFile::remove(path("cv.rsq")));
+        const auto copy = startAndAnswer({mrCancel});
+        QCOMPARE(copy->questions().size(), 1);
+        const QString question = copy->questions().first();
+        QVERIFY2(question.contains("the CV file \"" + path("cv.rsq") + '"'), qPrintable(question));
+        for (const char *told : {"That file is no longer there.", "That file was changed since then."})
+            QCOMPARE(question.contains(told), said == told);
+    }
+
+    // After Recover, Save offers the CV file that the work belonged to; the work stays untitled
+    // until the dialog is confirmed. A file named on the command line is not opened over it.
+    void recoveredWorkRemembersItsFile_data()
+    {
+        QTest::addColumn<QList<TModalResult>>("answer");
+        QTest::addColumn<bool>("recovered");
+        QTest::newRow("Recover") << QList{mrYes} << true;
+        QTest::newRow("Later") << QList{mrCancel} << false;
+        QTest::newRow("Discard") << QList{mrNo} << false;
+    }
+
+    void recoveredWorkRemembersItsFile()
+    {
+        QFETCH(QList<TModalResult>, answer);
+        QFETCH(bool, recovered);
+        QVERIFY(runCopy(dir->path(), {"type=Other.", "save=" + path("other.rsq"), "end"}));
+        QVERIFY(runCopy(dir->path(), {"type=To lead.", "save=" + path("cv.rsq"), "type=To lead a team.", "backup"}));
+        const auto copy = startAndAnswer(answer);
+        copy->desktop.log.clear();
+        // As a double-click on a CV file starts the program after the question.
+        const bool opened = copy->files->OpenStartFile(path("other.rsq"));
+        QCOMPARE(opened, !recovered);
+        if (!recovered) {
+            QCOMPARE(copy->files->currentFileName(), path("other.rsq"));
+            QCOMPARE(copy->host.doc.lines(FieldId::Objective_memo), QStringList("Other."));
+            return;
+        }
+        QCOMPARE(copy->desktop.log,
+                 QStringList("box information ok " + FileCommands::startFileNotOpenedText(path("other.rsq"))));
+        QCOMPARE(copy->host.doc.lines(FieldId::Objective_memo), QStringList("To lead a team."));
+
+        copy->desktop.log.clear();
+        copy->files->Item_SaveCVClick(); // the dialog is cancelled
+        QCOMPARE(copy->desktop.log, QStringList("dialog save " + path("cv.rsq")));
+        QCOMPARE(copy->files->currentFileName(), QString());
+        QCOMPARE(CVState, csModified);
+        copy->desktop.dialogAnswers = {path("cv.rsq")};
+        copy->files->Item_SaveCVClick();
+        QCOMPARE(copy->files->currentFileName(), path("cv.rsq"));
+        QCOMPARE(readBytes(path("cv.rsq")), fileImage(copy->host.doc));
+        QCOMPARE(CVState, csSaved);
+    }
+
+    // Temporary files that writes killed midway left are removed at the next start: only the
+    // writer's names, only regular files of the user's own, never through a link, never a fresh one.
+    void leftTemporaryFilesGoAtTheNextStart()
+    {
+        const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+        const auto make = [&](const QString &name, bool aged) {
+            QFile f(path(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("x");
+            f.flush();
+            if (aged)
+                QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
+        };
+        make(".~RSQBackup.RSQ.aB3xZ9", true);
+        make(".cv.rsq.Qw12Er", true);
+        make(".Untitled.htm.000000", true);
+        make(".cv.rsq.Fresh1", false);     // a live copy may be writing it
+        make(".bashrc.abc123", true);      // not a name of ours
+        make("cv.rsq.aB3xZ9", true);       // not hidden: not the writer's
+        make(".cv.rsq.toolong7", true);
+        QDir().mkdir(path("elsewhere"));
+        make("elsewhere/target.rsq", true);
+        QVERIFY(QFile::link(path("elsewhere/target.rsq"), path(".linked.rsq.Lk0000")));
+        const auto copy = startAndAnswer({});
+        QStringList left = QDir(dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        QCOMPARE(left, QStringList({".bashrc.abc123", ".cv.rsq.Fresh1", ".cv.rsq.toolong7", ".linked.rsq.Lk0000",
+                                    "cv.rsq.aB3xZ9"}));
+        QVERIFY(QFile::exists(path("elsewhere/target.rsq")));
     }
 
     // What the user does with recovered work decides whether it is offered again.
@@ -287,7 +445,7 @@ private slots:
         QCOMPARE(next->questions().size(), offeredAgain ? 1 : 0);
         // The CV file that the work belonged to is still known.
         if (offeredAgain)
-            QVERIFY(next->questions().first().contains("\"cv.rsq\""));
+            QVERIFY(next->questions().first().contains("/cv.rsq\""));
     }
 
     void twoLiveCopiesKeepTheirOwnBackups()
@@ -341,8 +499,8 @@ private slots:
         {
             const auto copy = startAndAnswer({mrNo, mrYes});
             QCOMPARE(copy->questions().size(), 2);
-            QVERIFY(copy->questions()[0].contains("\"one.rsq\""));
-            QVERIFY(copy->questions()[1].contains("\"two.rsq\""));
+            QVERIFY(copy->questions()[0].contains("/one.rsq\""));
+            QVERIFY(copy->questions()[1].contains("/two.rsq\""));
             QCOMPARE(copy->host.doc.lines(FieldId::Objective_memo), QStringList("Two."));
             // Its next backup goes where the recovered work was.
             copy->typeAndBackUp("Two, and more.");
@@ -352,7 +510,7 @@ private slots:
         CVState = csInitial;
         const auto next = startAndAnswer({mrNo});
         QCOMPARE(next->questions().size(), 1);
-        QVERIFY(next->questions().first().contains("\"two.rsq\""));
+        QVERIFY(next->questions().first().contains("/two.rsq\""));
     }
 
     void aYesLeavesTheOtherCopysWorkForTheNextStart()

@@ -371,7 +371,7 @@ private slots:
         rig.builder.BuildCv_buttonClick();
 
         QCOMPARE(readBytes(rig.output("Sample.htm")), readBytes(fixtures + "worked-expected.htm"));
-        QCOMPARE(rig.desktop.log, (QStringList{"beep default", successBox("Sample.htm")}));
+        QCOMPARE(rig.desktop.log, (QStringList{"beep default", successBox(QDir(rig.desktop.cwd).filePath("Sample.htm"))}));
         QCOMPARE(rig.builder.workingCopy().count(), 23);
     }
 
@@ -401,7 +401,7 @@ private slots:
         QCOMPARE(readBytes(rig.output("Sample.htm")), golden);
         QVERIFY(golden.contains("\r\n&#321;ukasz Dvo&#345;\xE1k &#350;ahin\r\n"));
         QVERIFY(golden.contains("\r\n* &#38; &amp; &#8364; \x80\r\n"));
-        QCOMPARE(rig.desktop.log, (QStringList{"beep default", successBox("Sample.htm")}));
+        QCOMPARE(rig.desktop.log, (QStringList{"beep default", successBox(QDir(rig.desktop.cwd).filePath("Sample.htm"))}));
     }
 
     void outputBytes_data()
@@ -451,7 +451,7 @@ private slots:
         rig.host.doc = documentWith(fields);
         rig.builder.BuildCV("out.htm");
         QCOMPARE(readBytes(rig.output("out.htm")), output);
-        QCOMPARE(rig.desktop.log, (QStringList{"beep default", successBox("out.htm")}));
+        QCOMPARE(rig.desktop.log, (QStringList{"beep default", successBox(QDir(rig.desktop.cwd).filePath("out.htm"))}));
     }
 
     void missingTemplate_data()
@@ -498,7 +498,7 @@ private slots:
         rig.host.doc.setText(FieldId::Name_edit, "Ann");
         rig.builder.BuildCV("out.htm");
         QCOMPARE(readBytes(rig.output("out.htm")), output);
-        QCOMPARE(rig.desktop.log, (QStringList{"beep default", successBox("out.htm")}));
+        QCOMPARE(rig.desktop.log, (QStringList{"beep default", successBox(QDir(rig.desktop.cwd).filePath("out.htm"))}));
     }
 
     void templatePathUsesStartDir()
@@ -535,7 +535,7 @@ private slots:
             rig.desktop.answers << TModalResult(answer);
         rig.builder.BuildCV("out.htm");
 
-        QStringList expected{"beep default", successBox("out.htm")};
+        QStringList expected{"beep default", successBox(QDir(rig.desktop.cwd).filePath("out.htm"))};
         if (asked)
             expected.prepend(savePromptBox);
         QCOMPARE(rig.desktop.log, expected);
@@ -563,7 +563,7 @@ private slots:
 
         QCOMPARE(readBytes(chosen.filePath("Untitled.htm")), QByteArray("typed before saving\r\n"));
         QVERIFY(!QFile::exists(rig.output("Untitled.htm")));
-        QCOMPARE(rig.desktop.log, (QStringList{savePromptBox, "beep default", successBox("Untitled.htm")}));
+        QCOMPARE(rig.desktop.log, (QStringList{savePromptBox, "beep default", successBox(QDir(rig.desktop.cwd).filePath("Untitled.htm"))}));
     }
 
     void viewInBrowser_data()
@@ -587,7 +587,7 @@ private slots:
         rig.host.fileName = "/somewhere/else/my cv.rsq";
         rig.builder.BuildCv_buttonClick();
 
-        QStringList expected{"beep default", successBox("my cv.htm")};
+        QStringList expected{"beep default", successBox(QDir(rig.desktop.cwd).filePath("my cv.htm"))};
         if (opened)
             expected << "open " + rig.output("my cv.htm");
         QCOMPARE(rig.desktop.log, expected);
@@ -719,7 +719,7 @@ private slots:
         QVERIFY(rig.setTemplate(QByteArray("-ADDRESS-\n") + QByteArray("x\n").repeated(Limits::MaxScanLines - 2)));
         rig.host.doc.setText(FieldId::Address_memo, "first\nsecond");
         rig.builder.BuildCV("cv.htm");
-        QCOMPARE(rig.desktop.log, (QStringList{"beep default", successBox("cv.htm")}));
+        QCOMPARE(rig.desktop.log, (QStringList{"beep default", successBox(QDir(rig.desktop.cwd).filePath("cv.htm"))}));
         QCOMPARE(rig.builder.workingCopy().count(), int(Limits::MaxScanLines));
         QCOMPARE(QFileInfo(rig.output("cv.htm")).size(), qint64(15 + 3 * (Limits::MaxScanLines - 2)));
     }
@@ -770,7 +770,7 @@ private slots:
                      (QStringList{"beep question", "box error ok " + CvBuilder::outputThroughLinkText("cv.htm")}));
             QCOMPARE(readBytes(target), QByteArray("precious"));
         } else {
-            QCOMPARE(rig.desktop.log, (QStringList{"beep default", successBox("cv.htm")}));
+            QCOMPARE(rig.desktop.log, (QStringList{"beep default", successBox(QDir(rig.desktop.cwd).filePath("cv.htm"))}));
             QCOMPARE(readBytes(target), QByteArray("new\r\n"));
         }
         QVERIFY(QFileInfo(rig.output("cv.htm")).isSymLink());

@@ -56,7 +56,7 @@ private slots:
         QCOMPARE(app.desktop.log,
                  QStringList({"box confirmation yesno Do you want to save the changes before building the CV?",
                               "beep default",
-                              "box information yesno Build Successful. CV saved as \"Untitled.htm\". Do you wish "
+                              "box information yesno Build Successful. CV saved as \"" + out + "\". Do you wish "
                               "to view the document in the default browser?",
                               "open " + out}));
         // Finish neither changes the page nor writes a backup.

@@ -49,8 +49,14 @@ private slots:
         QTest::newRow("Qt's platform options pass")
             << QStringList{"-qmljsdebugger=port:1234,block", "-visual", "0x21", "-im", "ibus", "-sync", "cv.rsq"}
             << A::Window << "/home/ann/cv.rsq" << false << "";
-        QTest::newRow("a file name after one dash") << QStringList{"-cv.RSQ"} << A::Error << "" << false
-                                                    << "Unknown option 'cv.RSQ'.";
+        QTest::newRow("file name starting with '-'")
+            << QStringList{"-x.RSQ"} << A::Error << "" << false
+            << "resmora: '-x.RSQ' is not an option Resmora knows. Options start with '-'; to open a file whose name "
+               "starts with '-', give it as ./-x.RSQ or after --, as in: resmora -- -x.RSQ. Try 'resmora --help'.";
+        QTest::newRow("'-' file after a file") << QStringList{"cv.rsq", "-my cv.rsq"} << A::Error << "" << false
+                                               << "'-my cv.rsq' is not an option";
+        QTest::newRow("'-' file given as ./") << QStringList{"./-x.RSQ"} << A::Window << "/home/ann/-x.RSQ" << false
+                                               << "";
         QTest::newRow("two files") << QStringList{"a.rsq", "b.rsq"} << A::Error << "" << false << "Only one FILE";
         QTest::newRow("empty file name") << QStringList{""} << A::Error << "" << false << "empty";
         QTest::newRow("Qt's option without its value") << QStringList{"-platform"} << A::Window << "" << false << "";

@@ -317,6 +317,46 @@ private slots:
         QTRY_COMPARE(app.pageEvents, QStringList({"-Profile_unit", "+Profile_unit"}));
     }
 
+    // A question asked while About is open goes above About, never beneath it; Escape and the close
+    // box press Cancel (Later) where the box has one.
+    void questionsGoAboveTheWindowOnTop_data()
+    {
+        QTest::addColumn<bool>("aboutOpen");
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("onEscape");
+        QTest::newRow("save question over About") << true << int(mbYesNoCancel) << int(mrCancel);
+        QTest::newRow("recovery question over About") << true << int(mbRecovery) << int(mrCancel);
+        QTest::newRow("Yes/No box over About") << true << int(mbYesNo) << int(mrNo);
+        QTest::newRow("save question, main window alone") << false << int(mbYesNoCancel) << int(mrCancel);
+    }
+    void questionsGoAboveTheWindowOnTop()
+    {
+        QFETCH(bool, aboutOpen);
+        QFETCH(int, buttons);
+        QFETCH(int, onEscape);
+        if (aboutOpen) {
+            Main_screen->Item_About->trigger();
+            QTRY_VERIFY(About_dialog->isVisible());
+            QTRY_VERIFY(QApplication::activeModalWidget() == About_dialog || QApplication::activeWindow() == About_dialog);
+        }
+        QtDesktop real;
+        real.setOwner(Main_screen);
+        QTimer closer;
+        QWidget *parent = nullptr;
+        connect(&closer, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box && QApplication::focusWidget() && QApplication::focusWidget()->window() == box) {
+                parent = box->parentWidget();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            }
+        });
+        closer.start(10);
+        QCOMPARE(int(real.messageDlg("Question?", mtWarning, TMsgDlgButtons(buttons))), onEscape);
+        QCOMPARE(parent, aboutOpen ? static_cast<QWidget *>(About_dialog) : static_cast<QWidget *>(Main_screen));
+        if (aboutOpen)
+            QTest::mouseClick(About_dialog->OK_button, Qt::LeftButton);
+    }
+
     void pageEventsOfTheAboutDialog()
     {
         Main_screen->ShowPage(Profile_unit);

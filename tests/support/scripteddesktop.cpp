@@ -11,16 +11,26 @@ const char *typeName(TMsgDlgType t)
     }
     return "?";
 }
+const char *buttonsName(TMsgDlgButtons b)
+{
+    switch (b) {
+    case mbYesNo: return "yesno";
+    case mbOK: return "ok";
+    case mbYesNoCancel: return "yesnocancel";
+    case mbRecovery: return "recovery";
+    }
+    return "?";
+}
 } // namespace
 
 TModalResult ScriptedDesktop::messageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons)
 {
-    log << QStringLiteral("box %1 %2 %3")
-               .arg(QLatin1String(typeName(type)), buttons == mbYesNo ? QStringLiteral("yesno") : QStringLiteral("ok"),
-                    text);
+    log << QStringLiteral("box %1 %2 %3").arg(QLatin1String(typeName(type)), QLatin1String(buttonsName(buttons)), text);
     if (buttons == mbOK)
         return mrOK;
-    return answers.isEmpty() ? mrNo : answers.takeFirst();
+    if (answers.isEmpty())
+        return buttons == mbYesNo ? mrNo : mrCancel;
+    return answers.takeFirst();
 }
 
 void ScriptedDesktop::messageBeep(TBeep sound)

@@ -9,9 +9,11 @@
 class ScriptedDesktop : public Desktop {
 public:
     // Log lines: "beep question", "beep default", "box warning yesno <text>", "box error ok <text>",
+    // "box warning yesnocancel <text>", "box confirmation recovery <text>",
     // "dialog open <FileName shown>", "dialog save <FileName shown>", "open <path>", "error <text>".
     QStringList log;
-    // Answers of Yes/No boxes, first first; when none is left the box is closed, which counts as No.
+    // Answers of questions, first first; when none is left the box is closed, which counts as No in
+    // a Yes/No box and as Cancel (Later) in a box that has one.
     QList<TModalResult> answers;
     // Paths confirmed in file dialogs, or std::nullopt to cancel; when none is left, cancel.
     QList<std::optional<QString>> dialogAnswers;
