@@ -3,6 +3,9 @@
 #include "bounds.h"
 #include "charrefs.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -195,6 +198,40 @@ RestoredSize restoredSize(const LineBuffer &Save_memo)
             measureRuns(line, size.longestRun, size.longestMarks);
     }
     return size;
+}
+
+bool holdsAnyTag(const LineBuffer &read)
+{
+    for (int i = 0; i < read.count(); ++i) {
+        if (CVFormat::tagIndex(read.view(i)) >= 0)
+            return true;
+    }
+    return false;
+}
+
+// A ".json" name, or a first visible character that opens a JSON object or array.
+bool looksLikeJson(const QString &path, const LineBuffer &read)
+{
+    if (QFileInfo(path).suffix().compare(QLatin1String("json"), Qt::CaseInsensitive) == 0)
+        return true;
+    for (int i = 0; i < read.count(); ++i) {
+        const QStringView line = read.view(i).trimmed();
+        if (line.isEmpty())
+            continue;
+        const QChar first = line.front() == QChar(0xFEFF) && line.size() > 1 ? line[1] : line.front();
+        return first == QLatin1Char('{') || first == QLatin1Char('[');
+    }
+    return false;
+}
+
+QString notCVText(const QString &path, bool json)
+{
+    QString text = QStringLiteral("\"%1\" is not a CV file: it holds none of the lines that mark a CV's parts. "
+                                  "Please Try Again.")
+                       .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+    if (json)
+        text += QStringLiteral(" A JSON Resume file is read with File > Import JSON Resume.");
+    return text;
 }
 
 QString boundsRefusal(const RestoredSize &size)

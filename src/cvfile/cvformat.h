@@ -61,6 +61,13 @@ RestoredSize restoredSize(const LineBuffer &Save_memo);
 // Open, the JSON Resume export and the import ask the same question.
 QString boundsRefusal(const RestoredSize &size);
 
+// A file in which the reader finds no tag at all would open as an empty CV, and Save would then
+// write over it: Open and the JSON Resume export refuse it, naming it (json: a ".json" name or a
+// first character that opens a JSON object or array, when the text adds where such a file is read).
+bool holdsAnyTag(const LineBuffer &read);
+bool looksLikeJson(const QString &path, const LineBuffer &read);
+QString notCVText(const QString &path, bool json);
+
 // The date line after "<05>" cut into day, month and year. A part whose separator is missing
 // ends at the end of the line; the parts after it are empty.
 std::array<QString, 3> splitDate(const QString &line);

@@ -20,29 +20,6 @@ bool hasUnsavedChanges()
     return CVState == csModified || CVState == csBackedUp;
 }
 
-bool holdsAnyTag(const LineBuffer &read)
-{
-    for (int i = 0; i < read.count(); ++i) {
-        if (CVFormat::tagIndex(read.view(i)) >= 0)
-            return true;
-    }
-    return false;
-}
-
-// A ".json" name, or a first visible character that opens a JSON object or array.
-bool looksLikeJson(const QString &path, const LineBuffer &read)
-{
-    if (QFileInfo(path).suffix().compare(QLatin1String("json"), Qt::CaseInsensitive) == 0)
-        return true;
-    for (int i = 0; i < read.count(); ++i) {
-        const QStringView line = read.view(i).trimmed();
-        if (line.isEmpty())
-            continue;
-        const QChar first = line.front() == QChar(0xFEFF) && line.size() > 1 ? line[1] : line.front();
-        return first == QLatin1Char('{') || first == QLatin1Char('[');
-    }
-    return false;
-}
 } // namespace
 
 FileCommands::FileCommands(Desktop &desktop, FileCommandsHost &host, QString startDir)
@@ -68,12 +45,7 @@ QString FileCommands::openTooLargeText()
 
 QString FileCommands::notCVText(const QString &path, bool json)
 {
-    QString text = QStringLiteral("\"%1\" is not a CV file: it holds none of the lines that mark a CV's parts. "
-                                  "Please Try Again.")
-                       .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
-    if (json)
-        text += QStringLiteral(" A JSON Resume file is read with File > Import JSON Resume.");
-    return text;
+    return CVFormat::notCVText(path, json);
 }
 
 QString FileCommands::openGrowsTooLargeText()
@@ -222,8 +194,8 @@ bool FileCommands::openChosenFile()
             return false;
         }
         // A file without one tag would open as an empty CV, and Save would then write over it.
-        if (!holdsAnyTag(read)) {
-            showFailure(m_desktop, notCVText(path, looksLikeJson(path, read)));
+        if (!CVFormat::holdsAnyTag(read)) {
+            showFailure(m_desktop, notCVText(path, CVFormat::looksLikeJson(path, read)));
             return false;
         }
     } catch (const EFileTooLarge &) {

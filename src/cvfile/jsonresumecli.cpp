@@ -30,6 +30,10 @@ std::optional<MemoryDocument> readCV(const QString &rsqPath, QTextStream &err)
         err << "resmora: " << refusal << Qt::endl;
         return std::nullopt;
     }
+    if (!CVFormat::holdsAnyTag(lines)) {
+        err << "resmora: " << CVFormat::notCVText(rsqPath, CVFormat::looksLikeJson(rsqPath, lines)) << Qt::endl;
+        return std::nullopt;
+    }
     MemoryDocument doc;
     RestoreCV(lines, doc);
     return doc;

@@ -717,6 +717,30 @@ private slots:
         QCOMPARE(buffer.data(), QByteArray());
     }
 
+    void exportRefusesAFileWithoutATag_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("json");
+        QTest::newRow("a JSON Resume") << "cv.json" << QByteArray("{\"basics\": {\"name\": \"Ann\"}}\n") << true;
+        QTest::newRow("JSON by its text") << "cv.rsq" << QByteArray("  [1, 2]\n") << true;
+        QTest::newRow("empty") << "cv.rsq" << QByteArray() << false;
+        QTest::newRow("binary") << "cv.rsq" << QByteArray("\x7f" "ELF\x02\x01\x01\x00", 8) << false;
+    }
+    void exportRefusesAFileWithoutATag()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, json);
+        QTemporaryDir dir;
+        QVERIFY(writeBytes(dir.filePath(name), bytes));
+        QString messages;
+        QTextStream err(&messages);
+        QCOMPARE(exportJsonCommand(dir.filePath(name), dir.filePath("out.json"), err), 1);
+        QCOMPARE(messages, "resmora: " + CVFormat::notCVText(dir.filePath(name), json) + "\n");
+        QVERIFY(!QFile::exists(dir.filePath("out.json")));
+    }
+
     // Output that does not reach its destination is a failure, though the write was buffered.
     void exportToAFullDeviceFails()
     {
