@@ -1,5 +1,7 @@
 #include "qtdesktop.h"
 
+#include "filedialogsize.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -78,6 +80,7 @@ bool QtDesktop::execute(TFileDialog &dlg)
     fd.setFileMode(QFileDialog::AnyFile);
     fd.setNameFilters(nameFilters(dlg.Filter));
     fd.setSizeGripEnabled(true);
+    fitFileDialog(fd);
     QString ext = dlg.DefaultExt;
     if (ext.startsWith(QStringLiteral("*.")))
         ext = ext.mid(2);
