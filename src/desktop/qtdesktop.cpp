@@ -1,6 +1,7 @@
 #include "qtdesktop.h"
 
 #include "browsers.h"
+#include "filedialogsize.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -98,6 +99,7 @@ bool QtDesktop::execute(TFileDialog &dlg)
     fd.setFileMode(QFileDialog::AnyFile);
     fd.setNameFilters(nameFilters(dlg.Filter));
     fd.setSizeGripEnabled(true);
+    fitFileDialog(fd);
     QString ext = dlg.DefaultExt;
     if (ext.startsWith(QStringLiteral("*.")))
         ext = ext.mid(2);

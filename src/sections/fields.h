@@ -37,8 +37,13 @@ struct FieldDef {
     int left, top, width, height;
     bool scrollBar;          // memos: vertical scroll bar
     bool popupMenu;          // carries the shared Edit pop-up menu
+    // What assistive technology calls the field where its label alone would not tell it apart
+    // (a label shared with another field, or none of its own); nullptr where the label does.
+    const char *accessibleName;
     bool spellCheck = true;  // false for numbers, dates and grades: no word there is a dictionary's
 };
+// The name assistive technology gives the field.
+QString accessibleNameOf(const FieldDef &f);
 
 struct SectionDef {
     Section section;

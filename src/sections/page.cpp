@@ -1,5 +1,6 @@
 #include "page.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 
 TPage::TPage(QWidget *parent) : QWidget(parent)
@@ -36,9 +37,17 @@ bool TPage::focusNextPrevChild(bool next)
     return true;
 }
 
+void TPage::focusEntered(QWidget *w, Qt::FocusReason reason)
+{
+    m_lastFocus = w;
+    const bool byTab = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+    if (!qobject_cast<QAbstractButton *>(w) || byTab)
+        m_returnFocus = w;
+}
+
 QWidget *TPage::focusTarget() const
 {
-    QWidget *last = m_lastFocus;
+    QWidget *last = m_returnFocus;
     if (last && last->isEnabled() && last->isVisibleTo(const_cast<TPage *>(this)))
         return last;
     return firstControl();

@@ -15,6 +15,11 @@ public:
     // The control that had the focus when the page was last left, or none yet.
     QWidget *lastFocus() const { return m_lastFocus; }
     void setLastFocus(QWidget *w) { m_lastFocus = w; }
+    // Told each time a control of the page takes the focus. The page returns there when it is
+    // entered again if it is a field, or a button the user reached on purpose with Tab: a button
+    // that took the focus by a click or by its access key is left behind, so that typing on the
+    // page entered never presses it.
+    void focusEntered(QWidget *w, Qt::FocusReason reason);
     // The controls that can take the focus, in Tab order.
     QList<QWidget *> tabControls() const;
     // The first control in Tab order that can take the focus.
@@ -31,4 +36,5 @@ protected:
 
 private:
     QPointer<QWidget> m_lastFocus;
+    QPointer<QWidget> m_returnFocus;
 };

@@ -1,6 +1,7 @@
 #include "sectionpage.h"
 
 #include "bitbtn.h"
+#include "caretmenu.h"
 #include "desktop.h"
 #include "pagehost.h"
 #include "pictures.h"
@@ -13,6 +14,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 
 namespace {
 
@@ -50,17 +52,7 @@ constexpr Rule Rules[] = {
     {Section::References, "Columns_bevel", true, 337, 96, 241},
 };
 
-// Fields that share the label of the one before them are named on their own for assistive
-// technology, which reads no label beside them.
-struct UnlabelledName {
-    FieldId id;
-    const char *name;
-};
-
-constexpr UnlabelledName UnlabelledNames[] = {
-    {FieldId::DOB_month_edit, "Date Of Birth (month)"},
-    {FieldId::DOB_year_edit, "Date Of Birth (year)"},
-};
+const QString DateDashes = QStringLiteral("    -            -");
 
 // The gap between a field and its label.
 constexpr int LabelGap = 6;
@@ -173,16 +165,14 @@ void TSectionPage::buildFields()
             w->setContextMenuPolicy(Qt::CustomContextMenu);
             connect(w, &QWidget::customContextMenuRequested, this, [this, w](const QPoint &pos) {
                 addSpellingItems(m_host.popupMenu(), w, pos);
-                m_host.popupMenu()->popup(w->mapToGlobal(pos));
+                m_host.popupMenu()->popup(contextMenuGlobalPos(w, pos));
             });
         }
         if (f.spellCheck)
             attachSpelling(w, spellingHooks(w));
         if (f.label)
             placeLabel(f, w);
-        for (const UnlabelledName &n : UnlabelledNames)
-            if (n.id == id)
-                w->setAccessibleName(QLatin1String(n.name));
+        w->setAccessibleName(accessibleNameOf(f));
         if (previous)
             setTabOrder(previous, w);
         previous = w;
@@ -190,18 +180,38 @@ void TSectionPage::buildFields()
     }
 
     if (m_section == Section::Personal) {
-        // One label draws both dashes of the date of birth, over the gaps between the three edits.
-        auto *dash = new QLabel(QStringLiteral("    -            -"), this);
-        dash->setObjectName(QStringLiteral("DOB_dash_label"));
-        const QFontMetrics fm(dash->font());
+        // The dashes of the date of birth, over the gaps between the three edits. They are
+        // painted, not a label, so that assistive technology, which names the three edits,
+        // does not read them out as text.
+        const QFontMetrics fm(font());
         const FieldDef &day = fieldDef(FieldId::DOB_day_edit);
         const FieldDef &month = fieldDef(FieldId::DOB_month_edit);
         const int gapCentre = (day.left + day.width + month.left) / 2;
         const int left = gapCentre - fm.horizontalAdvance(QStringLiteral("    ")) - fm.horizontalAdvance(QLatin1Char('-')) / 2;
-        const QSize size = dash->sizeHint();
-        dash->setGeometry(left, day.top + (day.height - size.height()) / 2, size.width(), size.height());
-        dash->lower();
+        const QSize size = fm.size(Qt::TextSingleLine, DateDashes);
+        m_dashRect = QRect(left, day.top + (day.height - size.height()) / 2, size.width(), size.height());
     }
+}
+
+QList<int> TSectionPage::dashCentres() const
+{
+    if (m_dashRect.isNull())
+        return {};
+    const QFontMetrics fm(font());
+    const int dash = fm.horizontalAdvance(QLatin1Char('-')) / 2;
+    return {m_dashRect.left() + fm.horizontalAdvance(QStringLiteral("    ")) + dash,
+            m_dashRect.left() + fm.horizontalAdvance(QStringLiteral("    -            ")) + dash};
+}
+
+void TSectionPage::paintEvent(QPaintEvent *event)
+{
+    TPage::paintEvent(event);
+    if (m_dashRect.isNull())
+        return;
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(m_dashRect, Qt::AlignLeft | Qt::AlignVCenter, DateDashes);
 }
 
 void TSectionPage::buildButtons()

@@ -32,11 +32,16 @@ public:
     void Prev_buttonClick();
     void Next_buttonClick();
 
+    // Where the two dashes of the date of birth are painted (their centres), on the Personal
+    // Details page; none elsewhere.
+    QList<int> dashCentres() const;
+
     TBitBtn *Prev_button = nullptr;
     TBitBtn *Next_button = nullptr;     // not on the References page
     TBitBtn *BuildCv_button = nullptr;  // Finish, only on the References page
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     PageHost &m_host;
 
 private:
@@ -53,6 +58,7 @@ private:
     std::array<QWidget *, FieldCount> m_fields{};
     // The page's fields in the order completeness tests them, worked out once.
     std::vector<FieldId> m_checkOrder;
+    QRect m_dashRect;
 };
 
 class TProfile_unit : public TSectionPage {

@@ -73,6 +73,8 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
     void dropEvent(QDropEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    // Paints the memo's frame as a one-line field's (memoframe.cpp), focus included.
+    bool event(QEvent *event) override;
 
 private:
     class Placing;

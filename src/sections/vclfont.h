@@ -21,6 +21,9 @@ constexpr qreal ReadableContrast = 4.5;
 // 3:1, the least for graphical objects (WCAG 2), with room for the shading that styles paint on
 // the face.
 constexpr qreal GreyedContrast = 3.5;
+// The least contrast the lettering of a picture (the title) keeps against the window's face:
+// 3:1, the least for large text and graphical objects (WCAG 2), with room for its shading.
+constexpr qreal PictureContrast = 3.5;
 // `colour` when it reaches `minimum` against `background`; otherwise the nearest lighter shade of
 // it on a dark background, darker on a light one, of the same hue and saturation, that does.
 QColor readableOn(const QColor &colour, const QColor &background, qreal minimum = ReadableContrast);

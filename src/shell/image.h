@@ -20,4 +20,13 @@ protected:
 private:
     std::function<QPixmap()> m_source;
     QPixmap m_picture;
+    // The picture as shown on the face colour it was last made readable on.
+    QPixmap m_shown;
+    QRgb m_shownOn = 0;
 };
+
+// On a dark background, the picture with its solid parts (not its soft shadow) lightened, each to
+// the nearest lighter shade of its colour that keeps `minimum` contrast against the background;
+// parts that keep it already, and the alpha, stay as they are. On a light background the
+// picture as it is: it was drawn for one.
+QImage lightenedOn(const QImage &picture, const QColor &background, qreal minimum);

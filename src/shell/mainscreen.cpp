@@ -2,6 +2,7 @@
 
 #include "aboutdialog.h"
 #include "bitbtn.h"
+#include "caretmenu.h"
 #include "datafiles.h"
 #include "pictures.h"
 #include "placement.h"
@@ -15,6 +16,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFrame>
@@ -305,7 +307,10 @@ void TMain_screen::createToolbars()
             button->setObjectName(QLatin1String(tick ? def.tickName : def.crossName));
             button->setText(QLatin1String(def.buttonCaption));
             button->setToolTip(QLatin1String(tick ? def.tickHint : def.crossHint));
-            // The indicator tells its state in words too, not only by its picture.
+            // The indicator tells its state in words too, not only by its picture: only the
+            // button of the section's present state shows, so its name follows the state.
+            button->setAccessibleName(QLatin1String(def.buttonCaption)
+                                      + (tick ? QStringLiteral(": complete") : QStringLiteral(": incomplete")));
             button->setAccessibleDescription(
                 (tick ? QStringLiteral("Section complete. ") : QStringLiteral("Section incomplete. "))
                 + QLatin1String(tick ? def.tickHint : def.crossHint));
@@ -699,6 +704,25 @@ QAction *TMain_screen::editItemForKey(const QKeyEvent *event) const
     return nullptr;
 }
 
+bool TMain_screen::handleMenuKey(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    // F10 opens the first menu, as on the desktops around.
+    if (event->key() == Qt::Key_F10 && mods == Qt::NoModifier) {
+        menuBar()->setActiveAction(File_menu->menuAction());
+        return true;
+    }
+    const bool menuKey = (event->key() == Qt::Key_Menu && mods == Qt::NoModifier)
+                         || (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
+    if (!menuKey)
+        return false;
+    QWidget *focus = QApplication::focusWidget();
+    if (!isTextField(focus) || focus->window() != this)
+        return true;
+    openContextMenuAtCaret(focus);
+    return true;
+}
+
 QAbstractButton *TMain_screen::pageButtonForKey(const QKeyEvent *event) const
 {
     if (!m_activePage || !(event->modifiers() & Qt::AltModifier))
@@ -713,6 +737,24 @@ QAbstractButton *TMain_screen::pageButtonForKey(const QKeyEvent *event) const
 
 bool TMain_screen::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusIn) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (TPage *page = widget && widget->window() == this ? pageOf(widget) : nullptr)
+            page->focusEntered(widget, static_cast<QFocusEvent *>(event)->reason());
+    }
+    // The keyboard's own context-menu event, which some platforms send with the Menu key, is
+    // replaced by the one sent at the caret below.
+    if (event->type() == QEvent::ContextMenu && event->spontaneous()
+        && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget->window() == this)
+            return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget->window() == this && handleMenuKey(static_cast<QKeyEvent *>(event)))
+            return true;
+    }
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
         auto *widget = qobject_cast<QWidget *>(watched);
         if (widget && widget->window() == this) {

@@ -157,6 +157,8 @@ private:
     void invokeOnCurrentEdit(const char *slot);
     // The Edit command that owns a key, if any.
     QAction *editItemForKey(const QKeyEvent *event) const;
+    // F10, the Menu key and Shift+F10; true when the key was used.
+    bool handleMenuKey(QKeyEvent *event);
     // The button of the active page whose access key was pressed, if it is enabled and showing.
     QAbstractButton *pageButtonForKey(const QKeyEvent *event) const;
 

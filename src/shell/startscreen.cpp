@@ -1,6 +1,7 @@
 #include "startscreen.h"
 
 #include "bitbtn.h"
+#include "caretmenu.h"
 #include "desktop.h"
 #include "image.h"
 #include "pagehost.h"
@@ -67,6 +68,8 @@ TStart_unit::TStart_unit(PageHost &host, QWidget *parent) : TPage(parent), m_hos
 
     Title_Memo = new QPlainTextEdit(this);
     Title_Memo->setObjectName(QStringLiteral("Title_Memo"));
+    // The text takes the focus, so assistive technology needs a name to announce it by.
+    Title_Memo->setAccessibleName(QStringLiteral("Welcome To Resmora"));
     Title_Memo->setReadOnly(true);
     // Read only, but the keys move a caret through it, which shows where the focus is.
     Title_Memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -88,7 +91,7 @@ TStart_unit::TStart_unit(PageHost &host, QWidget *parent) : TPage(parent), m_hos
     Title_Memo->setPlainText(lines.join(QLatin1Char('\n')));
     Title_Memo->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Title_Memo, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { m_host.popupMenu()->popup(Title_Memo->mapToGlobal(pos)); });
+            [this](const QPoint &pos) { m_host.popupMenu()->popup(contextMenuGlobalPos(Title_Memo, pos)); });
     setTabOrder(Start_writing_button, Title_Memo);
 }
 

@@ -192,11 +192,14 @@ private slots:
                 continue;
             QAccessibleInterface *field = QAccessible::queryAccessibleInterface(pageOf(f.id)->field(f.id));
             QVERIFY(field);
-            QCOMPARE(field->text(QAccessible::Name), QString(f.label));
+            // The label, unless it is shared and the name says the field's group as well.
+            QCOMPARE(field->text(QAccessible::Name), accessibleNameOf(f));
+            if (!f.accessibleName)
+                QCOMPARE(field->text(QAccessible::Name), QString(f.label));
             QCOMPARE(field->text(QAccessible::Description), QString(f.hint));
         }
         QAccessibleInterface *cross = QAccessible::queryAccessibleInterface(Main_screen->Profile_cross);
-        QCOMPARE(cross->text(QAccessible::Name), QString("Objective/Profile"));
+        QCOMPARE(cross->text(QAccessible::Name), QString("Objective/Profile: incomplete"));
         QVERIFY(cross->text(QAccessible::Description).contains("incomplete"));
         QAccessibleInterface *tick = QAccessible::queryAccessibleInterface(Main_screen->Profile_tick);
         QVERIFY(tick->text(QAccessible::Description).contains("complete"));
@@ -220,8 +223,6 @@ private slots:
         for (QWidget *w : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             if (qobject_cast<QFrame *>(w) && !qobject_cast<QLabel *>(w) && !qobject_cast<QAbstractScrollArea *>(w))
                 continue; // rule lines
-            if (w->objectName() == "DOB_dash_label")
-                continue; // drawn over the gaps between the date edits on purpose
             items << w;
             QVERIFY2(w->geometry().top() >= 48 && w->geometry().bottom() <= 401, qPrintable(w->objectName()));
             if (auto *label = qobject_cast<QLabel *>(w))
@@ -235,13 +236,13 @@ private slots:
 
     void dashesLieInTheGapsOfTheDate()
     {
-        auto *dash = Personal_unit->findChild<QLabel *>("DOB_dash_label");
-        QCOMPARE(dash->text(), QString("    -            -"));
-        const QFontMetrics fm(dash->font());
-        const int first = dash->x() + fm.horizontalAdvance("    ") + fm.horizontalAdvance('-') / 2;
-        const int second = dash->x() + fm.horizontalAdvance("    -            ") + fm.horizontalAdvance('-') / 2;
-        QVERIFY(first > 150 && first < 168);
-        QVERIFY(second > 198 && second < 224);
+        const QList<int> centres = Personal_unit->dashCentres();
+        QCOMPARE(centres.size(), 2);
+        QVERIFY(centres[0] > 150 && centres[0] < 168);
+        QVERIFY(centres[1] > 198 && centres[1] < 224);
+        // Painted on the page: no text of dashes for assistive technology to read.
+        for (auto *label : Personal_unit->findChildren<QLabel *>())
+            QVERIFY(!label->text().contains("    -"));
     }
 
     void tabOrderIsFieldsThenNextThenBack()

@@ -183,7 +183,8 @@ private slots:
             QVERIFY(field);
             const QString name = field->text(QAccessible::Name);
             QVERIFY2(!name.trimmed().isEmpty(), f.control);
-            if (f.label)
+            QCOMPARE(name, accessibleNameOf(f));
+            if (f.label && !f.accessibleName)
                 QCOMPARE(name, QString(f.label));
             if (f.section == Section::Personal && QString(f.control).startsWith("DOB_"))
                 dateNames << name;
