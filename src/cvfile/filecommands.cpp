@@ -455,8 +455,9 @@ void FileCommands::offerUnfinishedWrites()
             continue;
         }
         m_desktop.messageBeep(MB_ICONQUESTION);
-        // Only No gives the old bytes up; a box closed without an answer offers them again.
-        const TModalResult answer = m_desktop.messageDlg(UnfinishedWrites::question(p), mtConfirmation, mbYesNo);
+        // Asked as the recovery is: only Discard gives the old bytes up; Later, Escape and the close
+        // box offer them again at the next start.
+        const TModalResult answer = m_desktop.messageDlg(UnfinishedWrites::question(p), mtConfirmation, mbRecovery);
         if (answer == mrNo)
             UnfinishedWrites::discard(p);
         if (answer != mrYes)

@@ -119,7 +119,8 @@ void discard(const Pending &p) { QFile::remove(p.copyPath); }
 QString question(const Pending &p)
 {
     return QStringLiteral("Resmora ended while it was writing \"%1\" on %2, so the file may be incomplete. "
-                          "Its contents from before were kept. Do you want to put them back?")
+                          "Its contents from before were kept.\n\nRecover puts them back into the file. Discard gives them up. "
+                          "Later keeps them and asks again at the next start.")
         .arg(QDir::toNativeSeparators(p.target), p.keptAt.toString(QStringLiteral("yyyy-MM-dd 'at' hh:mm")));
 }
 

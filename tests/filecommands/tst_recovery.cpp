@@ -96,6 +96,7 @@ private slots:
         QTest::newRow("second hard link, put back") << "link" << mrYes;
         QTest::newRow("folder that cannot be written, put back") << "folder" << mrYes;
         QTest::newRow("second hard link, given up") << "link" << mrNo;
+        QTest::newRow("second hard link, later") << "link" << mrCancel;
     }
     void anInPlaceWriteKilledHalfWayIsOfferedBack()
     {
@@ -149,16 +150,18 @@ private slots:
         QVERIFY2(next.questions().first().contains(QDir::toNativeSeparators(cv)), qPrintable(next.questions().first()));
         QVERIFY(torn.open(QIODevice::ReadOnly));
         QCOMPARE(torn.readAll(), answer == mrYes ? old : tornBytes);
-        QCOMPARE(UnfinishedWrites::pending().size(), 0);
+        // Later keeps the old bytes for the next start; only Recover and Discard end the offer.
+        QCOMPARE(UnfinishedWrites::pending().size(), answer == mrCancel ? 1 : 0);
         if (place == "link") {
             QFile other(path("cvs/copy.rsq"));
             QVERIFY(other.open(QIODevice::ReadOnly));
             QCOMPARE(other.readAll(), answer == mrYes ? old : tornBytes);
         }
-        // Nothing is offered at the start after that.
+        // Nothing is offered at the start after that, but after Later the same question again.
         Copy later(dir->path());
+        later.desktop.answers = {mrNo};
         later.files->offerUnfinishedWrites();
-        QCOMPARE(later.questions(), QStringList());
+        QCOMPARE(later.questions().size(), answer == mrCancel ? 1 : 0);
     }
 
     void howTheLastRunEndedDecidesTheOffer_data()
