@@ -4,15 +4,18 @@
 include(GNUInstallDirs)
 
 install(TARGETS resmora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The render plugin, loaded from <prefix>/lib/resmora/plugins on first use of the preview or the
+# PDF; the package's Depends on the web engine come from it through dpkg-shlibdeps. It lies a folder
+# below lib/resmora so that the package does not run ldconfig for a library nothing links.
+install(TARGETS resmora_render LIBRARY DESTINATION lib/resmora/plugins)
 # The compiler's .comment section says only which compiler built the program; Debian drops it.
 if(CMAKE_OBJCOPY)
-  install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
-                                        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/resmora\"
-                                COMMAND_ERROR_IS_FATAL ANY)")
+  foreach(binary IN ITEMS "${CMAKE_INSTALL_BINDIR}/resmora" "lib/resmora/plugins/libresmora_render.so")
+    install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                                          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${binary}\"
+                                  COMMAND_ERROR_IS_FATAL ANY)")
+  endforeach()
 endif()
-# The render plugin, loaded from <prefix>/lib/resmora on first use of the preview or the PDF; the
-# package's Depends on the web engine come from it through dpkg-shlibdeps.
-install(TARGETS resmora_render LIBRARY DESTINATION lib/resmora)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/looks DESTINATION ${CMAKE_INSTALL_DATADIR}/resmora)
 install(FILES ${CMAKE_SOURCE_DIR}/data/RSQTemplate.htm DESTINATION ${CMAKE_INSTALL_DATADIR}/resmora)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/Help DESTINATION ${CMAKE_INSTALL_DATADIR}/resmora)

@@ -271,8 +271,10 @@ bool replace(const QByteArray &target, const struct stat *old, mode_t freshMode,
     // owner, group, permissions and ACL. The owner first: changing it clears the set-user and
     // set-group bits that the mode brings.
     if (old) {
-        if (::fchown(fd.get(), old->st_uid, old->st_gid) != 0)
-            (void)::fchown(fd.get(), uid_t(-1), old->st_gid);
+        // Where the owner cannot be given back, the group alone may still be; failing that too,
+        // the file stays the user's, which the mode then protects as before.
+        if (::fchown(fd.get(), old->st_uid, old->st_gid) != 0 && ::fchown(fd.get(), uid_t(-1), old->st_gid) != 0) {
+        }
         if (::fchmod(fd.get(), old->st_mode & 07777) != 0)
             raiseFileError<EWriteError>("Cannot write file", path, errnoText(errno));
         for (const auto &[name, value] : std::as_const(acls))

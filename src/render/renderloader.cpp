@@ -25,8 +25,8 @@ void setDefault(const char *name, const QByteArray &value)
 
 QStringList renderPluginFolders(const QString &exeDir)
 {
-    return {QDir::cleanPath(exeDir + QStringLiteral("/../lib/resmora")),
-            QDir::cleanPath(exeDir + QStringLiteral("/lib/resmora"))};
+    return {QDir::cleanPath(exeDir + QStringLiteral("/../lib/resmora/plugins")),
+            QDir::cleanPath(exeDir + QStringLiteral("/lib/resmora/plugins"))};
 }
 
 void prepareEngineEnvironment(const QString &platformName)

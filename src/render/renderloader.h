@@ -5,8 +5,8 @@
 
 #include <QStringList>
 
-// The folders the plugin is looked for in, for a program in exeDir: <prefix>/lib/resmora beside
-// <prefix>/bin when installed, and lib/resmora inside the build folder.
+// The folders the plugin is looked for in, for a program in exeDir: <prefix>/lib/resmora/plugins beside
+// <prefix>/bin when installed, and lib/resmora/plugins inside the build folder.
 QStringList renderPluginFolders(const QString &exeDir);
 
 // Sets what the engine reads from the environment when it starts, unless the user set it: its

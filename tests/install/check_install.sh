@@ -14,7 +14,7 @@ cmake --install "$BUILD" --prefix "$P" >/dev/null
 for f in bin/resmora share/resmora/RSQTemplate.htm "share/applications/$APP.desktop" \
          "share/icons/hicolor/scalable/apps/$APP.svg" "share/metainfo/$APP.metainfo.xml" \
          "share/mime/packages/$APP.xml" share/man/man1/resmora.1.gz share/doc/resmora/copyright \
-         share/doc/resmora/changelog.gz share/lintian/overrides/resmora lib/resmora/libresmora_render.so \
+         share/doc/resmora/changelog.gz share/lintian/overrides/resmora lib/resmora/plugins/libresmora_render.so \
          share/resmora/looks/modern.htm share/resmora/looks/compact.htm; do
   [ -f "$P/$f" ] || fail "$f is not installed"
 done
@@ -38,7 +38,7 @@ if command -v pdfinfo >/dev/null; then
   env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$P/bin/resmora" --export-pdf \
       "$SRC/tests/fixtures/cvfile/example.rsq" "$WORK/cv.pdf" --look modern --paper a4 >/dev/null 2>&1 \
     || fail "the installed program did not write a PDF"
-  pdfinfo "$WORK/cv.pdf" | grep -q '^Page size: *595' || fail "the installed program's PDF is not A4"
+  pdfinfo "$WORK/cv.pdf" | grep -q '^Page size:.*(A4)' || fail "the installed program's PDF is not A4"
 else
   echo "pdfinfo (poppler-utils) is not installed: the installed PDF export is not checked"
 fi
