@@ -27,10 +27,12 @@ export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 # Tests labelled webengine drive Qt WebEngine: Chromium with its own allocator, threads and
 # helper processes, none of it built with the sanitizers, whose reports would be about it and not
-# about Resmora. They run in the ordinary pass of test.sh.
+# about Resmora (tearing down a page, the engine deletes an object through a type of another size,
+# which AddressSanitizer reports as new-delete-type-mismatch inside libQt6WebEngineCore). They run
+# in the ordinary pass of test.sh; the install check leaves out its PDF here for the same reason.
 echo "sanitizers: skipping the tests labelled webengine (Qt WebEngine is not built with the sanitizers)"
 # The Debian package is a Release build without the sanitizers: the plain pass has checked it.
-(cd "$OUT" && RESMORA_SKIP_PACKAGE_CHECK=1 ctest --output-on-failure -j"$(nproc)" -LE webengine)
+(cd "$OUT" && RESMORA_SKIP_PACKAGE_CHECK=1 RESMORA_SKIP_WEBENGINE=1 ctest --output-on-failure -j"$(nproc)" -LE webengine)
 
 # The fuzz targets over their corpus, each input once: the golden CV files and fuzz/corpus, inputs
 # that the fuzzer found to reach new code (kept small with -merge=1). It is built with clang,

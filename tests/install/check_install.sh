@@ -33,8 +33,11 @@ mv "$P" "$WORK/moved"
 P="$WORK/moved"
 out="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$P/bin/resmora" --version)"
 [ "$out" = "Resmora $VERSION" ] || fail "--version printed '$out'"
-# The moved program finds its render plugin and its looks: a PDF without a display.
-if command -v pdfinfo >/dev/null; then
+# The moved program finds its render plugin and its looks: a PDF without a display. The sanitizer
+# pass leaves the web engine out (its own code trips AddressSanitizer).
+if [ "${RESMORA_SKIP_WEBENGINE:-0}" = 1 ]; then
+  echo "RESMORA_SKIP_WEBENGINE=1: the installed PDF export is not checked in this pass"
+elif command -v pdfinfo >/dev/null; then
   env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$P/bin/resmora" --export-pdf \
       "$SRC/tests/fixtures/cvfile/example.rsq" "$WORK/cv.pdf" --look modern --paper a4 >/dev/null 2>&1 \
     || fail "the installed program did not write a PDF"
