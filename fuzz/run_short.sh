@@ -16,29 +16,25 @@ cmake -S "$ROOT/fuzz" -B "$OUT" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=
 cmake --build "$OUT" -j"$(nproc)" >/dev/null
 
 corpus="$(mktemp -d)"
-trap 'rm -rf "$corpus"' EXIT
-cp "$ROOT"/tests/fixtures/cvfile/*.rsq "$corpus"/
-
-log="$OUT/fuzz_cvfile.log"
-if "$OUT/fuzz_cvfile" -max_total_time="${FUZZ_SECONDS:-15}" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
-     -dict="$ROOT/fuzz/cvfile.dict" -artifact_prefix="$OUT/" -print_final_stats=1 "$corpus" >"$log" 2>&1; then
-  echo "fuzz_cvfile: $(grep -E '^Done [0-9]+ runs' "$log" || echo done), no failure"
-else
-  tail -n 60 "$log"
-  echo "fuzz_cvfile FAILED: see $log and the crash-*/timeout-* input in $OUT" >&2
-  exit 1
-fi
-
-# The JSON Resume import: its property is that export, import and export give the same JSON.
 json_corpus="$(mktemp -d)"
 trap 'rm -rf "$corpus" "$json_corpus"' EXIT
+cp "$ROOT"/tests/fixtures/cvfile/*.rsq "$corpus"/
 cp "$ROOT"/tests/fixtures/jsonresume/*.json "$ROOT"/fuzz/corpus-jsonresume/* "$json_corpus"/
-log="$OUT/fuzz_jsonresume.log"
-if "$OUT/fuzz_jsonresume" -max_total_time="${FUZZ_SECONDS:-15}" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
-     -dict="$ROOT/fuzz/jsonresume.dict" -artifact_prefix="$OUT/" -print_final_stats=1 "$json_corpus" >"$log" 2>&1; then
-  echo "fuzz_jsonresume: $(grep -E '^Done [0-9]+ runs' "$log" || echo done), no failure"
-else
-  tail -n 60 "$log"
-  echo "fuzz_jsonresume FAILED: see $log and the crash-*/timeout-* input in $OUT" >&2
-  exit 1
-fi
+
+# One target for FUZZ_SECONDS from its corpus, with its dictionary; a crash, hang or failed check
+# stops the run.
+fuzz() {
+  local target="$1" dict="$2" inputs="$3"
+  local log="$OUT/$target.log"
+  if "$OUT/$target" -max_total_time="${FUZZ_SECONDS:-15}" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+       -dict="$dict" -artifact_prefix="$OUT/" -print_final_stats=1 "$inputs" >"$log" 2>&1; then
+    echo "$target: $(grep -E '^Done [0-9]+ runs' "$log" || echo done), no failure"
+  else
+    tail -n 60 "$log"
+    echo "$target FAILED: see $log and the crash-*/timeout-* input in $OUT" >&2
+    exit 1
+  fi
+}
+fuzz fuzz_cvfile "$ROOT/fuzz/cvfile.dict" "$corpus"
+# The JSON Resume import: its property is that export, import and export give the same JSON.
+fuzz fuzz_jsonresume "$ROOT/fuzz/jsonresume.dict" "$json_corpus"

@@ -39,25 +39,22 @@ echo "sanitizers: skipping the tests labelled webengine (Qt WebEngine is not bui
 # libFuzzer and both sanitizers (fuzz/CMakeLists.txt).
 cmake -S "$ROOT/fuzz" -B "$FUZZ_OUT" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$FUZZ_OUT" -j"$(nproc)" >/dev/null
+# Each target once over its inputs; a report stops it and fails the pass.
+over_corpus() {
+  local target="$1"; shift
+  local log="$FUZZ_OUT/${target}_corpus.log"
+  if "$FUZZ_OUT/$target" "$@" >"$log" 2>&1; then
+    echo "$target: $# corpus inputs under ASan and UBSan, no report"
+  else
+    tail -n 60 "$log"
+    echo "$target FAILED on its corpus under the sanitizers: see $log" >&2
+    exit 1
+  fi
+}
 corpus=("$ROOT"/tests/fixtures/cvfile/*.rsq)
 [ -d "$ROOT/fuzz/corpus" ] && corpus+=("$ROOT"/fuzz/corpus/*)
-log="$FUZZ_OUT/fuzz_cvfile_corpus.log"
-if "$FUZZ_OUT/fuzz_cvfile" "${corpus[@]}" >"$log" 2>&1; then
-  echo "fuzz_cvfile: ${#corpus[@]} corpus inputs under ASan and UBSan, no report"
-else
-  tail -n 60 "$log"
-  echo "fuzz_cvfile FAILED on its corpus under the sanitizers: see $log" >&2
-  exit 1
-fi
-
+over_corpus fuzz_cvfile "${corpus[@]}"
 # The JSON Resume import over its corpus: the JSON Resume fixtures and fuzz/corpus-jsonresume.
 json_corpus=("$ROOT"/tests/fixtures/jsonresume/*.json)
 [ -d "$ROOT/fuzz/corpus-jsonresume" ] && json_corpus+=("$ROOT"/fuzz/corpus-jsonresume/*)
-log="$FUZZ_OUT/fuzz_jsonresume_corpus.log"
-if "$FUZZ_OUT/fuzz_jsonresume" "${json_corpus[@]}" >"$log" 2>&1; then
-  echo "fuzz_jsonresume: ${#json_corpus[@]} corpus inputs under ASan and UBSan, no report"
-else
-  tail -n 60 "$log"
-  echo "fuzz_jsonresume FAILED on its corpus under the sanitizers: see $log" >&2
-  exit 1
-fi
+over_corpus fuzz_jsonresume "${json_corpus[@]}"
