@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <QtPlugin>
 
+#include <functional>
+
 class QWidget;
 
 // The paper a PDF is laid out on.
@@ -22,6 +24,9 @@ public:
     virtual QWidget *widget() = 0;
     // Shows the HTML (the bytes Build would write), keeping the scroll position where it can.
     virtual void show(const QByteArray &html, const QUrl &baseUrl) = 0;
+    // Called with what failed when the engine's page process stops or does not start; the next
+    // show() starts it again.
+    virtual void setFailureHandler(std::function<void(const QString &)> handler) = 0;
 };
 
 class CvRenderer {
@@ -39,5 +44,5 @@ public:
     virtual bool busy() const = 0;
 };
 
-#define CvRenderer_iid "org.resmora.CvRenderer/1"
+#define CvRenderer_iid "org.resmora.CvRenderer/2"
 Q_DECLARE_INTERFACE(CvRenderer, CvRenderer_iid)

@@ -96,6 +96,14 @@ bool PreviewWindow::open(QString *error)
             return false;
         m_preview.reset(renderer->createPreview(this));
         m_stack->addWidget(m_preview->widget());
+        // The page process gone: say why in place of the CV, and lay it out again at the next change
+        // or look.
+        m_preview->setFailureHandler([this](const QString &what) {
+            m_shownHtml.clear();
+            m_message->setText(what + QStringLiteral("\nThe preview is tried again at the next change."));
+            m_stack->setCurrentWidget(m_message);
+            emit failed();
+        });
     }
     if (!m_placed) {
         m_placed = true;
@@ -150,6 +158,11 @@ void PreviewWindow::refresh()
         }
     }
     emit updated();
+}
+
+QString PreviewWindow::message() const
+{
+    return m_stack->currentWidget() == m_message ? m_message->text() : QString();
 }
 
 void PreviewWindow::saveGeometryNow() { QSettings().setValue(GeometryKey, saveGeometry()); }

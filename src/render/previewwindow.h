@@ -32,8 +32,12 @@ public:
     const QByteArray &shownHtml() const { return m_shownHtml; }
     int updates() const { return m_updates; }
 
+    // The text in place of the CV when it cannot be shown; for tests.
+    QString message() const;
+
 signals:
     void updated();
+    void failed();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QPluginLoader>
 
 #include <unistd.h>
@@ -21,7 +22,65 @@ void setDefault(const char *name, const QByteArray &value)
         qputenv(name, value);
 }
 
+// The first of the candidates that holds fileName, else empty.
+QString firstHolding(const QStringList &folders, const QString &fileName)
+{
+    for (const QString &folder : folders)
+        if (QFileInfo::exists(folder + QLatin1Char('/') + fileName))
+            return folder;
+    return {};
+}
+
+QString folderList(const QStringList &folders)
+{
+    QStringList shown;
+    for (const QString &folder : folders)
+        shown << QDir::toNativeSeparators(folder);
+    return shown.join(QStringLiteral(", "));
+}
+
 } // namespace
+
+QString engineStartProblem()
+{
+#if defined(Q_OS_MACOS)
+    // The engine's helper lives inside its framework bundle there.
+    return {};
+#else
+    // The folders the engine itself searches, in its order; a variable the user set is the only
+    // place it looks.
+#  if defined(Q_OS_WIN)
+    const QString processName = QStringLiteral("QtWebEngineProcess.exe");
+#  else
+    const QString processName = QStringLiteral("QtWebEngineProcess");
+#  endif
+    const QString appDir = QCoreApplication::applicationDirPath();
+    if (const QString set = qEnvironmentVariable("QTWEBENGINEPROCESS_PATH"); !set.isEmpty()) {
+        if (!QFileInfo(set).isFile())
+            return QStringLiteral("The web engine's helper program %1 was not found (QTWEBENGINEPROCESS_PATH).")
+                .arg(QDir::toNativeSeparators(set));
+    } else {
+        const QStringList folders = {QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath),
+                                     QLibraryInfo::path(QLibraryInfo::BinariesPath), appDir};
+        if (firstHolding(folders, processName).isEmpty())
+            return QStringLiteral("The web engine's helper program %1 was not found in %2.")
+                .arg(processName, folderList(folders));
+    }
+    const QString resources = QStringLiteral("qtwebengine_resources.pak");
+    QStringList folders;
+    if (const QString set = qEnvironmentVariable("QTWEBENGINE_RESOURCES_PATH"); !set.isEmpty()) {
+        folders << set;
+    } else {
+        const QString data = QLibraryInfo::path(QLibraryInfo::DataPath);
+        folders << data + QStringLiteral("/resources") << data << appDir
+                << QDir::homePath() + QStringLiteral("/.") + QCoreApplication::applicationName();
+    }
+    if (firstHolding(folders, resources).isEmpty())
+        return QStringLiteral("The web engine's resources %1 were not found in %2.")
+            .arg(resources, folderList(folders));
+    return {};
+#endif
+}
 
 QStringList renderPluginFolders(const QString &exeDir)
 {
@@ -45,6 +104,11 @@ CvRenderer *loadRenderer(QString *error, const QStringList &folders)
         return g_renderer;
     }
     g_tried = true;
+    if (const QString problem = engineStartProblem(); !problem.isEmpty()) {
+        g_failure = problem;
+        *error = g_failure;
+        return nullptr;
+    }
     QString path;
     for (const QString &folder : folders) {
         const QString candidate = folder + QLatin1Char('/') + PluginBaseName;

@@ -14,8 +14,13 @@ QStringList renderPluginFolders(const QString &exeDir);
 // on a platform without a screen. Call before the first loadRenderer().
 void prepareEngineEnvironment(const QString &platformName);
 
-// The renderer, loaded the first time; nullptr with *error saying what failed when the plugin
-// cannot be found or loaded. Later calls answer the same renderer or the same failure.
+// What keeps the engine from starting that can be seen before it is loaded: its helper program
+// or its resources missing from every folder the engine searches (the engine would end the whole
+// program on finding so). Empty when both are there.
+QString engineStartProblem();
+
+// The renderer, loaded the first time; nullptr with *error saying what failed when the engine's
+// files are missing or the plugin cannot be found or loaded. Later calls answer the same renderer or the same failure.
 CvRenderer *loadRenderer(QString *error, const QStringList &folders);
 // The same from the running program's folders.
 CvRenderer *loadRenderer(QString *error);

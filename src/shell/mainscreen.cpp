@@ -542,8 +542,6 @@ void TMain_screen::changeEvent(QEvent *event)
 
 void TMain_screen::closeEvent(QCloseEvent *event)
 {
-    // A PDF being made is cancelled; its command returns without a box.
-    cancelPdfInProgress();
     bool closes = true;
     runHandler([this, &closes] { closes = m_files->FormClose(); });
     // Only a save that the user asked for and that did not happen keeps the program open.
@@ -551,6 +549,9 @@ void TMain_screen::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // A PDF being made is cancelled before the program ends; its command returns without a box.
+    // One the user keeps the program open for goes on.
+    cancelPdfInProgress();
     event->accept();
     m_about->hide();
     if (m_preview)

@@ -1,12 +1,18 @@
 // File > Export PDF...: the question for an incomplete CV, a dialog that leaves the current folder
 // alone, the PDF written, and the failure box.
+#include "appfixture.h"
+#include "enginetest.h"
+#include "mainscreen.h"
 #include "pdfcommand.h"
-#include "renderloader.h"
 #include "scripteddesktop.h"
+#include "startup.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -19,6 +25,26 @@ public:
     bool buildCvEnabled() const override { return complete; }
 };
 
+// Runs whenBusy from the event loop once the PDF is being made and its page process is running,
+// while start() runs; false when that moment never came.
+bool duringPdf(const std::function<void()> &start, const std::function<void()> &whenBusy)
+{
+    bool came = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        CvRenderer *renderer = loadedRenderer();
+        if (renderer && renderer->busy() && !EngineTest::pageProcesses().isEmpty()) {
+            poll.stop();
+            came = true;
+            whenBusy();
+        }
+    });
+    poll.start();
+    start();
+    return came;
+}
+
 } // namespace
 
 class TstPdfCommand : public QObject {
@@ -27,11 +53,8 @@ class TstPdfCommand : public QObject {
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QSettings().clear();
-        prepareEngineEnvironment(QGuiApplication::platformName());
         QString error;
-        if (!loadRenderer(&error, {RENDER_PLUGIN_DIR}))
+        if (!EngineTest::start(&error))
             QFAIL(qPrintable(error));
     }
 
@@ -90,6 +113,76 @@ private slots:
         }
         QCOMPARE(desktop.log.join('\n').contains("Was Not Written"), failureBox);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), written ? 1 : 0);
+    }
+
+    // The engine's page process ends while the CV is laid out: the box says so, and no file is
+    // left.
+    void pageProcessStopped()
+    {
+        QTemporaryDir dir;
+        QVERIFY(EngineTest::writeEndlessTemplate(dir.filePath("RSQTemplate.htm")));
+        ScriptedDesktop desktop;
+        desktop.cwd = dir.path();
+        desktop.dialogAnswers = {dir.filePath("out.pdf")};
+        Host host;
+        PdfCommand command(desktop, host, dir.path(), {DATA_DIR});
+        QVERIFY(duringPdf([&] { command.Item_ExportPdfClick(); },
+                          [] { QVERIFY(EngineTest::killPageProcesses() > 0); }));
+        const QString log = desktop.log.join('\n');
+        QVERIFY2(log.contains("Was Not Written") && log.contains("page process was killed"), qPrintable(log));
+        QVERIFY(!QFile::exists(dir.filePath("out.pdf")));
+    }
+
+    // Closing the program while a PDF is being made: a close that goes ahead cancels the PDF,
+    // which then ends without a box or a file; a close the user refuses leaves it going.
+    void closeWhileMaking_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<QList<TModalResult>>("answers");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("nothing to save") << false << QList<TModalResult>{mrYes} << true;
+        QTest::newRow("given up") << true << QList<TModalResult>{mrYes, mrNo} << true;
+        QTest::newRow("close refused") << true << QList<TModalResult>{mrYes, mrCancel} << false;
+    }
+    void closeWhileMaking()
+    {
+        QFETCH(bool, changed);
+        QFETCH(QList<TModalResult>, answers);
+        QFETCH(bool, closes);
+        QApplication::setQuitOnLastWindowClosed(false);
+        AppFixture app;
+        app.start();
+        QVERIFY(EngineTest::writeEndlessTemplate(app.startDir.filePath("RSQTemplate.htm")));
+        if (changed) {
+            Main_screen->document().setText(FieldId::Name_edit, "A. Sample");
+            CVState = csModified;
+        }
+        const QString pdf = app.startDir.filePath("out.pdf");
+        app.desktop.answers = answers; // export though incomplete, then the save question
+        app.desktop.dialogAnswers = {pdf};
+        // Half a second after the close, a PDF still being made went on; it is then cancelled.
+        bool wentOn = false;
+        QTimer later;
+        later.setSingleShot(true);
+        later.setInterval(500);
+        connect(&later, &QTimer::timeout, [&] {
+            wentOn = loadedRenderer()->busy();
+            cancelPdfInProgress();
+        });
+        QVERIFY(duringPdf([] { Main_screen->Item_ExportPdfClick(); },
+                          [&] {
+                              Main_screen->close();
+                              later.start();
+                          }));
+        later.stop();
+        QCOMPARE(Main_screen->isVisible(), !closes);
+        QCOMPARE(wentOn, !closes);
+        const QString log = app.desktop.log.join('\n');
+        QVERIFY2(!log.contains("Was Not Written") && !log.contains("box error"), qPrintable(log));
+        QCOMPARE(log.contains("yesnocancel"), changed);
+        QVERIFY(!QFile::exists(pdf));
+        QVERIFY(!loadedRenderer()->busy());
+        app.stop();
     }
 };
 

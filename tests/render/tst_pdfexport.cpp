@@ -104,11 +104,13 @@ class TstPdfExport : public QObject {
 
     QTemporaryDir m_dir;
 
-    Run exportPdf(const QStringList &args, const QString &cwd = {})
+    Run exportPdf(const QStringList &args, const QString &cwd = {}, const QStringList &extraEnv = {})
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", m_dir.filePath("config")); // no remembered paper or look
+        for (const QString &setting : extraEnv)
+            env.insert(setting.section('=', 0, 0), setting.section('=', 1));
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(cwd.isEmpty() ? m_dir.path() : cwd);
         p.start(RESMORA_EXE, QStringList{"--export-pdf"} + args);
@@ -134,6 +136,9 @@ private slots:
             if (QStandardPaths::findExecutable(t).isEmpty())
                 QSKIP("poppler-utils is not installed");
         QVERIFY(m_dir.isValid());
+        QFile helper(m_dir.filePath("failing-helper"));
+        QVERIFY(helper.open(QIODevice::WriteOnly) && helper.write("#!/bin/sh\nexit 3\n") > 0);
+        QVERIFY(helper.setPermissions(helper.permissions() | QFileDevice::ExeOwner));
     }
 
     void example_data()
@@ -244,25 +249,39 @@ private slots:
         QVERIFY(QFileInfo(m_dir.filePath("Named CV.pdf")).size() > 0);
     }
 
-    // A PDF that cannot be written, or a template that cannot be read, ends with a message on
-    // standard error and leaves no file, or the old file byte for byte.
+    // A PDF that cannot be written, a template that cannot be read, or an engine that cannot start
+    // ends with a message on standard error and leaves no file, or the old file byte for byte.
     void failures_data()
     {
         QTest::addColumn<QStringList>("extra");
         QTest::addColumn<QString>("out");
+        QTest::addColumn<QStringList>("env");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("status");
-        QTest::newRow("missing folder") << QStringList() << "nofolder/cv.pdf" << "nofolder" << 1;
-        QTest::newRow("folder in its place") << QStringList() << "afolder" << "afolder" << 1;
-        QTest::newRow("read-only file") << QStringList() << "readonly.pdf" << "readonly.pdf" << 1;
-        QTest::newRow("missing look") << QStringList{"--look", "nosuch"} << "look.pdf" << "Template" << 1;
-        QTest::newRow("start template a folder") << QStringList() << "start.pdf" << "Template" << 1;
-        QTest::newRow("wrong paper") << QStringList{"--paper", "legal"} << "paper.pdf" << "a4 or letter" << 2;
+        const QStringList none;
+        QTest::newRow("missing folder") << none << "nofolder/cv.pdf" << none << "nofolder" << 1;
+        QTest::newRow("folder in its place") << none << "afolder" << none << "afolder" << 1;
+        QTest::newRow("read-only file") << none << "readonly.pdf" << none << "readonly.pdf" << 1;
+        QTest::newRow("missing look") << QStringList{"--look", "nosuch"} << "look.pdf" << none << "Template" << 1;
+        QTest::newRow("start template a folder") << none << "start.pdf" << none << "Template" << 1;
+        QTest::newRow("wrong paper") << QStringList{"--paper", "legal"} << "paper.pdf" << none << "a4 or letter" << 2;
+        // The engine would end the program on these; they are found before it is loaded.
+        QTest::newRow("engine helper missing")
+            << none << "helper.pdf" << QStringList{"QTWEBENGINEPROCESS_PATH=/nonexistent/QtWebEngineProcess"}
+            << "helper program /nonexistent/QtWebEngineProcess was not found" << 1;
+        QTest::newRow("engine resources missing")
+            << none << "resources.pdf" << QStringList{"QTWEBENGINE_RESOURCES_PATH=/nonexistent"}
+            << "resources qtwebengine_resources.pak were not found in /nonexistent" << 1;
+        // A helper that is there but does not start as the engine's page process.
+        QTest::newRow("engine helper fails")
+            << none << "fails.pdf" << QStringList{"QTWEBENGINEPROCESS_PATH=" + m_dir.filePath("failing-helper")}
+            << "page process could not be started" << 1;
     }
     void failures()
     {
         QFETCH(QStringList, extra);
         QFETCH(QString, out);
+        QFETCH(QStringList, env);
         QFETCH(QString, message);
         QFETCH(int, status);
         QTemporaryDir cwd;
@@ -277,7 +296,7 @@ private slots:
             QVERIFY(QDir(cwd.path()).mkdir("RSQTemplate.htm"));
         const QStringList before = QDir(cwd.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
-        const Run run = exportPdf(QStringList{FIXTURES_DIR "/cvfile/example.rsq", out} + extra, cwd.path());
+        const Run run = exportPdf(QStringList{FIXTURES_DIR "/cvfile/example.rsq", out} + extra, cwd.path(), env);
         QCOMPARE(run.status, status);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QCOMPARE(QDir(cwd.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);

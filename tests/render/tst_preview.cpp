@@ -1,8 +1,8 @@
 // The preview window follows the document once typing pauses, with the chosen look, and changes
 // nothing on disk or in the document's state.
 #include "cvhtml.h"
+#include "enginetest.h"
 #include "previewwindow.h"
-#include "renderloader.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -22,11 +22,8 @@ class TstPreview : public QObject {
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QSettings().clear();
-        prepareEngineEnvironment(QGuiApplication::platformName());
         QString error;
-        if (!loadRenderer(&error, {RENDER_PLUGIN_DIR}))
+        if (!EngineTest::start(&error))
             QFAIL(qPrintable(error));
     }
 
@@ -78,6 +75,31 @@ private slots:
         preview.documentChanged();
         QTest::qWait(PreviewWindow::SettleMs * 2);
         QCOMPARE(preview.updates(), before);
+    }
+
+    // The engine's page process gone: the window says so in place of the CV, and the next change
+    // lays the CV out again in a new one.
+    void pageProcessStopped()
+    {
+        m_doc.setText(FieldId::Name_edit, "C. Sample");
+        PreviewWindow preview(m_doc, m_start.path(), {DATA_DIR}, nullptr);
+        QString error;
+        QVERIFY(preview.open(&error));
+        QTRY_VERIFY_WITH_TIMEOUT(!EngineTest::pageProcesses().isEmpty(), 30000);
+        QSignalSpy failed(&preview, &PreviewWindow::failed);
+        QVERIFY(EngineTest::killPageProcesses() > 0);
+        QVERIFY(failed.wait(30000));
+        QVERIFY2(preview.message().contains("page process was killed"), qPrintable(preview.message()));
+        QVERIFY(preview.message().contains("tried again"));
+
+        const int before = preview.updates();
+        m_doc.setText(FieldId::Name_edit, "D. Sample");
+        preview.documentChanged();
+        QTRY_COMPARE_WITH_TIMEOUT(preview.updates(), before + 1, 10000);
+        QCOMPARE(preview.message(), QString());
+        QVERIFY(preview.shownHtml().contains("D. Sample"));
+        QTRY_VERIFY_WITH_TIMEOUT(!EngineTest::pageProcesses().isEmpty(), 30000);
+        QCOMPARE(failed.count(), 1);
     }
 
     void missingTemplateSaysSo()

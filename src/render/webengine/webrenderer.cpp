@@ -32,6 +32,23 @@ protected:
     }
 };
 
+// What the engine's page process did, for the box that says why nothing was shown.
+QString processEndText(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode)
+{
+    switch (status) {
+    case QWebEnginePage::NormalTerminationStatus:
+        return QStringLiteral("The web engine's page process ended (exit code %1).").arg(exitCode);
+    case QWebEnginePage::AbnormalTerminationStatus:
+        return QStringLiteral("The web engine's page process did not start or failed (exit code %1).").arg(exitCode);
+    case QWebEnginePage::CrashedTerminationStatus:
+        return QStringLiteral("The web engine's page process crashed.");
+    case QWebEnginePage::KilledTerminationStatus:
+        return QStringLiteral("The web engine's page process was killed.");
+    }
+    // Any other status is the engine's own: the process could not be launched.
+    return QStringLiteral("The web engine's page process could not be started (code %1).").arg(exitCode);
+}
+
 QString jsString(const QString &text)
 {
     const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
@@ -50,6 +67,12 @@ public:
                                                   .arg(m_scroll.y()));
             m_restore = false;
         });
+        QObject::connect(m_view->page(), &QWebEnginePage::renderProcessTerminated, m_view,
+                         [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                             m_restore = false;
+                             if (m_failed)
+                                 m_failed(processEndText(status, exitCode));
+                         });
     }
     QWidget *widget() override { return m_view; }
     void show(const QByteArray &html, const QUrl &baseUrl) override
@@ -60,9 +83,11 @@ public:
         }
         m_view->page()->setContent(html, QStringLiteral("text/html"), baseUrl);
     }
+    void setFailureHandler(std::function<void(const QString &)> handler) override { m_failed = std::move(handler); }
 
 private:
     QWebEngineView *m_view;
+    std::function<void(const QString &)> m_failed;
     QPointF m_scroll;
     bool m_restore = false;
 };
@@ -95,6 +120,10 @@ public:
         };
         QByteArray result;
         QString failure;
+        // Outlive the page, whose last signals may come while it is destroyed.
+        bool loaded = false;
+        bool printed = false;
+        QString processEnd;
         {
             // A page is laid out at the size of its view: without one, the template's rules for
             // narrow screens would apply to the print too.
@@ -104,25 +133,31 @@ public:
             view.setPage(&page);
             view.resize(1024, 1400);
             view.show();
-            bool loaded = false;
             connect(&page, &QWebEnginePage::loadFinished, &loop, [&](bool ok) {
                 loaded = ok;
                 loop.exit(0);
             });
+            connect(&page, &QWebEnginePage::renderProcessTerminated, &loop,
+                    [&](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                        processEnd = processEndText(status, exitCode);
+                        loop.exit(1);
+                    });
             page.setContent(html, QStringLiteral("text/html"), baseUrl);
+            // The first reason wins: cancelled, the page process gone, else the step that failed.
+            const auto failed = [&](const QString &step) {
+                return m_cancelled ? cancelledPdfText() : !processEnd.isEmpty() ? processEnd : step;
+            };
             if (!wait() || !loaded) {
-                failure = m_cancelled ? cancelledPdfText()
-                                      : QStringLiteral("The web engine could not lay out the CV.");
+                failure = failed(QStringLiteral("The web engine could not lay out the CV."));
             } else {
                 page.runJavaScript(QStringLiteral("document.title = %1; 0;").arg(jsString(title)),
                                    [&loop](const QVariant &) { loop.exit(0); });
                 if (!wait()) {
-                    failure = QStringLiteral("The web engine did not answer.");
+                    failure = failed(QStringLiteral("The web engine did not answer."));
                 } else {
                     const QPageLayout layout(QPageSize(paper == Paper::Letter ? QPageSize::Letter : QPageSize::A4),
                                              QPageLayout::Portrait, QMarginsF(14, 13, 14, 13),
                                              QPageLayout::Millimeter);
-                    bool printed = false;
                     page.printToPdf(
                         [&](const QByteArray &pdf) {
                             result = pdf;
@@ -131,8 +166,7 @@ public:
                         },
                         layout);
                     if (!wait() || !printed || result.isEmpty())
-                        failure = m_cancelled ? cancelledPdfText()
-                                              : QStringLiteral("The web engine could not print the CV.");
+                        failure = failed(QStringLiteral("The web engine could not print the CV."));
                 }
             }
         }
