@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Times the PDF of an ordinary CV (tests/fixtures/cvfile/example.rsq) made by `resmora
 # --export-pdf`, a first use of the web engine in a fresh run each time (cold), beside `chromium
-# --headless --print-to-pdf` printing the same template, side by side with hyperfine.
+# --headless --print-to-pdf` printing the same CV (the HTML Build CV writes from it, made by
+# bench_render --write-html), side by side with hyperfine. Later PDFs of one run (warm) and the
+# preview are timed by build/bench/render/bench_render.
 #
 #   bench/render/pdf.sh [build folder] [runs]
 set -euo pipefail
@@ -20,11 +22,13 @@ SANDBOX=()
 
 cmds=("$BUILD/resmora --export-pdf $CV $WORK/resmora.pdf --paper a4")
 names=(resmora-export-pdf)
-if [ -n "$CHROMIUM" ]; then
-  cmds+=("$CHROMIUM --headless ${SANDBOX[*]} --disable-gpu --print-to-pdf=$WORK/chromium.pdf file://$BUILD/RSQTemplate.htm")
-  names+=(chromium-print-to-pdf)
-else
+if [ -z "$CHROMIUM" ]; then
   echo "chromium is not installed: timing resmora alone" >&2
+elif ! "$BUILD/bench/render/bench_render" --write-html "$WORK/cv.htm" 2>/dev/null; then
+  echo "$BUILD/bench/render/bench_render could not write the CV's HTML: timing resmora alone" >&2
+else
+  cmds+=("$CHROMIUM --headless ${SANDBOX[*]} --disable-gpu --print-to-pdf=$WORK/chromium.pdf file://$WORK/cv.htm")
+  names+=(chromium-print-to-pdf)
 fi
 args=()
 for i in "${!cmds[@]}"; do args+=(-n "${names[$i]}" "${cmds[$i]}"); done

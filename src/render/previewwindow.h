@@ -25,6 +25,8 @@ public:
     bool open(QString *error);
     // The document changed: the preview follows once typing pauses.
     void documentChanged();
+    // Lays the CV out now; the timer calls it once typing pauses.
+    void refresh();
     // The wait after the last change before the CV is laid out again.
     static constexpr int SettleMs = 250;
 
@@ -44,7 +46,6 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    void refresh();
     void fillLooks();
     void saveGeometryNow();
 
