@@ -1,6 +1,7 @@
 #include "previewwindow.h"
 
 #include "cvhtml.h"
+#include "placement.h"
 #include "renderloader.h"
 
 #include <QCloseEvent>
@@ -111,17 +112,11 @@ bool PreviewWindow::open(QString *error)
         if (geometry.isEmpty() || !restoreGeometry(geometry)) {
             // Beside the main window, which keeps its own fixed size and place.
             if (m_beside) {
-                const QRect main = m_beside->frameGeometry();
-                QRect place(main.topRight() + QPoint(8, 0), size());
                 if (QScreen *screen = m_beside->screen()) {
-                    const QRect room = screen->availableGeometry();
-                    place.setHeight(std::min(place.height(), room.height() - 40));
-                    place.setWidth(std::min(place.width(), std::max(room.right() - place.left(), 480)));
-                    place.moveRight(std::min(place.right(), room.right()));
-                    place.moveTop(std::max(room.top(), std::min(place.top(), room.bottom() - place.height())));
+                    const QRect place = placeBeside(m_beside->frameGeometry(), size(), screen->availableGeometry());
+                    resize(place.size());
+                    move(place.topLeft());
                 }
-                resize(place.size());
-                move(place.topLeft());
             }
         }
     }

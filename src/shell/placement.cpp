@@ -1,5 +1,7 @@
 #include "placement.h"
 
+#include <algorithm>
+
 namespace {
 
 int placeAlong(int size, int start, int length)
@@ -13,4 +15,19 @@ QPoint placeWindow(const QSize &frame, const QRect &available)
 {
     return {placeAlong(frame.width(), available.left(), available.width()),
             placeAlong(frame.height(), available.top(), available.height())};
+}
+
+QRect placeBeside(const QRect &mainFrame, const QSize &wanted, const QRect &available, int gap, int minWidth)
+{
+    const int height = std::min(wanted.height(), available.height());
+    const int top = std::clamp(mainFrame.top(), available.top(), available.bottom() + 1 - height);
+    const int roomRight = available.right() - (mainFrame.right() + gap);
+    const int roomLeft = (mainFrame.left() - gap) - available.left();
+    const bool right = wanted.width() <= roomRight || (wanted.width() > roomLeft && roomRight >= roomLeft);
+    const int room = right ? roomRight : roomLeft;
+    const int width = std::min({wanted.width(), std::max(room, minWidth), available.width()});
+    int left = right ? mainFrame.right() + 1 + gap : mainFrame.left() - gap - width;
+    // Narrower than minWidth would be: against the screen's edge, over the main window.
+    left = std::clamp(left, available.left(), available.right() + 1 - width);
+    return {left, top, width, height};
 }

@@ -38,6 +38,41 @@ private slots:
             QVERIFY(available.contains(window));
         QVERIFY(available.contains(window.topLeft()));
     }
+
+    // The preview beside the main window: never off the screen, and over the main window only
+    // where neither side has room for its least width.
+    void beside_data()
+    {
+        QTest::addColumn<QRect>("mainFrame");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("placed");
+        QTest::addColumn<bool>("covers");
+        const QRect wide(0, 0, 1920, 1080);
+        QTest::newRow("room on the right") << QRect(100, 100, 706, 556) << wide << QRect(814, 100, 720, 860) << false;
+        QTest::newRow("main window at the right edge: on the left")
+            << QRect(1200, 100, 706, 556) << wide << QRect(472, 100, 720, 860) << false;
+        QTest::newRow("less room than wanted: narrowed, still beside")
+            << QRect(400, 50, 706, 556) << QRect(0, 0, 1600, 900) << QRect(1114, 40, 486, 860) << false;
+        QTest::newRow("less room on the right: the left, narrowed")
+            << QRect(700, 50, 706, 556) << QRect(0, 0, 1600, 900) << QRect(0, 40, 692, 860) << false;
+        QTest::newRow("narrow screen: least width over the main window, short screen: its height")
+            << QRect(330, 106, 706, 556) << QRect(0, 0, 1366, 768) << QRect(886, 0, 480, 768) << true;
+        QTest::newRow("screen left of the primary")
+            << QRect(-1800, 100, 706, 556) << QRect(-1920, 0, 1920, 1080) << QRect(-1086, 100, 720, 860) << false;
+        QTest::newRow("panel at the top") << QRect(100, 10, 706, 556) << QRect(0, 32, 1920, 1048)
+                                          << QRect(814, 32, 720, 860) << false;
+    }
+    void beside()
+    {
+        QFETCH(QRect, mainFrame);
+        QFETCH(QRect, available);
+        QFETCH(QRect, placed);
+        QFETCH(bool, covers);
+        const QRect result = placeBeside(mainFrame, QSize(720, 860), available);
+        QCOMPARE(result, placed);
+        QVERIFY(available.contains(result));
+        QCOMPARE(result.intersects(mainFrame), covers);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPlacement)
