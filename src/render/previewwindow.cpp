@@ -113,8 +113,11 @@ bool PreviewWindow::open(QString *error)
             // Beside the main window, which keeps its own fixed size and place.
             if (m_beside) {
                 if (QScreen *screen = m_beside->screen()) {
-                    const QRect place = placeBeside(m_beside->frameGeometry(), size(), screen->availableGeometry());
-                    resize(place.size());
+                    // Frames as the main window's: the window manager draws both alike.
+                    const QSize frame = m_beside->frameGeometry().size() - m_beside->size();
+                    const QRect place =
+                        placeBeside(m_beside->frameGeometry(), size() + frame, screen->availableGeometry());
+                    resize(place.size() - frame);
                     move(place.topLeft());
                 }
             }

@@ -116,7 +116,7 @@ private slots:
     }
 
     // The engine's page process ends while the CV is laid out: the box says so, and no file is
-    // left.
+    // left. While the PDF is made no window of its own comes up on the screen.
     void pageProcessStopped()
     {
         QTemporaryDir dir;
@@ -126,8 +126,15 @@ private slots:
         desktop.dialogAnswers = {dir.filePath("out.pdf")};
         Host host;
         PdfCommand command(desktop, host, dir.path(), {DATA_DIR});
+        QStringList shown;
         QVERIFY(duringPdf([&] { command.Item_ExportPdfClick(); },
-                          [] { QVERIFY(EngineTest::killPageProcesses() > 0); }));
+                          [&] {
+                              for (QWidget *window : QApplication::topLevelWidgets())
+                                  if (window->isVisible())
+                                      shown << window->metaObject()->className();
+                              QVERIFY(EngineTest::killPageProcesses() > 0);
+                          }));
+        QCOMPARE(shown, QStringList());
         const QString log = desktop.log.join('\n');
         QVERIFY2(log.contains("Was Not Written") && log.contains("page process was killed"), qPrintable(log));
         QVERIFY(!QFile::exists(dir.filePath("out.pdf")));

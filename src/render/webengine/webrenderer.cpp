@@ -125,14 +125,8 @@ public:
         bool printed = false;
         QString processEnd;
         {
-            // A page is laid out at the size of its view: without one, the template's rules for
-            // narrow screens would apply to the print too.
-            QWebEngineView view;
-            view.setAttribute(Qt::WA_DontShowOnScreen);
-            auto &page = *new CvPage(QWebEngineProfile::defaultProfile(), &view);
-            view.setPage(&page);
-            view.resize(1024, 1400);
-            view.show();
+            // A page of its own, with no view: nothing is shown on the screen while it is made.
+            CvPage page(QWebEngineProfile::defaultProfile());
             connect(&page, &QWebEnginePage::loadFinished, &loop, [&](bool ok) {
                 loaded = ok;
                 loop.exit(0);
