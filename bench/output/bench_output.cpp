@@ -2,6 +2,7 @@
 // lines, beside a plain copy of the same number of bytes: the build should stay within a small
 // factor of the copy. Template (about 5 MB) and output (about 550,000 lines) stay within the
 // build's bounds (bounds.h), so BM_BuildCV runs the whole command.
+#include "benchdesktop.h"
 #include "cvbuilder.h"
 #include "placeholders.h"
 
@@ -15,22 +16,6 @@ constexpr int TemplateLines = 100000;
 constexpr int PlaceholderEvery = 200;
 constexpr int MemoLines = 2000;
 
-class SilentDesktop : public Desktop {
-public:
-    QString cwd;
-    TModalResult messageDlg(const QString &, TMsgDlgType, TMsgDlgButtons) override { return mrNo; }
-    void messageBeep(TBeep) override {}
-    bool execute(TFileDialog &) override { return false; }
-    int shellOpen(const QString &) override { return ShellResult::Ok; }
-    QString currentDir() const override { return cwd; }
-    bool setCurrentDir(const QString &dir) override
-    {
-        cwd = dir;
-        return true;
-    }
-    void showErrorBox(const QString &) override {}
-};
-
 class Host : public BuildHost {
 public:
     MemoryDocument doc;
@@ -41,7 +26,7 @@ public:
 
 struct Fixture {
     QTemporaryDir dir;
-    SilentDesktop desktop;
+    BenchDesktop desktop;
     Host host;
     CvBuilder builder{desktop, host, dir.path()};
     QStringList templateLines;

@@ -13,6 +13,7 @@
 //   build/bench/render/bench_render [--benchmark_filter=...]
 //   build/bench/render/bench_render --write-html FILE   (the example CV as Build CV writes it)
 #include "cvformat.h"
+#include "benchdesktop.h"
 #include "cvhtml.h"
 #include "linebuffer.h"
 #include "mainscreen.h"
@@ -35,28 +36,6 @@
 #include <cstring>
 
 namespace {
-
-// Answers every question with No and opens nothing.
-class BenchDesktop : public Desktop {
-public:
-    QString cwd, error;
-    TModalResult messageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons) override
-    {
-        if (type == mtError)
-            error = text;
-        return mrNo;
-    }
-    void messageBeep(TBeep) override {}
-    bool execute(TFileDialog &) override { return false; }
-    int shellOpen(const QString &) override { return ShellResult::Ok; }
-    QString currentDir() const override { return cwd; }
-    bool setCurrentDir(const QString &dir) override
-    {
-        cwd = dir;
-        return true;
-    }
-    void showErrorBox(const QString &text) override { error = text; }
-};
 
 struct Fixture {
     QTemporaryDir dir;

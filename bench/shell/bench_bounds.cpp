@@ -15,6 +15,7 @@
 //   bound lets it carry, written as character references.
 // Besides opening and building: a keystroke at the end of the objective, shown; the backup; Save.
 #include "bounds.h"
+#include "benchdesktop.h"
 #include "cvformat.h"
 #include "mainscreen.h"
 #include "sectionpage.h"
@@ -35,33 +36,6 @@ namespace {
 enum Shape { Lines = 0, ShortLines = 1, RepeatedTag = 2, LongWords = 3, Marks = 4 };
 constexpr int ShapeCount = 5;
 const char *const ShapeNames[] = {"lines", "short lines", "repeated tag", "long words", "marks"};
-
-// Answers every file dialog with the chosen path and every question with No; an error box
-// means the file was refused or the build failed.
-class BenchDesktop : public Desktop {
-public:
-    QString path, cwd, error;
-    TModalResult messageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons) override
-    {
-        if (type == mtError)
-            error = text;
-        return mrNo;
-    }
-    void messageBeep(TBeep) override {}
-    bool execute(TFileDialog &dlg) override
-    {
-        dlg.FileName = path;
-        return true;
-    }
-    int shellOpen(const QString &) override { return ShellResult::Ok; }
-    QString currentDir() const override { return cwd; }
-    bool setCurrentDir(const QString &dir) override
-    {
-        cwd = dir;
-        return true;
-    }
-    void showErrorBox(const QString &text) override { error = text; }
-};
 
 // The CV file of a shape: its lines, grown until one more line would pass the size bound.
 QByteArray fileOfShape(Shape shape)

@@ -1,0 +1,32 @@
+#pragma once
+// The desktop of the benchmarks: every question answered No, every file dialog answered with path
+// (cancelled while it is empty), nothing opened; an error box is kept in error, so that a
+// benchmark can tell that its work was refused.
+#include "desktop.h"
+
+class BenchDesktop : public Desktop {
+public:
+    QString path, cwd, error;
+    TModalResult messageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons) override
+    {
+        if (type == mtError)
+            error = text;
+        return mrNo;
+    }
+    void messageBeep(TBeep) override {}
+    bool execute(TFileDialog &dlg) override
+    {
+        if (path.isEmpty())
+            return false;
+        dlg.FileName = path;
+        return true;
+    }
+    int shellOpen(const QString &) override { return ShellResult::Ok; }
+    QString currentDir() const override { return cwd; }
+    bool setCurrentDir(const QString &dir) override
+    {
+        cwd = dir;
+        return true;
+    }
+    void showErrorBox(const QString &text) override { error = text; }
+};
