@@ -68,8 +68,8 @@ int pageOf(const QStringList &pages, const QString &line)
     return -1;
 }
 
-// A full CV as people write them: every section filled, the longer ones with several lines.
-MemoryDocument fullCv()
+// A long CV: every section filled, the longer ones with many lines.
+MemoryDocument longCv()
 {
     MemoryDocument doc;
     LineBuffer lines;
@@ -92,6 +92,8 @@ MemoryDocument fullCv()
     fill(FieldId::Address2_memo, "Second referee address", 3);
     return doc;
 }
+
+const char *const LookNames[] = {"classic", "modern", "compact"};
 
 const QStringList SectionHeadings = {"Objective", "Profile", "Personal Details", "Computer Skills", "Education",
                                      "Employment", "Other employment", "Interests", "Positions of Responsibility",
@@ -186,16 +188,24 @@ private slots:
         QCOMPARE(lines.value(reliable + 1), QString("Good communication skills."));
     }
 
-    // Lines the box wrapped (ending in a space) flow into one paragraph; the writer's breaks stay.
+    // Lines the box wrapped (ending in a space) flow into one paragraph; the writer's breaks stay,
+    // in every look.
+    void wrappedLinesFlow_data()
+    {
+        QTest::addColumn<QString>("look");
+        for (const char *look : LookNames)
+            QTest::newRow(look) << look;
+    }
     void wrappedLinesFlow()
     {
+        QFETCH(QString, look);
         MemoryDocument doc;
         doc.setText(FieldId::Name_edit, "A. Sample");
         for (const char *line : {"This paragraph was typed ", "as one line and wrapped ", "by the box.",
                                  "The writer broke this line."})
             doc.appendLine(FieldId::Profile_memo, line);
-        const QString pdf = m_dir.filePath("flow.pdf");
-        const Run run = exportPdf({writeCv("flow.rsq", doc), pdf, "--paper", "a4"});
+        const QString pdf = m_dir.filePath("flow-" + look + ".pdf");
+        const Run run = exportPdf({writeCv("flow.rsq", doc), pdf, "--paper", "a4", "--look", look});
         QVERIFY2(run.status == 0, qPrintable(run.err));
         const QStringList lines = pagesText(pdf).join('\n').split('\n');
         const qsizetype at = lines.indexOf("This paragraph was typed as one line and wrapped by the box.");
@@ -203,24 +213,44 @@ private slots:
         QCOMPARE(lines.value(at + 1), QString("The writer broke this line."));
     }
 
-    // Pages that look printed on purpose: a section that fits on a page stays whole, no heading
-    // ends a page, and no page but the last is less than half full.
+    // Pages that look printed on purpose, in every look on both papers: a section that fits on a
+    // page stays whole, no heading ends a page, no page but the last is less than half full and the
+    // last holds text. The complete example of the help pages is an ordinary CV: the compact look
+    // keeps it to one page.
     void pageFill_data()
     {
+        QTest::addColumn<QString>("cv");
+        QTest::addColumn<QString>("look");
         QTest::addColumn<QString>("paper");
-        QTest::newRow("A4") << "a4";
-        QTest::newRow("Letter") << "letter";
+        QTest::addColumn<int>("mostPages");
+        for (const char *look : LookNames)
+            for (const char *paper : {"a4", "letter"}) {
+                const bool compact = qstrcmp(look, "compact") == 0;
+                QTest::addRow("long CV, %s, %s", look, paper) << "long" << look << paper << 0;
+                QTest::addRow("complete example, %s, %s", look, paper)
+                    << "complete" << look << paper << (compact ? 1 : 2);
+            }
     }
     void pageFill()
     {
+        QFETCH(QString, cv);
+        QFETCH(QString, look);
         QFETCH(QString, paper);
-        const QString pdf = m_dir.filePath("full-" + paper + ".pdf");
-        const Run run = exportPdf({writeCv("full.rsq", fullCv()), pdf, "--paper", paper});
+        QFETCH(int, mostPages);
+        const bool isLong = cv == "long";
+        const QString rsq = isLong ? writeCv("long.rsq", longCv()) : QStringLiteral(FIXTURES_DIR "/cvfile/complete.rsq");
+        const QString pdf = m_dir.filePath(cv + "-" + look + "-" + paper + ".pdf");
+        const Run run = exportPdf({rsq, pdf, "--paper", paper, "--look", look});
         QVERIFY2(run.status == 0, qPrintable(run.err));
         const QList<double> fill = pageFillOf(pdf);
-        QVERIFY2(fill.size() >= 2, "the full CV should need more than one page");
+        QVERIFY(!fill.isEmpty());
+        if (isLong)
+            QVERIFY2(fill.size() >= 2, "the long CV should need more than one page");
+        else
+            QVERIFY2(fill.size() <= mostPages, qPrintable(QString("%1 pages").arg(fill.size())));
         for (qsizetype i = 0; i + 1 < fill.size(); ++i)
             QVERIFY2(fill[i] >= 0.5, qPrintable(QString("page %1 is %2 full").arg(i + 1).arg(fill[i])));
+        QVERIFY2(fill.last() > 0, "the last page holds no text");
 
         QStringList pages = pagesText(pdf);
         for (qsizetype i = 0; i + 1 < pages.size(); ++i) {
@@ -228,22 +258,30 @@ private slots:
             QVERIFY(!lines.isEmpty());
             QVERIFY2(!SectionHeadings.contains(lines.last()), qPrintable("page ends with " + lines.last()));
         }
-        const QList<std::pair<QString, QString>> wholeSections = {
-            {"Profile", "Profile line 6 of 6."},
-            {"Computer Skills", "Computing line 4 of 4."},
-            {"Other employment", "Other job line 6 of 6."},
-            {"Interests", "Interest line 6 of 6."},
-            {"Positions of Responsibility", "Position line 6 of 6."},
-            {"References", "Second referee address line 3 of 3."}};
+        // Each heading on the page of the last words of what it heads.
+        const QList<std::pair<QString, QString>> wholeSections =
+            isLong ? QList<std::pair<QString, QString>>{{"Profile", "Profile line 6 of 6."},
+                                                        {"Computer Skills", "Computing line 4 of 4."},
+                                                        {"Other employment", "Other job line 6 of 6."},
+                                                        {"Interests", "Interest line 6 of 6."},
+                                                        {"Positions of Responsibility", "Position line 6 of 6."},
+                                                        {"References", "Second referee address line 3 of 3."}}
+                   : QList<std::pair<QString, QString>>{{"Profile", "responsibility."},
+                                                        {"Computer Skills", "words per minute."},
+                                                        {"Other employment", "placement (2015)."},
+                                                        {"Interests", "craft fairs."},
+                                                        {"Positions of Responsibility", "4,000."},
+                                                        {"References", "Hull, HU1 2HA"}};
         for (const auto &[heading, last] : wholeSections) {
-            QVERIFY2(pageOf(pages, heading) >= 0, qPrintable(heading));
-            QVERIFY2(pageOf(pages, heading) == pageOf(pages, last), qPrintable(heading + " is split"));
+            const int at = pageOf(pages, heading);
+            QVERIFY2(at >= 0, qPrintable(heading));
+            QVERIFY2(pages[at].simplified().contains(last), qPrintable(heading + " is split"));
         }
     }
 
     void defaultNameAndLook()
     {
-        const QString rsq = writeCv("Named CV.rsq", fullCv());
+        const QString rsq = writeCv("Named CV.rsq", longCv());
         const Run run = exportPdf({rsq, "--look", "classic"});
         QVERIFY2(run.status == 0, qPrintable(run.err));
         QVERIFY(QFileInfo(m_dir.filePath("Named CV.pdf")).size() > 0);
