@@ -110,15 +110,18 @@ bool PreviewWindow::open(QString *error)
         m_placed = true;
         const QByteArray geometry = QSettings().value(GeometryKey).toByteArray();
         if (geometry.isEmpty() || !restoreGeometry(geometry)) {
-            // Beside the main window, which keeps its own fixed size and place.
+            // Beside the main window, which keeps its fixed size; it moves over only where the
+            // preview would otherwise cover part of it.
             if (m_beside) {
                 if (QScreen *screen = m_beside->screen()) {
                     // Frames as the main window's: the window manager draws both alike.
                     const QSize frame = m_beside->frameGeometry().size() - m_beside->size();
-                    const QRect place =
+                    const BesidePlacement place =
                         placeBeside(m_beside->frameGeometry(), size() + frame, screen->availableGeometry());
-                    resize(place.size() - frame);
-                    move(place.topLeft());
+                    if (place.mainFrame != m_beside->frameGeometry())
+                        m_beside->move(place.mainFrame.topLeft());
+                    resize(place.window.size() - frame);
+                    move(place.window.topLeft());
                 }
             }
         }

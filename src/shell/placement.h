@@ -11,10 +11,19 @@
 // that its top-left corner is visible.
 QPoint placeWindow(const QSize &frame, const QRect &available);
 
-// Where a window of its own that goes with the main window (the CV preview) is placed: beside the
-// main window's frame, with a gap, on the right when it fits there, else on the left. Where it
-// fits on neither side, it is narrowed to the room on the roomier side, but not below minWidth;
-// only then does it cover part of the main window, against that side's screen edge. Its height
-// is at most the available height, its top level with the main window's where it can be.
-QRect placeBeside(const QRect &mainFrame, const QSize &wanted, const QRect &available, int gap = 8,
-                  int minWidth = 480);
+// Where a window of its own that goes with the main window (the CV preview) is placed, and where
+// the main window then stands.
+struct BesidePlacement {
+    QRect window;    // the new window's frame
+    QRect mainFrame; // the main window's frame, moved or where it was
+};
+
+// The new window goes beside the main window's frame, with a gap, on the right when it fits there,
+// else on the left. Where it fits on neither side, it is narrowed to the room on the roomier side,
+// but not below minWidth. Where even that room is short of minWidth but the screen holds both side
+// by side, the main window moves towards the far edge, no further than the new window needs (up to
+// its wanted width); only on a screen too narrow for both does the new window cover part of the
+// main window, against that side's screen edge. Its height is at most the available height, its top
+// level with the main window's where it can be.
+BesidePlacement placeBeside(const QRect &mainFrame, const QSize &wanted, const QRect &available, int gap = 8,
+                            int minWidth = 480);

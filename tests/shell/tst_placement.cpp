@@ -39,39 +39,58 @@ private slots:
         QVERIFY(available.contains(window.topLeft()));
     }
 
-    // The preview beside the main window: never off the screen, and over the main window only
-    // where neither side has room for its least width.
+    // The preview beside the main window: never off the screen; the main window moves over only
+    // where neither side has room for the preview's least width, and the preview covers part of it
+    // only on a screen too narrow for both.
     void beside_data()
     {
         QTest::addColumn<QRect>("mainFrame");
         QTest::addColumn<QRect>("available");
         QTest::addColumn<QRect>("placed");
+        QTest::addColumn<QRect>("mainAfter");
         QTest::addColumn<bool>("covers");
         const QRect wide(0, 0, 1920, 1080);
-        QTest::newRow("room on the right") << QRect(100, 100, 706, 556) << wide << QRect(814, 100, 720, 860) << false;
+        const QRect laptop(0, 0, 1366, 768);
+        QTest::newRow("room on the right")
+            << QRect(100, 100, 706, 556) << wide << QRect(814, 100, 720, 860) << QRect(100, 100, 706, 556) << false;
         QTest::newRow("main window at the right edge: on the left")
-            << QRect(1200, 100, 706, 556) << wide << QRect(472, 100, 720, 860) << false;
+            << QRect(1200, 100, 706, 556) << wide << QRect(472, 100, 720, 860) << QRect(1200, 100, 706, 556) << false;
         QTest::newRow("less room than wanted: narrowed, still beside")
-            << QRect(400, 50, 706, 556) << QRect(0, 0, 1600, 900) << QRect(1114, 40, 486, 860) << false;
+            << QRect(400, 50, 706, 556) << QRect(0, 0, 1600, 900) << QRect(1114, 40, 486, 860)
+            << QRect(400, 50, 706, 556) << false;
         QTest::newRow("less room on the right: the left, narrowed")
-            << QRect(700, 50, 706, 556) << QRect(0, 0, 1600, 900) << QRect(0, 40, 692, 860) << false;
-        QTest::newRow("narrow screen: least width over the main window, short screen: its height")
-            << QRect(330, 106, 706, 556) << QRect(0, 0, 1366, 768) << QRect(886, 0, 480, 768) << true;
+            << QRect(700, 50, 706, 556) << QRect(0, 0, 1600, 900) << QRect(0, 40, 692, 860)
+            << QRect(700, 50, 706, 556) << false;
+        QTest::newRow("centred on a laptop screen: the main window to the left edge, short screen: its height")
+            << QRect(330, 106, 706, 556) << laptop << QRect(714, 0, 652, 768) << QRect(0, 106, 706, 556) << false;
+        QTest::newRow("more room on the left: the main window to the right edge")
+            << QRect(350, 106, 706, 556) << laptop << QRect(0, 0, 652, 768) << QRect(660, 106, 706, 556) << false;
+        QTest::newRow("just wide enough for both: the main window at the edge, the preview narrowed")
+            << QRect(200, 106, 706, 556) << QRect(0, 0, 1200, 768) << QRect(714, 0, 486, 768)
+            << QRect(0, 106, 706, 556) << false;
+        QTest::newRow("too narrow for both: least width over the main window")
+            << QRect(159, 106, 706, 556) << QRect(0, 0, 1024, 768) << QRect(544, 0, 480, 768)
+            << QRect(159, 106, 706, 556) << true;
         QTest::newRow("screen left of the primary")
-            << QRect(-1800, 100, 706, 556) << QRect(-1920, 0, 1920, 1080) << QRect(-1086, 100, 720, 860) << false;
+            << QRect(-1800, 100, 706, 556) << QRect(-1920, 0, 1920, 1080) << QRect(-1086, 100, 720, 860)
+            << QRect(-1800, 100, 706, 556) << false;
         QTest::newRow("panel at the top") << QRect(100, 10, 706, 556) << QRect(0, 32, 1920, 1048)
-                                          << QRect(814, 32, 720, 860) << false;
+                                          << QRect(814, 32, 720, 860) << QRect(100, 10, 706, 556) << false;
     }
     void beside()
     {
         QFETCH(QRect, mainFrame);
         QFETCH(QRect, available);
         QFETCH(QRect, placed);
+        QFETCH(QRect, mainAfter);
         QFETCH(bool, covers);
-        const QRect result = placeBeside(mainFrame, QSize(720, 860), available);
-        QCOMPARE(result, placed);
-        QVERIFY(available.contains(result));
-        QCOMPARE(result.intersects(mainFrame), covers);
+        const BesidePlacement result = placeBeside(mainFrame, QSize(720, 860), available);
+        QCOMPARE(result.window, placed);
+        QCOMPARE(result.mainFrame, mainAfter);
+        QVERIFY(available.contains(result.window));
+        QCOMPARE(result.window.intersects(result.mainFrame), covers);
+        if (result.mainFrame != mainFrame)
+            QVERIFY(available.contains(result.mainFrame));
     }
 };
 
