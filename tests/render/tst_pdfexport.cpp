@@ -105,6 +105,7 @@ class TstPdfExport : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    QString m_exe = QStringLiteral(RESMORA_EXE);
 
     Run exportPdf(const QStringList &args, const QString &cwd = {}, const QStringList &extraEnv = {})
     {
@@ -115,7 +116,7 @@ class TstPdfExport : public QObject {
             env.insert(setting.section('=', 0, 0), setting.section('=', 1));
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(cwd.isEmpty() ? m_dir.path() : cwd);
-        p.start(RESMORA_EXE, QStringList{"--export-pdf"} + args);
+        p.start(m_exe, QStringList{"--export-pdf"} + args);
         if (!p.waitForFinished(120000))
             return {};
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
@@ -341,6 +342,22 @@ private slots:
         QFile f(cwd.filePath("readonly.pdf"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), old);
+    }
+
+    // A program installed without its render plugin says so, and writes nothing.
+    void rendererMissing()
+    {
+        QTemporaryDir bare;
+        QVERIFY(QDir(bare.path()).mkdir("bin"));
+        const QString exe = bare.filePath("bin/resmora");
+        QVERIFY(QFile::copy(RESMORA_EXE, exe));
+        m_exe = exe;
+        const Run run = exportPdf({FIXTURES_DIR "/cvfile/example.rsq", "out.pdf"}, bare.path());
+        m_exe = RESMORA_EXE;
+        QCOMPARE(run.status, 1);
+        const QString message = "The renderer libresmora_render.so was not found in " + bare.filePath("lib/resmora/plugins");
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(!QFileInfo::exists(bare.filePath("out.pdf")));
     }
 };
 
