@@ -1,10 +1,10 @@
 #include "looks.h"
 
 #include "datafiles.h"
+#include "settings.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
 namespace Looks {
 
@@ -59,8 +59,8 @@ QString templatePath(const QString &name, const QString &startDir, const QString
     return (dataFolders.isEmpty() ? startDir : dataFolders.first()) + relative;
 }
 
-QString remembered() { return QSettings().value(SettingsKey).toString(); }
+QString remembered() { return resmoraSettings().value(SettingsKey).toString(); }
 
-void remember(const QString &name) { QSettings().setValue(SettingsKey, name); }
+void remember(const QString &name) { resmoraSettings().setValue(SettingsKey, name); }
 
 } // namespace Looks

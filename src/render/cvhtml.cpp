@@ -5,10 +5,10 @@
 #include "datafiles.h"
 #include "linebuffer.h"
 #include "placeholders.h"
+#include "settings.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
 QByteArray buildCvHtml(const QString &templatePath, const CVDocument &document, QString *error)
 {
@@ -67,10 +67,10 @@ namespace PaperChoice {
 
 Paper remembered()
 {
-    const std::optional<Paper> paper = paperFromName(QSettings().value(QStringLiteral("cv/paper")).toString());
+    const std::optional<Paper> paper = paperFromName(resmoraSettings().value(QStringLiteral("cv/paper")).toString());
     return paper ? *paper : defaultPaper();
 }
 
-void remember(Paper paper) { QSettings().setValue(QStringLiteral("cv/paper"), paperName(paper)); }
+void remember(Paper paper) { resmoraSettings().setValue(QStringLiteral("cv/paper"), paperName(paper)); }
 
 } // namespace PaperChoice

@@ -3,6 +3,7 @@
 #include "cvhtml.h"
 #include "placement.h"
 #include "renderloader.h"
+#include "settings.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -11,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
-#include <QSettings>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -108,17 +108,24 @@ bool PreviewWindow::open(QString *error)
     }
     if (!m_placed) {
         m_placed = true;
-        const QByteArray geometry = QSettings().value(GeometryKey).toByteArray();
-        if (geometry.isEmpty() || !restoreGeometry(geometry)) {
-            // Beside the main window, which keeps its fixed size; it moves over only where the
-            // preview would otherwise cover part of it.
-            if (m_beside) {
-                if (QScreen *screen = m_beside->screen()) {
-                    // Frames as the main window's: the window manager draws both alike.
-                    const QSize frame = m_beside->frameGeometry().size() - m_beside->size();
-                    const BesidePlacement place =
-                        placeBeside(m_beside->frameGeometry(), size() + frame, screen->availableGeometry());
-                    if (place.mainFrame != m_beside->frameGeometry())
+        const QByteArray geometry = resmoraSettings().value(GeometryKey).toByteArray();
+        const bool restored = !geometry.isEmpty() && restoreGeometry(geometry);
+        // Beside the main window, which keeps its fixed size; it moves over only where the preview
+        // would otherwise cover part of it, as it would at its remembered place when the main window
+        // starts in the middle of a small screen.
+        if (m_beside) {
+            if (QScreen *screen = m_beside->screen()) {
+                // Frames as the main window's: the window manager draws both alike.
+                const QSize frame = m_beside->frameGeometry().size() - m_beside->size();
+                const QRect available = screen->availableGeometry();
+                const QRect mainFrame = m_beside->frameGeometry();
+                if (restored) {
+                    const QRect clear = clearOf(mainFrame, QRect(pos(), size() + frame), available);
+                    if (clear != mainFrame)
+                        m_beside->move(clear.topLeft());
+                } else {
+                    const BesidePlacement place = placeBeside(mainFrame, size() + frame, available);
+                    if (place.mainFrame != mainFrame)
                         m_beside->move(place.mainFrame.topLeft());
                     resize(place.window.size() - frame);
                     move(place.window.topLeft());
@@ -166,7 +173,7 @@ QString PreviewWindow::message() const
     return m_stack->currentWidget() == m_message ? m_message->text() : QString();
 }
 
-void PreviewWindow::saveGeometryNow() { QSettings().setValue(GeometryKey, saveGeometry()); }
+void PreviewWindow::saveGeometryNow() { resmoraSettings().setValue(GeometryKey, saveGeometry()); }
 
 void PreviewWindow::closeEvent(QCloseEvent *event)
 {

@@ -1,6 +1,8 @@
 #include "placement.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -25,19 +27,32 @@ BesidePlacement placeBeside(const QRect &mainFrame, const QSize &wanted, const Q
     const int roomLeft = (mainFrame.left() - gap) - available.left();
     const bool right = wanted.width() <= roomRight || (wanted.width() > roomLeft && roomRight >= roomLeft);
     const int room = right ? roomRight : roomLeft;
-    QRect main = mainFrame;
     if (room < minWidth && mainFrame.width() + gap + minWidth <= available.width()) {
-        // Side by side once the main window moves over: as far as the new window's wanted width
-        // needs, and no further than the screen's edge.
+        // Side by side once the main window moves over: the new window against the screen's edge,
+        // as wide as wanted where the screen allows, the main window beside it.
         const int width = std::min(wanted.width(), available.width() - mainFrame.width() - gap);
-        const int shift = width - room;
-        main.moveLeft(right ? mainFrame.left() - shift : mainFrame.left() + shift);
-        const int left = right ? main.right() + 1 + gap : main.left() - gap - width;
-        return {{left, top, width, height}, main};
+        const QRect window(right ? available.right() + 1 - width : available.left(), top, width, height);
+        return {window, clearOf(mainFrame, window, available, gap)};
     }
     const int width = std::min({wanted.width(), std::max(room, minWidth), available.width()});
     int left = right ? mainFrame.right() + 1 + gap : mainFrame.left() - gap - width;
     // Narrower than minWidth would be: against the screen's edge, over the main window.
     left = std::clamp(left, available.left(), available.right() + 1 - width);
-    return {{left, top, width, height}, main};
+    return {{left, top, width, height}, mainFrame};
+}
+
+QRect clearOf(const QRect &mainFrame, const QRect &window, const QRect &available, int gap)
+{
+    if (!mainFrame.intersects(window))
+        return mainFrame;
+    QRect best = mainFrame;
+    int bestShift = std::numeric_limits<int>::max();
+    for (const int left : {window.left() - gap - mainFrame.width(), window.right() + 1 + gap}) {
+        const int shift = std::abs(left - mainFrame.left());
+        if (left >= available.left() && left + mainFrame.width() - 1 <= available.right() && shift < bestShift) {
+            best.moveLeft(left);
+            bestShift = shift;
+        }
+    }
+    return best;
 }

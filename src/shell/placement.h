@@ -27,3 +27,8 @@ struct BesidePlacement {
 // level with the main window's where it can be.
 BesidePlacement placeBeside(const QRect &mainFrame, const QSize &wanted, const QRect &available, int gap = 8,
                             int minWidth = 480);
+
+// The main window's frame moved sideways, the least distance, so that it no longer overlaps the
+// given window's frame (a gap apart) and stays wholly on the screen; unchanged where they do not
+// overlap or where neither side has room for it.
+QRect clearOf(const QRect &mainFrame, const QRect &window, const QRect &available, int gap = 8);

@@ -1,12 +1,13 @@
 #include "spelling.h"
 
+#include "settings.h"
+
 #include <hunspell.hxx>
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -16,9 +17,6 @@ namespace {
 
 const char *const CheckKey = "Spelling/CheckSpelling";
 const char *const LanguageKey = "Spelling/Language";
-
-// ~/.config/Resmora/Resmora.conf: the program sets no organisation name of its own.
-QSettings settings() { return QSettings(QStringLiteral("Resmora"), QStringLiteral("Resmora")); }
 
 std::unique_ptr<Spelling> &sharedSpelling()
 {
@@ -122,7 +120,7 @@ Spelling::Spelling(const QStringList &folders, const QString &wordListPath, bool
 {
     QString chosen;
     if (m_remember) {
-        const QSettings kept = settings();
+        const QSettings kept = resmoraSettings();
         m_check = kept.value(QLatin1String(CheckKey), true).toBool();
         chosen = kept.value(QLatin1String(LanguageKey)).toString();
     }
@@ -166,7 +164,7 @@ void Spelling::setLanguage(const QString &code)
         return;
     m_language = code;
     if (m_remember)
-        settings().setValue(QLatin1String(LanguageKey), code);
+        resmoraSettings().setValue(QLatin1String(LanguageKey), code);
     unload();
     if (!m_check || !load())
         emit marksChanged();
@@ -178,7 +176,7 @@ void Spelling::setCheckSpelling(bool on)
         return;
     m_check = on;
     if (m_remember)
-        settings().setValue(QLatin1String(CheckKey), on);
+        resmoraSettings().setValue(QLatin1String(CheckKey), on);
     if (!on || m_hunspell || !load())
         emit marksChanged();
 }

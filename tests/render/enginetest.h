@@ -3,11 +3,11 @@
 // program starts it, the engine's page processes found to be stopped, and a template that keeps
 // the engine busy for as long as a test needs.
 #include "renderloader.h"
+#include "settings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QSettings>
 #include <QStandardPaths>
 
 #include <csignal>
@@ -20,7 +20,7 @@ namespace EngineTest {
 inline bool start(QString *error)
 {
     QStandardPaths::setTestModeEnabled(true);
-    QSettings().clear();
+    resmoraSettings().clear();
     prepareEngineEnvironment(QGuiApplication::platformName());
     return loadRenderer(error, {RENDER_PLUGIN_DIR}) != nullptr;
 }

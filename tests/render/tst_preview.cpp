@@ -117,7 +117,7 @@ private slots:
         auto *message = preview.findChild<QLabel *>("Preview_message");
         QVERIFY(message);
         QVERIFY2(message->isVisible() && message->text().contains("Template"), qPrintable(message->text()));
-        QSettings().clear();
+        resmoraSettings().clear();
     }
 };
 

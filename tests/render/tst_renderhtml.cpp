@@ -5,6 +5,7 @@
 #include "pdftitle.h"
 
 #include <QFile>
+#include <QSettings>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -183,6 +184,28 @@ private slots:
         // A look is a name, never a way out of the looks folder.
         QVERIFY(!QFileInfo::exists(Looks::templatePath("../RSQTemplate", start.path(), {data.path()})));
         QVERIFY(!QFileInfo::exists(Looks::templatePath("nosuch", start.path(), {data.path()})));
+    }
+
+    // The look and the paper are kept with the program's other settings in the user's config
+    // folder, as Resmora/Resmora.conf, not under an "Unknown Organization" folder of their own.
+    void choicesKeptWithTheProgramsSettings()
+    {
+        QTemporaryDir config;
+        const QString before = QFileInfo(QFileInfo(QSettings("Org", "App").fileName()).path()).path();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+        PaperChoice::remember(Paper::Letter);
+        Looks::remember("modern");
+        const Paper paper = PaperChoice::remembered();
+        const QString look = Looks::remembered();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, before);
+
+        QCOMPARE(paper, Paper::Letter);
+        QCOMPARE(look, QString("modern"));
+        QCOMPARE(QDir(config.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Resmora"});
+        QFile file(config.filePath("Resmora/Resmora.conf"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY2(text.contains("paper=letter") && text.contains("look=modern"), text.constData());
     }
 };
 

@@ -92,6 +92,37 @@ private slots:
         if (result.mainFrame != mainFrame)
             QVERIFY(available.contains(result.mainFrame));
     }
+
+    // A remembered preview over the main window, which starts in the middle of the screen: the main
+    // window steps aside the shorter way where it fits, and stays where it does not.
+    void clear_data()
+    {
+        QTest::addColumn<QRect>("mainFrame");
+        QTest::addColumn<QRect>("window");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("mainAfter");
+        const QRect laptop(0, 0, 1366, 768);
+        const QRect centred(330, 106, 706, 556);
+        QTest::newRow("apart: unchanged") << centred << QRect(1044, 0, 322, 768) << laptop << centred;
+        QTest::newRow("window on the right: the main window to its left")
+            << centred << QRect(714, 0, 652, 768) << laptop << QRect(0, 106, 706, 556);
+        QTest::newRow("window on the left: the main window to its right")
+            << centred << QRect(0, 0, 652, 768) << laptop << QRect(660, 106, 706, 556);
+        QTest::newRow("room on both sides: the shorter move")
+            << QRect(900, 100, 706, 556) << QRect(1200, 100, 300, 500) << QRect(0, 0, 2560, 1440)
+            << QRect(486, 100, 706, 556);
+        QTest::newRow("room on neither side: unchanged")
+            << QRect(159, 106, 706, 556) << QRect(544, 0, 480, 768) << QRect(0, 0, 1024, 768)
+            << QRect(159, 106, 706, 556);
+    }
+    void clear()
+    {
+        QFETCH(QRect, mainFrame);
+        QFETCH(QRect, window);
+        QFETCH(QRect, available);
+        QFETCH(QRect, mainAfter);
+        QCOMPARE(clearOf(mainFrame, window, available), mainAfter);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPlacement)
