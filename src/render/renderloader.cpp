@@ -22,11 +22,11 @@ void setDefault(const char *name, const QByteArray &value)
         qputenv(name, value);
 }
 
-// The first of the candidates that holds fileName, else empty.
+// The first of the candidates that holds fileName as a file, else empty.
 QString firstHolding(const QStringList &folders, const QString &fileName)
 {
     for (const QString &folder : folders)
-        if (QFileInfo::exists(folder + QLatin1Char('/') + fileName))
+        if (QFileInfo(folder + QLatin1Char('/') + fileName).isFile())
             return folder;
     return {};
 }
@@ -109,20 +109,13 @@ CvRenderer *loadRenderer(QString *error, const QStringList &folders)
         *error = g_failure;
         return nullptr;
     }
-    QString path;
-    for (const QString &folder : folders) {
-        const QString candidate = folder + QLatin1Char('/') + PluginBaseName;
-        if (QFileInfo(candidate).isFile()) {
-            path = candidate;
-            break;
-        }
-    }
-    if (path.isEmpty()) {
-        g_failure = QStringLiteral("The renderer %1 was not found in %2.")
-                        .arg(PluginBaseName, folders.join(QStringLiteral(", ")));
+    const QString folder = firstHolding(folders, PluginBaseName);
+    if (folder.isEmpty()) {
+        g_failure = QStringLiteral("The renderer %1 was not found in %2.").arg(PluginBaseName, folderList(folders));
         *error = g_failure;
         return nullptr;
     }
+    const QString path = folder + QLatin1Char('/') + PluginBaseName;
     // Never unloaded: the engine's threads live until the program ends.
     auto *loader = new QPluginLoader(path, QCoreApplication::instance());
     QObject *instance = loader->instance();
