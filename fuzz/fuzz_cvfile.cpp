@@ -13,10 +13,10 @@
 //   reader gives it, the image is a fixed point.
 // The file halves of LoadFromFile/SaveToFile (open, read, QSaveFile) are left out: they wrap
 // loadFromBytes/toBytes, which are fuzzed, and a sync per input would slow the run down.
-#include "charrefs.h"
-#include "codec.h"
-#include "cvformat.h"
-#include "linebuffer.h"
+#include "document/charrefs.h"
+#include "document/codec.h"
+#include "cvfile/cvformat.h"
+#include "cvfile/linebuffer.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -6,12 +6,12 @@
 //   again give the same bytes, so no text of a field is lost or moved on the way;
 // - what an import places is a CV that Open takes: within its bounds, with characters the fields
 //   can keep.
-#include "bounds.h"
-#include "charrefs.h"
-#include "codec.h"
-#include "cvformat.h"
-#include "jsonresume.h"
-#include "linebuffer.h"
+#include "cvfile/bounds.h"
+#include "document/charrefs.h"
+#include "document/codec.h"
+#include "cvfile/cvformat.h"
+#include "jsonresume/jsonresume.h"
+#include "cvfile/linebuffer.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "commandline.h"
-#include "pdfexport.h"
-#include "startup.h"
+#include "shell/commandline.h"
+#include "render/pdfexport.h"
+#include "shell/startup.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 // size and enlarged (without smoothing, so single pixels show), on light grey (the window face)
 // and on white. Run with QT_QPA_PLATFORM=offscreen; the first argument names the file
 // (default /tmp/pictures.png).
-#include "pictures.h"
+#include "pictures/pictures.h"
 
 #include <QGuiApplication>
 #include <QPainter>

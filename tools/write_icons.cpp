@@ -1,7 +1,7 @@
 // Writes the program's icon as the PNG files of the hicolor theme, drawn by the same code as the
 // window icon: write_icons APP_ID OUT_DIR SIZE... makes OUT_DIR/<SIZE>x<SIZE>/apps/APP_ID.png.
 // Run by the build; it needs no display.
-#include "pictures.h"
+#include "pictures/pictures.h"
 
 #include <QDir>
 #include <QImageWriter>

@@ -1,6 +1,6 @@
 // Writes the manual page resmora.1 from the program's own --help text, so that the two cannot
 // drift apart: write_manpage OUT_FILE. Run by the build; it needs no display.
-#include "commandline.h"
+#include "shell/commandline.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -7,8 +7,8 @@
 // is a single 10 MB line. Open CV refuses both (bounds.h: 1 MB, 50,000 memo lines): these time
 // the core functions, which take any size, below that command's bounds. bench_bounds times a file
 // just under the bounds through the whole program.
-#include "codec.h"
-#include "cvformat.h"
+#include "document/codec.h"
+#include "cvfile/cvformat.h"
 
 #include <QFile>
 #include <QSaveFile>

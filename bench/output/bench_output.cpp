@@ -3,8 +3,8 @@
 // factor of the copy. Template (about 5 MB) and output (about 550,000 lines) stay within the
 // build's bounds (bounds.h), so BM_BuildCV runs the whole command.
 #include "benchdesktop.h"
-#include "cvbuilder.h"
-#include "placeholders.h"
+#include "output/cvbuilder.h"
+#include "output/placeholders.h"
 
 #include <QDir>
 #include <QFile>

@@ -12,16 +12,16 @@
 //
 //   build/bench/render/bench_render [--benchmark_filter=...]
 //   build/bench/render/bench_render --write-html FILE   (the example CV as Build CV writes it)
-#include "cvformat.h"
+#include "cvfile/cvformat.h"
 #include "benchdesktop.h"
-#include "cvhtml.h"
-#include "linebuffer.h"
-#include "mainscreen.h"
-#include "pdfexport.h"
-#include "previewwindow.h"
-#include "renderloader.h"
-#include "sectionpage.h"
-#include "startup.h"
+#include "render/cvhtml.h"
+#include "cvfile/linebuffer.h"
+#include "shell/mainscreen.h"
+#include "render/pdfexport.h"
+#include "render/previewwindow.h"
+#include "render/renderloader.h"
+#include "sections/sectionpage.h"
+#include "shell/startup.h"
 
 #include <QApplication>
 #include <QDir>

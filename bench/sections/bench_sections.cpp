@@ -1,10 +1,10 @@
 // The work a keystroke causes besides the change of its own field (the page's change handler:
 // completeness, MarkModified), and the memo-line computation, for a short memo and a 1 MB one.
-#include "mainscreen.h"
-#include "qtdesktop.h"
-#include "sectionpage.h"
-#include "startup.h"
-#include "textfields.h"
+#include "shell/mainscreen.h"
+#include "desktop/qtdesktop.h"
+#include "sections/sectionpage.h"
+#include "shell/startup.h"
+#include "sections/textfields.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -14,13 +14,13 @@
 // - marks: the objective is one paragraph of letters, each with as many combining marks as the
 //   bound lets it carry, written as character references.
 // Besides opening and building: a keystroke at the end of the objective, shown; the backup; Save.
-#include "bounds.h"
+#include "cvfile/bounds.h"
 #include "benchdesktop.h"
-#include "cvformat.h"
-#include "mainscreen.h"
-#include "sectionpage.h"
-#include "startup.h"
-#include "textfields.h"
+#include "cvfile/cvformat.h"
+#include "shell/mainscreen.h"
+#include "sections/sectionpage.h"
+#include "shell/startup.h"
+#include "sections/textfields.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,11 +2,11 @@
 // or 1 MB of placed text, with nothing, part or all of it selected. The pass reads lengths only,
 // so its time must not grow with the text. Beside it, the price of the text comparison that the
 // pass avoids: the selected text against a copy of the whole text.
-#include "mainscreen.h"
-#include "qtdesktop.h"
-#include "sectionpage.h"
-#include "startup.h"
-#include "textfields.h"
+#include "shell/mainscreen.h"
+#include "desktop/qtdesktop.h"
+#include "sections/sectionpage.h"
+#include "shell/startup.h"
+#include "sections/textfields.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 // The spelling check with the installed British English dictionary: a whole 1,000-word memo, the
 // re-check a keystroke causes in a memo and in a line edit (beside the same keystroke without
 // spelling), and reading the dictionary.
-#include "spelling.h"
-#include "spellingfields.h"
+#include "spelling/spelling.h"
+#include "spelling/spellingfields.h"
 
 #include <QApplication>
 #include <QLineEdit>

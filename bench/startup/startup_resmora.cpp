@@ -1,5 +1,5 @@
 // Resmora's own start-up, ended at the first idle moment after the main window was shown.
-#include "startup.h"
+#include "shell/startup.h"
 
 int main(int argc, char **argv)
 {

@@ -2,7 +2,7 @@
 // The desktop of the benchmarks: every question answered No, every file dialog answered with path
 // (cancelled while it is empty), nothing opened; an error box is kept in error, so that a
 // benchmark can tell that its work was refused.
-#include "desktop.h"
+#include "desktop/desktop.h"
 
 class BenchDesktop : public Desktop {
 public:

@@ -1,7 +1,7 @@
-#include "cvformat.h"
+#include "cvfile/cvformat.h"
 
-#include "bounds.h"
-#include "charrefs.h"
+#include "cvfile/bounds.h"
+#include "document/charrefs.h"
 
 #include <QDir>
 #include <QFileInfo>

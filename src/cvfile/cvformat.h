@@ -1,8 +1,8 @@
 #pragma once
 // The CV file format: the file image of the document in the line buffer Save_memo, and
 // the document read back from it.
-#include "cvdocument.h"
-#include "linebuffer.h"
+#include "document/cvdocument.h"
+#include "cvfile/linebuffer.h"
 
 #include <array>
 

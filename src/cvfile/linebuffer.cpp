@@ -1,9 +1,9 @@
-#include "linebuffer.h"
+#include "cvfile/linebuffer.h"
 
-#include "charrefs.h"
-#include "codec.h"
+#include "document/charrefs.h"
+#include "document/codec.h"
 
-#include "filewriter.h"
+#include "safewrite/filewriter.h"
 
 #include <QFile>
 

@@ -5,21 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "linelist.h"
-
-// A file that cannot be opened or read (EFOpenError) or created or replaced (EFCreateError),
-// and any other failure while writing (EWriteError).
-struct EFileError {
-    QString Message;
-};
-struct EFOpenError : EFileError {};
-struct EFCreateError : EFileError {};
-struct EWriteError : EFileError {};
-// A file larger than the reader was allowed to take.
-struct EFileTooLarge : EFOpenError {};
-// A symbolic link in the place of the file that is not followed: another user's link, or any
-// link where the file must be the program's own.
-struct EFLinkError : EFCreateError {};
+#include "document/linelist.h"
+#include "safewrite/fileerrors.h"
 
 class LineBuffer {
 public:
@@ -46,7 +33,7 @@ public:
     // What writing does with a symbolic link in the file's place: follow it only when the
     // process's user owns it, as the kernel's protected_symlinks asks in shared folders, or
     // refuse any link.
-    enum class Links { FollowOwn, Refuse };
+    using Links = WriteLinks;
     // Writes every line followed by CR LF, characters outside the code page as character
     // references (charrefs.h), safely (see writeFileSafely): the old file stays as it
     // was unless the new one was written whole, and keeps its owner, group, permissions and hard

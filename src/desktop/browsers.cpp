@@ -1,4 +1,4 @@
-#include "browsers.h"
+#include "desktop/browsers.h"
 
 #include <QProcess>
 #include <QStandardPaths>

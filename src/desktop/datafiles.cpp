@@ -1,4 +1,4 @@
-#include "datafiles.h"
+#include "desktop/datafiles.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "filedialogsize.h"
+#include "desktop/filedialogsize.h"
 
 #include <QDateTime>
 #include <QEvent>

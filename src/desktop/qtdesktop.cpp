@@ -1,7 +1,7 @@
-#include "qtdesktop.h"
+#include "desktop/qtdesktop.h"
 
-#include "browsers.h"
-#include "filedialogsize.h"
+#include "desktop/browsers.h"
+#include "desktop/filedialogsize.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,5 +1,5 @@
 #pragma once
-#include "desktop.h"
+#include "desktop/desktop.h"
 
 class QWidget;
 

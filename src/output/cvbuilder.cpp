@@ -1,8 +1,8 @@
-#include "cvbuilder.h"
+#include "output/cvbuilder.h"
 
-#include "bounds.h"
-#include "looks.h"
-#include "placeholders.h"
+#include "cvfile/bounds.h"
+#include "output/looks.h"
+#include "output/placeholders.h"
 
 #include <QDir>
 #include <QLocale>

@@ -1,10 +1,10 @@
 #pragma once
 // Build CV: merges the document into the HTML template and writes the HTML CV beside the current
 // directory's other files.
-#include "cvdocument.h"
-#include "datafiles.h"
-#include "desktop.h"
-#include "linebuffer.h"
+#include "document/cvdocument.h"
+#include "desktop/datafiles.h"
+#include "desktop/desktop.h"
+#include "cvfile/linebuffer.h"
 
 #include <QString>
 

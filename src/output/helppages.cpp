@@ -1,4 +1,4 @@
-#include "helppages.h"
+#include "output/helppages.h"
 
 const std::array<HelpPageFiles, HelpPageCount> HelpPageTable = {{
     {HelpPage::Start, "TStart_unit", "/Help/Contents.htm", "/Help/example.htm"},

@@ -1,8 +1,8 @@
 #pragma once
 // The help and example pages, opened in the browser from the Help menu and the bottom toolbar.
-#include "datafiles.h"
-#include "desktop.h"
-#include "fields.h"
+#include "desktop/datafiles.h"
+#include "desktop/desktop.h"
+#include "document/fields.h"
 
 #include <QString>
 #include <array>

@@ -1,7 +1,7 @@
-#include "looks.h"
+#include "output/looks.h"
 
-#include "datafiles.h"
-#include "settings.h"
+#include "desktop/datafiles.h"
+#include "desktop/settings.h"
 
 #include <QDir>
 #include <QFileInfo>

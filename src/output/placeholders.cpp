@@ -1,7 +1,7 @@
-#include "placeholders.h"
+#include "output/placeholders.h"
 
-#include "bounds.h"
-#include "charrefs.h"
+#include "cvfile/bounds.h"
+#include "document/charrefs.h"
 
 #include <optional>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 // The 27 template placeholders of the HTML builder and the scan that replaces them.
-#include "cvdocument.h"
+#include "document/cvdocument.h"
 
 #include <QStringList>
 #include <array>

@@ -1,11 +1,11 @@
-#include "cvhtml.h"
+#include "render/cvhtml.h"
 
-#include "bounds.h"
-#include "cvbuilder.h"
-#include "datafiles.h"
-#include "linebuffer.h"
-#include "placeholders.h"
-#include "settings.h"
+#include "cvfile/bounds.h"
+#include "output/cvbuilder.h"
+#include "desktop/datafiles.h"
+#include "cvfile/linebuffer.h"
+#include "output/placeholders.h"
+#include "desktop/settings.h"
 
 #include <QDir>
 #include <QFileInfo>

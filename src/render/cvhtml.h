@@ -1,9 +1,9 @@
 #pragma once
 // The built CV in memory, for the preview and the PDF: the same bytes Build CV writes, and the
 // choices that go with it (look, paper, names).
-#include "cvdocument.h"
-#include "cvrenderer.h"
-#include "looks.h"
+#include "document/cvdocument.h"
+#include "render/cvrenderer.h"
+#include "output/looks.h"
 
 #include <QLocale>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "pdfcommand.h"
+#include "render/pdfcommand.h"
 
-#include "cvhtml.h"
-#include "pdfexport.h"
-#include "renderloader.h"
+#include "render/cvhtml.h"
+#include "render/pdfexport.h"
+#include "render/renderloader.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 // File > Export PDF...: the CV as it is now, with the chosen look and paper, as a PDF.
-#include "cvdocument.h"
-#include "desktop.h"
+#include "document/cvdocument.h"
+#include "desktop/desktop.h"
 
 #include <QStringList>
 

@@ -1,11 +1,11 @@
-#include "pdfexport.h"
+#include "render/pdfexport.h"
 
-#include "cvformat.h"
-#include "cvhtml.h"
-#include "datafiles.h"
-#include "linebuffer.h"
-#include "pdftitle.h"
-#include "renderloader.h"
+#include "cvfile/cvformat.h"
+#include "render/cvhtml.h"
+#include "desktop/datafiles.h"
+#include "cvfile/linebuffer.h"
+#include "render/pdftitle.h"
+#include "render/renderloader.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 // The PDF of a CV: made by the render plugin, written by the one file-writing routine.
-#include "cvdocument.h"
-#include "cvrenderer.h"
+#include "document/cvdocument.h"
+#include "render/cvrenderer.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "pdftitle.h"
+#include "render/pdftitle.h"
 
 #include <QRegularExpression>
 

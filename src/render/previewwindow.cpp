@@ -1,9 +1,9 @@
-#include "previewwindow.h"
+#include "render/previewwindow.h"
 
-#include "cvhtml.h"
-#include "placement.h"
-#include "renderloader.h"
-#include "settings.h"
+#include "render/cvhtml.h"
+#include "desktop/placement.h"
+#include "render/renderloader.h"
+#include "desktop/settings.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

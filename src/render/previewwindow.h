@@ -1,8 +1,8 @@
 #pragma once
 // View > CV Preview: a window of its own showing the CV as the browser would, built from the text
 // in the pages right now. It reads the document and writes nothing but its own settings.
-#include "cvdocument.h"
-#include "cvrenderer.h"
+#include "document/cvdocument.h"
+#include "render/cvrenderer.h"
 
 #include <QTimer>
 #include <QWidget>

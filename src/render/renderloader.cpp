@@ -1,4 +1,4 @@
-#include "renderloader.h"
+#include "render/renderloader.h"
 
 #include <QCoreApplication>
 #include <QDir>

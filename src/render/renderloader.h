@@ -1,7 +1,7 @@
 #pragma once
 // Finds and loads the render plugin on first use. Needs QtCore only: the main program links no
 // part of the web engine.
-#include "cvrenderer.h"
+#include "render/cvrenderer.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
-#include "bitbtn.h"
+#include "sections/bitbtn.h"
 
-#include "pictures.h"
-#include "vclfont.h"
+#include "pictures/pictures.h"
+#include "sections/vclfont.h"
 
 #include <QPainter>
 #include <QStyleOptionButton>

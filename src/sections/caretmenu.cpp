@@ -1,4 +1,4 @@
-#include "caretmenu.h"
+#include "sections/caretmenu.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>

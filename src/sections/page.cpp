@@ -1,4 +1,4 @@
-#include "page.h"
+#include "sections/page.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 // What the pages need of the main window: the section indicators and View items, the Build CV
 // rule and command, the document state, the backup, page navigation and the Edit pop-up menu.
-#include "fields.h"
+#include "document/fields.h"
 
 #include <QPixmap>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "pagesdocument.h"
+#include "sections/pagesdocument.h"
 
-#include "sectionpage.h"
-#include "textfields.h"
+#include "sections/sectionpage.h"
+#include "sections/textfields.h"
 
 QString PagesDocument::text(FieldId id) const
 {

@@ -1,6 +1,6 @@
 #pragma once
 // The CV document as the six section pages hold it: their fields are the document.
-#include "cvdocument.h"
+#include "document/cvdocument.h"
 
 #include <array>
 

@@ -1,14 +1,14 @@
-#include "sectionpage.h"
+#include "sections/sectionpage.h"
 
-#include "bitbtn.h"
-#include "caretmenu.h"
-#include "desktop.h"
-#include "pagehost.h"
-#include "pictures.h"
-#include "selectionlook.h"
-#include "spellingfields.h"
-#include "textfields.h"
-#include "vclfont.h"
+#include "sections/bitbtn.h"
+#include "sections/caretmenu.h"
+#include "desktop/desktop.h"
+#include "sections/pagehost.h"
+#include "pictures/pictures.h"
+#include "sections/selectionlook.h"
+#include "spelling/spellingfields.h"
+#include "sections/textfields.h"
+#include "sections/vclfont.h"
 
 #include <QAction>
 #include <QFrame>

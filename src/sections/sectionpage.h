@@ -1,8 +1,8 @@
 #pragma once
 // A section page of the CV wizard, built from the field table: title, labels, fields, headings and
 // rule lines, Back and Next (Finish on the last page), completeness and the page's steps.
-#include "fields.h"
-#include "page.h"
+#include "document/fields.h"
+#include "sections/page.h"
 
 #include <array>
 #include <vector>

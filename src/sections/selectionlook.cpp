@@ -1,6 +1,6 @@
-#include "selectionlook.h"
+#include "sections/selectionlook.h"
 
-#include "vclfont.h"
+#include "sections/vclfont.h"
 
 #include <QEvent>
 #include <QPalette>

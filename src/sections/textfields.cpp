@@ -1,9 +1,9 @@
-#include "textfields.h"
+#include "sections/textfields.h"
 
-#include "charrefs.h"
-#include "codec.h"
-#include "desktop.h"
-#include "linelist.h"
+#include "document/charrefs.h"
+#include "document/codec.h"
+#include "desktop/desktop.h"
+#include "document/linelist.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "vclfont.h"
+#include "sections/vclfont.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -1,9 +1,9 @@
-#include "aboutdialog.h"
+#include "shell/aboutdialog.h"
 
-#include "bitbtn.h"
-#include "image.h"
-#include "pictures.h"
-#include "vclfont.h"
+#include "sections/bitbtn.h"
+#include "shell/image.h"
+#include "pictures/pictures.h"
+#include "sections/vclfont.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

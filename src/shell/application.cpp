@@ -1,8 +1,8 @@
-#include "application.h"
+#include "shell/application.h"
 
-#include "desktop.h"
-#include "pictures.h"
-#include "vclfont.h"
+#include "desktop/desktop.h"
+#include "pictures/pictures.h"
+#include "sections/vclfont.h"
 
 #include <QHelpEvent>
 #include <QPointer>

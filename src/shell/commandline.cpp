@@ -1,7 +1,7 @@
-#include "commandline.h"
+#include "shell/commandline.h"
 
-#include "codec.h"
-#include "jsonresumecli.h"
+#include "document/codec.h"
+#include "jsonresume/jsonresumecli.h"
 
 #include <QCommandLineParser>
 #include <QDir>

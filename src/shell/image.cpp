@@ -1,7 +1,7 @@
-#include "image.h"
+#include "shell/image.h"
 
-#include "pictures.h"
-#include "vclfont.h"
+#include "pictures/pictures.h"
+#include "sections/vclfont.h"
 
 #include <QHash>
 #include <QPainter>

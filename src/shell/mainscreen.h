@@ -1,12 +1,12 @@
 #pragma once
 // The main window: the frame of the seven pages, with the menus, the two toolbars, the hidden
 // pictures and the commands that belong to no page.
-#include "cvbuilder.h"
-#include "filecommands.h"
-#include "helppages.h"
-#include "pagehost.h"
-#include "pagesdocument.h"
-#include "pdfcommand.h"
+#include "output/cvbuilder.h"
+#include "commands/filecommands.h"
+#include "output/helppages.h"
+#include "sections/pagehost.h"
+#include "sections/pagesdocument.h"
+#include "render/pdfcommand.h"
 
 #include <QMainWindow>
 #include <QPointer>

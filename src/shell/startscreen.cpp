@@ -1,13 +1,13 @@
-#include "startscreen.h"
+#include "shell/startscreen.h"
 
-#include "bitbtn.h"
-#include "caretmenu.h"
-#include "desktop.h"
-#include "image.h"
-#include "pagehost.h"
-#include "pictures.h"
-#include "selectionlook.h"
-#include "vclfont.h"
+#include "sections/bitbtn.h"
+#include "sections/caretmenu.h"
+#include "desktop/desktop.h"
+#include "shell/image.h"
+#include "sections/pagehost.h"
+#include "pictures/pictures.h"
+#include "sections/selectionlook.h"
+#include "sections/vclfont.h"
 
 #include <QAction>
 #include <QLabel>

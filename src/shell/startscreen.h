@@ -1,6 +1,6 @@
 #pragma once
 // The start screen: the welcome page shown first, which leads into the first CV section.
-#include "page.h"
+#include "sections/page.h"
 
 class PageHost;
 class QLabel;

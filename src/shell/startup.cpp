@@ -1,14 +1,14 @@
-#include "startup.h"
+#include "shell/startup.h"
 
-#include "aboutdialog.h"
-#include "application.h"
-#include "datafiles.h"
-#include "mainscreen.h"
-#include "qtdesktop.h"
-#include "sectionpage.h"
-#include "startscreen.h"
+#include "shell/aboutdialog.h"
+#include "shell/application.h"
+#include "desktop/datafiles.h"
+#include "shell/mainscreen.h"
+#include "desktop/qtdesktop.h"
+#include "sections/sectionpage.h"
+#include "shell/startscreen.h"
 
-#include "codec.h"
+#include "document/codec.h"
 
 #include <QAbstractEventDispatcher>
 #include <QMessageBox>

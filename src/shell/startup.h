@@ -1,6 +1,6 @@
 #pragma once
 // Program start: the one sequence that main() and the start-up benchmark both run.
-#include "commandline.h"
+#include "shell/commandline.h"
 
 class Desktop;
 class TAbout_dialog;

@@ -1,6 +1,6 @@
-#include "spelling.h"
+#include "spelling/spelling.h"
 
-#include "settings.h"
+#include "desktop/settings.h"
 
 #include <hunspell.hxx>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The spelling check of the text fields: the installed Hunspell dictionaries, the chosen one, the
 // user's own words and the words ignored for this run. QtCore only; the fields paint what it finds.
-#include "wordrules.h"
+#include "spelling/wordrules.h"
 
 #include <QObject>
 #include <QSet>

@@ -1,6 +1,6 @@
-#include "spellingfields.h"
+#include "spelling/spellingfields.h"
 
-#include "spelling.h"
+#include "spelling/spelling.h"
 
 #include <QActionGroup>
 #include <QContextMenuEvent>

@@ -2,7 +2,7 @@
 // The marks of misspelt words in the section pages' text fields, their pop-up menu items and the
 // Edit menu's spelling items. The marks are paint only: no text, undo step or signal of the
 // field comes from them.
-#include "wordrules.h"
+#include "spelling/wordrules.h"
 
 #include <QString>
 #include <functional>

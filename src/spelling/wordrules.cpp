@@ -1,4 +1,4 @@
-#include "wordrules.h"
+#include "spelling/wordrules.h"
 
 namespace {
 

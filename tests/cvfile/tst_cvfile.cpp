@@ -1,10 +1,10 @@
 // The CV file core: the Windows-1252 codec, the line buffer Save_memo with its safe writing, and
 // StoreCV/RestoreCV.
-#include "charrefs.h"
-#include "codec.h"
-#include "cvformat.h"
+#include "document/charrefs.h"
+#include "document/codec.h"
+#include "cvfile/cvformat.h"
 #include "filesizelimit.h"
-#include "linebuffer.h"
+#include "cvfile/linebuffer.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // JSON Resume export and import: golden files both ways, round trips, bad input, cut texts, dates,
 // and the two window-less commands.
-#include "bounds.h"
-#include "cvformat.h"
-#include "jsonresume.h"
-#include "jsonresumecli.h"
+#include "cvfile/bounds.h"
+#include "cvfile/cvformat.h"
+#include "jsonresume/jsonresume.h"
+#include "jsonresume/jsonresumecli.h"
 
 #include <QBuffer>
 #include <QFile>

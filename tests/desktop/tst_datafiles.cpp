@@ -1,6 +1,6 @@
 // Where the template and the help pages are found, and the folder a start from the desktop menu
 // works in.
-#include "datafiles.h"
+#include "desktop/datafiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "browsers.h"
-#include "desktop.h"
+#include "desktop/browsers.h"
+#include "desktop/desktop.h"
 #include "scripteddesktop.h"
 
 #include <QtTest>

@@ -1,6 +1,6 @@
 // The file dialogs show every column of their detail view whole, at whatever scale factor the test
 // runs with (ctest runs it at 1, and at 2 on a 1280 x 1024 screen).
-#include "filedialogsize.h"
+#include "desktop/filedialogsize.h"
 
 #include <QFile>
 #include <QFileDialog>

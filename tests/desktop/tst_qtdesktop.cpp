@@ -1,6 +1,6 @@
 // The Qt desktop tells apart the failures of opening a page that Linux can tell apart, before
 // it asks the desktop to open anything.
-#include "qtdesktop.h"
+#include "desktop/qtdesktop.h"
 
 #include <QFileDialog>
 #include <QTemporaryDir>

@@ -1,13 +1,13 @@
 // The Edit commands: their states at each idle moment, their handlers, the keys that belong to
 // them, and the pop-up menu that most fields carry.
 #include "appfixture.h"
-#include "bitbtn.h"
-#include "cvdocument.h"
-#include "mainscreen.h"
-#include "sectionpage.h"
-#include "startscreen.h"
-#include "startup.h"
-#include "textfields.h"
+#include "sections/bitbtn.h"
+#include "document/cvdocument.h"
+#include "shell/mainscreen.h"
+#include "sections/sectionpage.h"
+#include "shell/startscreen.h"
+#include "shell/startup.h"
+#include "sections/textfields.h"
 
 #include <QClipboard>
 #include <QMenu>

@@ -1,8 +1,8 @@
 #pragma once
 // The main window as the file commands see it, for tests and for the test copy that runs in a
 // process of its own: a document that behaves as the pages do and a host that writes into a log.
-#include "cvformat.h"
-#include "filecommands.h"
+#include "cvfile/cvformat.h"
+#include "commands/filecommands.h"
 
 #include <QFile>
 

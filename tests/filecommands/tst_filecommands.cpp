@@ -1,10 +1,10 @@
 // New CV, Open CV..., Save CV, Save CV As..., the question about unsaved changes and the backup,
 // driven through a scripted desktop and a main window stand-in that writes into the same log.
-#include "bounds.h"
-#include "cvformat.h"
-#include "filecommands.h"
+#include "cvfile/bounds.h"
+#include "cvfile/cvformat.h"
+#include "commands/filecommands.h"
 #include "filecommandshost.h"
-#include "jsonresume.h"
+#include "jsonresume/jsonresume.h"
 #include "scripteddesktop.h"
 
 #include <QDir>

@@ -2,12 +2,12 @@
 // the section commands and the Back and Next buttons, the pages filled by Open, and closing.
 #include "appfixture.h"
 #include "backupcopy.h"
-#include "bitbtn.h"
-#include "mainscreen.h"
-#include "sectionpage.h"
-#include "startscreen.h"
-#include "startup.h"
-#include "textfields.h"
+#include "sections/bitbtn.h"
+#include "shell/mainscreen.h"
+#include "sections/sectionpage.h"
+#include "shell/startscreen.h"
+#include "shell/startup.h"
+#include "sections/textfields.h"
 
 #include <QDir>
 #include <QFile>

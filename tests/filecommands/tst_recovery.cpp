@@ -2,11 +2,11 @@
 // several copies started in one folder. Earlier runs are copies of the file commands in a process
 // of their own, killed as a crash kills a run; live copies are also file commands in this process.
 #include "backupcopy.h"
-#include "filecommands.h"
+#include "commands/filecommands.h"
 #include "filecommandshost.h"
-#include "recovery.h"
+#include "commands/recovery.h"
 #include "scripteddesktop.h"
-#include "unfinishedwrites.h"
+#include "safewrite/unfinishedwrites.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "bounds.h"
-#include "cvbuilder.h"
+#include "cvfile/bounds.h"
+#include "output/cvbuilder.h"
 #include "filesizelimit.h"
-#include "helppages.h"
-#include "placeholders.h"
+#include "output/helppages.h"
+#include "output/placeholders.h"
 #include "scripteddesktop.h"
 
 #include <QRandomGenerator>

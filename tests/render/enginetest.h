@@ -2,8 +2,8 @@
 // What the tests that run the web engine in their own process share: the engine started as the
 // program starts it, the engine's page processes found to be stopped, and a template that keeps
 // the engine busy for as long as a test needs.
-#include "renderloader.h"
-#include "settings.h"
+#include "render/renderloader.h"
+#include "desktop/settings.h"
 
 #include <QDir>
 #include <QFile>

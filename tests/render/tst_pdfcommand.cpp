@@ -2,10 +2,10 @@
 // alone, the PDF written, and the failure box.
 #include "appfixture.h"
 #include "enginetest.h"
-#include "mainscreen.h"
-#include "pdfcommand.h"
+#include "shell/mainscreen.h"
+#include "render/pdfcommand.h"
 #include "scripteddesktop.h"
-#include "startup.h"
+#include "shell/startup.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

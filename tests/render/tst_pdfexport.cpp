@@ -1,8 +1,8 @@
 // resmora --export-pdf: the PDF made by the web engine, read back with poppler-utils (pdfinfo,
 // pdffonts, pdftotext) as a reader or an applicant tracking system would.
-#include "cvformat.h"
-#include "cvhtml.h"
-#include "linebuffer.h"
+#include "cvfile/cvformat.h"
+#include "render/cvhtml.h"
+#include "cvfile/linebuffer.h"
 
 #include <QProcess>
 #include <QStandardPaths>

@@ -1,8 +1,8 @@
 // The preview window follows the document once typing pauses, with the chosen look, and changes
 // nothing on disk or in the document's state.
-#include "cvhtml.h"
+#include "render/cvhtml.h"
 #include "enginetest.h"
-#include "previewwindow.h"
+#include "render/previewwindow.h"
 
 #include <QComboBox>
 #include <QLabel>

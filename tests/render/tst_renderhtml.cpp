@@ -1,8 +1,8 @@
 // The headless half of the preview and the PDF: the CV in memory, the looks, the paper and the
 // PDF's title.
-#include "cvbuilder.h"
-#include "cvhtml.h"
-#include "pdftitle.h"
+#include "output/cvbuilder.h"
+#include "render/cvhtml.h"
+#include "render/pdftitle.h"
 
 #include <QFile>
 #include <QSettings>

@@ -2,11 +2,11 @@
 // itself would end the whole program), and the preview and the PDF say so in a box while the rest
 // of the program goes on. Nothing of the engine is ever loaded here.
 #include "appfixture.h"
-#include "mainscreen.h"
-#include "pdfcommand.h"
-#include "previewwindow.h"
-#include "renderloader.h"
-#include "startup.h"
+#include "shell/mainscreen.h"
+#include "render/pdfcommand.h"
+#include "render/previewwindow.h"
+#include "render/renderloader.h"
+#include "shell/startup.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

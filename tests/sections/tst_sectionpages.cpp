@@ -1,14 +1,14 @@
 // The six section pages: fields, completeness, indicators, Build CV and Finish, memo lines,
 // MaxLength and the characters a CV file can store.
 #include "appfixture.h"
-#include "cvformat.h"
-#include "bitbtn.h"
-#include "mainscreen.h"
-#include "pictures.h"
-#include "sectionpage.h"
-#include "startscreen.h"
-#include "startup.h"
-#include "textfields.h"
+#include "cvfile/cvformat.h"
+#include "sections/bitbtn.h"
+#include "shell/mainscreen.h"
+#include "pictures/pictures.h"
+#include "sections/sectionpage.h"
+#include "shell/startscreen.h"
+#include "shell/startup.h"
+#include "sections/textfields.h"
 
 #include <QAccessible>
 #include <QClipboard>

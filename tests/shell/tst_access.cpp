@@ -1,18 +1,18 @@
 // Keyboard and assistive technology: where the focus goes when a page is entered, F10 and the
 // context-menu keys, the names the accessibility tree gives every control, the About dialog's
 // frame, the memos' focus frame and the title lettering on a dark palette.
-#include "aboutdialog.h"
+#include "shell/aboutdialog.h"
 #include "appfixture.h"
-#include "bitbtn.h"
-#include "caretmenu.h"
-#include "image.h"
-#include "mainscreen.h"
-#include "pictures.h"
-#include "sectionpage.h"
-#include "startscreen.h"
-#include "startup.h"
-#include "textfields.h"
-#include "vclfont.h"
+#include "sections/bitbtn.h"
+#include "sections/caretmenu.h"
+#include "shell/image.h"
+#include "shell/mainscreen.h"
+#include "pictures/pictures.h"
+#include "sections/sectionpage.h"
+#include "shell/startscreen.h"
+#include "shell/startup.h"
+#include "sections/textfields.h"
+#include "sections/vclfont.h"
 
 #include <QAccessible>
 #include <QMenu>

@@ -1,10 +1,10 @@
 // Build CV and Finish from the main window, and the help and example pages of the active page.
 #include "appfixture.h"
-#include "bitbtn.h"
-#include "mainscreen.h"
-#include "sectionpage.h"
-#include "startscreen.h"
-#include "startup.h"
+#include "sections/bitbtn.h"
+#include "shell/mainscreen.h"
+#include "sections/sectionpage.h"
+#include "shell/startscreen.h"
+#include "shell/startup.h"
 
 #include <QFile>
 #include <QPushButton>

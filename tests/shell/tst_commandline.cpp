@@ -1,6 +1,6 @@
 // The command line: read as a table without any application window; the program itself run with
 // help, version and wrong options where no display exists, and with the start folder options.
-#include "commandline.h"
+#include "shell/commandline.h"
 
 #include <QDir>
 #include <QProcess>

@@ -1,11 +1,11 @@
 // The keyboard on the pages: access keys of page buttons against the menus' access keys, Tab and
 // Shift+Tab kept inside the active page, and names for assistive technology.
 #include "appfixture.h"
-#include "bitbtn.h"
-#include "mainscreen.h"
-#include "sectionpage.h"
-#include "startscreen.h"
-#include "startup.h"
+#include "sections/bitbtn.h"
+#include "shell/mainscreen.h"
+#include "sections/sectionpage.h"
+#include "shell/startscreen.h"
+#include "shell/startup.h"
 
 #include <QAccessible>
 #include <QMenu>

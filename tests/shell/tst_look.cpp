@@ -1,16 +1,16 @@
 // How the windows look to a user, in a light and in a dark palette: readable text colours,
 // disabled pictures greyed and still visible, inactive selections, the focus in the welcome text,
 // and memos that show whole lines.
-#include "aboutdialog.h"
+#include "shell/aboutdialog.h"
 #include "appfixture.h"
-#include "bitbtn.h"
-#include "mainscreen.h"
-#include "sectionpage.h"
-#include "selectionlook.h"
-#include "startscreen.h"
-#include "startup.h"
-#include "textfields.h"
-#include "vclfont.h"
+#include "sections/bitbtn.h"
+#include "shell/mainscreen.h"
+#include "sections/sectionpage.h"
+#include "sections/selectionlook.h"
+#include "shell/startscreen.h"
+#include "shell/startup.h"
+#include "sections/textfields.h"
+#include "sections/vclfont.h"
 
 #include <QLabel>
 #include <QScrollBar>

@@ -1,15 +1,15 @@
 // The main window after start-up, its toolbars, the About dialog and the page events.
-#include "aboutdialog.h"
+#include "shell/aboutdialog.h"
 #include "appfixture.h"
-#include "application.h"
-#include "bitbtn.h"
-#include "image.h"
-#include "mainscreen.h"
-#include "qtdesktop.h"
-#include "sectionpage.h"
-#include "startscreen.h"
-#include "startup.h"
-#include "textfields.h"
+#include "shell/application.h"
+#include "sections/bitbtn.h"
+#include "shell/image.h"
+#include "shell/mainscreen.h"
+#include "desktop/qtdesktop.h"
+#include "sections/sectionpage.h"
+#include "shell/startscreen.h"
+#include "shell/startup.h"
+#include "sections/textfields.h"
 
 #include <QMenuBar>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 // Where the main window is placed: centred in the screen's available area, never with its
 // top-left corner off the area.
-#include "placement.h"
+#include "desktop/placement.h"
 
 #include <QtTest>
 

@@ -1,13 +1,13 @@
 // The main window on its screen and its pictures, at whatever scale factor the test runs with
 // (ctest runs it at 1 and at 2): placed where it can be reached, pictures drawn for the screen.
-#include "aboutdialog.h"
+#include "shell/aboutdialog.h"
 #include "appfixture.h"
-#include "bitbtn.h"
-#include "image.h"
-#include "mainscreen.h"
-#include "sectionpage.h"
-#include "startscreen.h"
-#include "startup.h"
+#include "sections/bitbtn.h"
+#include "shell/image.h"
+#include "shell/mainscreen.h"
+#include "sections/sectionpage.h"
+#include "shell/startscreen.h"
+#include "shell/startup.h"
 
 #include <QMenuBar>
 #include <QScreen>

@@ -1,12 +1,12 @@
 // The spelling marks in the running windows: as the user types, in the memos and the one-line
 // fields, the pop-up menu's suggestions, the Edit menu's items, and the marks being paint only.
 #include "appfixture.h"
-#include "mainscreen.h"
-#include "sectionpage.h"
-#include "spelling.h"
-#include "spellingfields.h"
-#include "startup.h"
-#include "textfields.h"
+#include "shell/mainscreen.h"
+#include "sections/sectionpage.h"
+#include "spelling/spelling.h"
+#include "spelling/spellingfields.h"
+#include "shell/startup.h"
+#include "sections/textfields.h"
 
 #include <QContextMenuEvent>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "appfixture.h"
 
-#include "cvdocument.h"
-#include "mainscreen.h"
-#include "page.h"
-#include "spelling.h"
-#include "startup.h"
+#include "document/cvdocument.h"
+#include "shell/mainscreen.h"
+#include "sections/page.h"
+#include "spelling/spelling.h"
+#include "shell/startup.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 // A desktop that answers from a script and writes down what it was asked, in order.
-#include "desktop.h"
+#include "desktop/desktop.h"
 
 #include <QList>
 #include <QStringList>

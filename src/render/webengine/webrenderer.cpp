@@ -1,5 +1,5 @@
 // The render plugin: Qt WebEngine lays the CV out as the browser does, for the preview and the PDF.
-#include "cvrenderer.h"
+#include "render/cvrenderer.h"
 
 #include <QEventLoop>
 #include <QJsonArray>

@@ -1,8 +1,8 @@
 #pragma once
 // The CV document as the rest of the program sees it: 38 texts, addressed by FieldId.
 // In the running program the section pages hold the texts; MemoryDocument holds them in memory.
-#include "fields.h"
-#include "linelist.h"
+#include "document/fields.h"
+#include "document/linelist.h"
 
 #include <QStringList>
 #include <vector>

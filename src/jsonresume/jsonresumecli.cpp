@@ -1,8 +1,8 @@
-#include "jsonresumecli.h"
+#include "jsonresume/jsonresumecli.h"
 
-#include "bounds.h"
-#include "cvformat.h"
-#include "jsonresume.h"
+#include "cvfile/bounds.h"
+#include "cvfile/cvformat.h"
+#include "jsonresume/jsonresume.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "placement.h"
+#include "desktop/placement.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,10 +1,10 @@
-#include "filecommands.h"
+#include "commands/filecommands.h"
 
-#include "bounds.h"
-#include "cvformat.h"
-#include "jsonresume.h"
-#include "unfinishedwrites.h"
-#include "lefttemps.h"
+#include "cvfile/bounds.h"
+#include "cvfile/cvformat.h"
+#include "jsonresume/jsonresume.h"
+#include "safewrite/unfinishedwrites.h"
+#include "safewrite/lefttemps.h"
 
 #include <QDir>
 #include <QFileInfo>

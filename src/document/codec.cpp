@@ -1,4 +1,4 @@
-#include "codec.h"
+#include "document/codec.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

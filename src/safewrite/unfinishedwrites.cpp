@@ -1,6 +1,6 @@
-#include "unfinishedwrites.h"
+#include "safewrite/unfinishedwrites.h"
 
-#include "filewriter.h"
+#include "safewrite/filewriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -108,7 +108,7 @@ bool targetIsWhole(const Pending &p)
 
 void putBack(const Pending &p)
 {
-    writeFileSafely(p.target, LineBuffer::Links::FollowOwn, [&](const ByteSink &sink) {
+    writeFileSafely(p.target, WriteLinks::FollowOwn, [&](const ByteSink &sink) {
         return sink(p.oldBytes.constData(), p.oldBytes.size());
     });
     QFile::remove(p.copyPath);

@@ -1,4 +1,4 @@
-#include "jsoncheck.h"
+#include "jsonresume/jsoncheck.h"
 
 #include <QSet>
 

@@ -2,7 +2,7 @@
 // JSON Resume, the open CV format that other CV tools and themes read and write (its schema is the
 // npm package @jsonresume/schema): the document written as one, and a document read from one.
 // Every field has one place in the JSON, given by the table Places; the README shows it.
-#include "cvdocument.h"
+#include "document/cvdocument.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -1,4 +1,4 @@
-#include "fields.h"
+#include "document/fields.h"
 
 #include <algorithm>
 

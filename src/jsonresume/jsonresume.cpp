@@ -1,9 +1,9 @@
-#include "jsonresume.h"
+#include "jsonresume/jsonresume.h"
 
-#include "bounds.h"
-#include "cvformat.h"
-#include "jsoncheck.h"
-#include "linebuffer.h"
+#include "cvfile/bounds.h"
+#include "cvfile/cvformat.h"
+#include "jsonresume/jsoncheck.h"
+#include "cvfile/linebuffer.h"
 
 #include <QFile>
 #include <QFileInfo>

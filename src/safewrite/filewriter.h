@@ -1,6 +1,8 @@
 #pragma once
 // The one routine that writes a whole file: CV files, the backup and the built CV.
-#include "linebuffer.h"
+#include "safewrite/fileerrors.h"
+
+#include <QString>
 
 #include <functional>
 
@@ -64,4 +66,4 @@ using ByteProducer = std::function<bool(const ByteSink &sink)>;
 //   new ones are whole (unfinishedwrites.h), and a failed write puts the old bytes back.
 // Throws EFCreateError when the file cannot be created or replaced and EWriteError when writing
 // fails later.
-void writeFileSafely(const QString &path, LineBuffer::Links links, const ByteProducer &produce);
+void writeFileSafely(const QString &path, WriteLinks links, const ByteProducer &produce);

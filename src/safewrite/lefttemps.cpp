@@ -1,4 +1,4 @@
-#include "lefttemps.h"
+#include "safewrite/lefttemps.h"
 
 #include <QDateTime>
 #include <QDir>

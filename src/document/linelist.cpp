@@ -1,4 +1,4 @@
-#include "linelist.h"
+#include "document/linelist.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "charrefs.h"
+#include "document/charrefs.h"
 
-#include "codec.h"
+#include "document/codec.h"
 
 #include <QChar>
 

@@ -1,6 +1,6 @@
-#include "filewriter.h"
+#include "safewrite/filewriter.h"
 
-#include "unfinishedwrites.h"
+#include "safewrite/unfinishedwrites.h"
 
 #include <QFile>
 
@@ -290,7 +290,7 @@ bool replace(const QByteArray &target, const struct stat *old, mode_t freshMode,
 
 } // namespace
 
-void writeFileSafely(const QString &path, LineBuffer::Links links, const ByteProducer &produce)
+void writeFileSafely(const QString &path, WriteLinks links, const ByteProducer &produce)
 {
     if (path.isEmpty())
         raiseFileError<EFCreateError>("Cannot create file", path);
@@ -309,7 +309,7 @@ void writeFileSafely(const QString &path, LineBuffer::Links links, const BytePro
             exists = true;
             break;
         }
-        if (links == LineBuffer::Links::Refuse)
+        if (links == WriteLinks::Refuse)
             raiseFileError<EFLinkError>("Cannot create file", path, QStringLiteral("It is a symbolic link"));
         if (st.st_uid != ::geteuid())
             raiseFileError<EFLinkError>("Cannot create file", path,
@@ -337,7 +337,7 @@ void writeFileSafely(const QString &path, LineBuffer::Links links, const BytePro
         }
     }
     // The backup, the one file written that refuses links, holds unsaved work: for the user alone.
-    const mode_t freshMode = links == LineBuffer::Links::Refuse ? 0600 : newFileMode();
+    const mode_t freshMode = links == WriteLinks::Refuse ? 0600 : newFileMode();
     if (!replace(target, exists ? &st : nullptr, freshMode, path, produce))
         writeInPlace(target, path, produce);
 }

@@ -4,7 +4,7 @@
 // back exactly those references; any other text, "&amp;" and "&#38;" included, stays as it
 // stands, so a file of plain Windows-1252 text reads and writes as it always did, and a browser
 // shows the references of a built CV as the characters they stand for.
-#include "linelist.h"
+#include "document/linelist.h"
 
 #include <QByteArray>
 #include <QString>

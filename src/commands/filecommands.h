@@ -2,10 +2,10 @@
 // The File menu's commands New CV, Open CV..., Save CV and Save CV As..., the question about
 // unsaved changes and the automatic backup. They keep the document state, the current file name,
 // the main window's caption and the start button's caption up to date.
-#include "cvdocument.h"
-#include "desktop.h"
-#include "linebuffer.h"
-#include "recovery.h"
+#include "document/cvdocument.h"
+#include "desktop/desktop.h"
+#include "cvfile/linebuffer.h"
+#include "commands/recovery.h"
 
 #include <functional>
 

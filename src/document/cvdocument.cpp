@@ -1,4 +1,4 @@
-#include "cvdocument.h"
+#include "document/cvdocument.h"
 
 TCVState CVState = csInitial;
 

@@ -1,6 +1,6 @@
-#include "recovery.h"
+#include "commands/recovery.h"
 
-#include "linebuffer.h"
+#include "cvfile/linebuffer.h"
 
 #include <QDir>
 #include <QFile>
