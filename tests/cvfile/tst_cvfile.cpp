@@ -4,6 +4,7 @@
 #include "document/codec.h"
 #include "cvfile/cvformat.h"
 #include "filesizelimit.h"
+#include "testmode.h"
 #include "cvfile/linebuffer.h"
 
 #include <QDir>
@@ -1117,6 +1118,8 @@ void TestCVFile::saveFailingMidwayKeepsOldFile()
     // in the data folder while the write went on is gone.
     QFETCH(QString, place);
     QTemporaryDir dir, data;
+    // The copy's folder is the one XDG_DATA_HOME names, as the program finds it.
+    const RealStandardPaths realPaths;
     const QByteArray savedData = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
     const QString folder = dir.filePath(QStringLiteral("cvs"));

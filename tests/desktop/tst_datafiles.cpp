@@ -1,6 +1,7 @@
 // Where the template and the help pages are found, and the folder a start from the desktop menu
 // works in.
 #include "desktop/datafiles.h"
+#include "testmode.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,8 +18,10 @@ bool touch(const QString &path)
     QFile f(path);
     return f.open(QIODevice::WriteOnly);
 }
-// Runs a test with HOME and XDG_CONFIG_HOME of its own; puts them and the current folder back.
+// Runs a test with HOME and XDG_CONFIG_HOME of its own, read by Qt's real rules; puts them and the
+// current folder back.
 struct UserEnvironment {
+    RealStandardPaths realPaths;
     QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
     bool hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
     QString cwd = QDir::currentPath();

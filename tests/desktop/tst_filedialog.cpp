@@ -14,12 +14,6 @@
 class TestFileDialog : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        // Qt's dialogs keep their state in the user's settings; the test keeps its own.
-        QStandardPaths::setTestModeEnabled(true);
-    }
-
     void everyColumnShowsWhole_data()
     {
         QTest::addColumn<QStringList>("files"); // a trailing "/" makes a folder

@@ -6,6 +6,7 @@
 #include "filecommandshost.h"
 #include "commands/recovery.h"
 #include "scripteddesktop.h"
+#include "testmode.h"
 #include "safewrite/unfinishedwrites.h"
 
 #include <QDir>
@@ -103,6 +104,8 @@ private slots:
         QFETCH(QString, place);
         QFETCH(TModalResult, answer);
         QTemporaryDir data;
+        // The copies are found where XDG_DATA_HOME names, as the program finds them.
+        const RealStandardPaths realPaths;
         const QByteArray savedData = qgetenv("XDG_DATA_HOME");
         const QString savedName = QCoreApplication::applicationName();
         qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));

@@ -19,7 +19,6 @@ namespace EngineTest {
 // Settings of the test's own, and the render plugin of the build loaded as the program loads it.
 inline bool start(QString *error)
 {
-    QStandardPaths::setTestModeEnabled(true);
     resmoraSettings().clear();
     prepareEngineEnvironment(QGuiApplication::platformName());
     return loadRenderer(error, {RENDER_PLUGIN_DIR}) != nullptr;

@@ -49,7 +49,6 @@ class TstRenderLoader : public QObject {
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
         QVERIFY(m_dir.isValid());
         QFile helper(m_dir.filePath("QtWebEngineProcess"));
         QVERIFY(helper.open(QIODevice::WriteOnly));

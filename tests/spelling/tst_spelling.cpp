@@ -170,7 +170,6 @@ private slots:
     // Another language is read when chosen; the choice and the switch are kept for the next run.
     void languageAndSwitchRemembered()
     {
-        QStandardPaths::setTestModeEnabled(true);
         QTemporaryDir dir;
         for (const char *ext : {".aff", ".dic"})
             QVERIFY(QFile::copy(Fixtures + "/en_GB" + ext, dir.filePath(QStringLiteral("en_GB") + ext)));
