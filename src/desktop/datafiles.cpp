@@ -50,7 +50,11 @@ DataFiles::DataFiles(QString startDir, QStringList dataFolders)
 {
 }
 
-QString DataFiles::path(const QString &relative) const
+QString DataFiles::path(const QString &relative) const { return find(relative, true); }
+
+QString DataFiles::startFolderPath(const QString &relative) const { return find(relative, false); }
+
+QString DataFiles::find(const QString &relative, bool dataFoldersToo) const
 {
     // The start folder's path is made by plain joining, exactly as its users always made it.
     const QString inStartDir = m_startDir + relative;
@@ -64,7 +68,7 @@ QString DataFiles::path(const QString &relative) const
     }
     for (const QString &folder : m_dataFolders) {
         const QString candidate = folder + relative;
-        if (QFileInfo::exists(candidate))
+        if ((dataFoldersToo || foreign) && QFileInfo::exists(candidate))
             return candidate;
     }
     // Another's file is never the answer: then the file is missing from the installed folder.

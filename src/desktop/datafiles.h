@@ -17,6 +17,10 @@ public:
 
     // relative begins with "/": "/RSQTemplate.htm", "/Help/Contents.htm".
     QString path(const QString &relative) const;
+    // The start folder's own file, when the user asked for that one (the look "From the start
+    // folder"): the data folders are not looked in, so a missing file is reported as missing, but
+    // another user's file is passed over for the installed one under the same rule as path().
+    QString startFolderPath(const QString &relative) const;
 
     const QString &startDir() const { return m_startDir; }
 
@@ -25,6 +29,8 @@ public:
     static QString foreignNotice();
 
 private:
+    QString find(const QString &relative, bool dataFoldersToo) const;
+
     QString m_startDir;
     QStringList m_dataFolders;
 };

@@ -17,7 +17,8 @@ const QString SettingsKey = QStringLiteral("cv/look");
 QStringList available(const QString &startDir, const QStringList &dataFolders)
 {
     QStringList names;
-    if (QFileInfo(startDir + TemplateName).isFile())
+    // Another user's template in a shared start folder is not the user's to pick.
+    if (QFileInfo(startDir + TemplateName).isFile() && ownedDataFile(startDir, TemplateName))
         names << StartFolder;
     names << Classic;
     for (const QString &folder : dataFolders) {
@@ -46,7 +47,7 @@ QString templatePath(const QString &name, const QString &startDir, const QString
     if (name.isEmpty())
         return DataFiles(startDir, dataFolders).path(TemplateName);
     if (name == StartFolder)
-        return startDir + TemplateName;
+        return DataFiles(startDir, dataFolders).startFolderPath(TemplateName);
     const bool classic = name == Classic;
     const QString relative = classic ? TemplateName : LooksFolder + QLatin1Char('/') + name + QStringLiteral(".htm");
     // A name is one file name inside the looks folder, never a path.
