@@ -7,6 +7,10 @@
 
 int main(int argc, char **argv)
 {
+    // Before anything asks for a path: the user's data folder, where an in-place write keeps its
+    // safety copy and the next start looks for it, is named after the program in every command,
+    // with or without an application object.
+    QCoreApplication::setApplicationName(QStringLiteral("Resmora"));
     // Read before any application object exists: help, version, a wrong option and the JSON Resume
     // commands need no display.
     // The web engine, loaded on first use of the preview or the PDF, shares OpenGL contexts; the

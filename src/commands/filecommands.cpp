@@ -2,6 +2,8 @@
 
 #include "cvfile/bounds.h"
 #include "cvfile/cvformat.h"
+#include "cvfile/cvreader.h"
+#include "cvfile/outputname.h"
 #include "jsonresume/jsonresume.h"
 #include "safewrite/unfinishedwrites.h"
 #include "safewrite/lefttemps.h"
@@ -182,35 +184,23 @@ QString FileCommands::startFileNotOpenedText(const QString &path)
 bool FileCommands::openChosenFile()
 {
     const QString path = OpenFile_Dialog.FileName;
-    // The file is read before anything changes, so that one past the bounds is refused with the
-    // document as it was. Other failures are told after New CV, as always.
-    LineBuffer read;
-    QString failure;
-    try {
-        read.LoadFromFile(path, Limits::MaxFileBytes);
-        const QString refusal = CVFormat::boundsRefusal(CVFormat::restoredSize(read));
-        if (!refusal.isEmpty()) {
-            showFailure(m_desktop, refusal);
-            return false;
-        }
-        // A file without one tag would open as an empty CV, and Save would then write over it.
-        if (!CVFormat::holdsAnyTag(read)) {
-            showFailure(m_desktop, notCVText(path, CVFormat::looksLikeJson(path, read)));
-            return false;
-        }
-    } catch (const EFileTooLarge &) {
-        showFailure(m_desktop, openTooLargeText());
+    // The file is read before anything changes, so that one that is refused leaves the document
+    // as it was. A file that could not be read is told after New CV, as always.
+    CVReader::Result read = CVReader::readCVFile(path);
+    if (read.outcome == CVReader::Result::Outcome::Refused) {
+        showFailure(m_desktop, read.message);
         return false;
-    } catch (const std::bad_alloc &) {
-        failure = QLatin1String(OpenOutOfMemory);
-    } catch (...) {
-        failure = QLatin1String(OpenFailed);
     }
+    QString failure;
+    if (read.outcome == CVReader::Result::Outcome::Failed)
+        failure = QLatin1String(OpenFailed);
+    else if (read.outcome == CVReader::Result::Outcome::OutOfMemory)
+        failure = QLatin1String(OpenOutOfMemory);
     // The question has been answered: the document is given up without asking again.
     newDocument();
     if (failure.isEmpty()) {
         try {
-            Save_memo = std::move(read);
+            Save_memo = std::move(read.lines);
             RestoreCV(Save_memo, m_host.document());
             captionFor(path);
             SaveFile_Dialog.FileName = path;
@@ -356,11 +346,9 @@ TFileDialog FileCommands::jsonResumeDialog(TFileDialog::Kind kind)
 
 void FileCommands::Item_ExportJsonClick()
 {
-    // The dialog offers the CV file's own name with ".json"; an untitled CV offers none.
-    const QString cv = currentFileName();
-    const QFileInfo cvInfo(cv);
-    ExportJson_Dialog.FileName =
-        cv.isEmpty() ? QString() : cvInfo.path() + QLatin1Char('/') + cvInfo.completeBaseName() + QStringLiteral(".json");
+    // The dialog offers the CV file's own name with ".json", as Build and the PDF name theirs; an
+    // untitled CV offers none.
+    ExportJson_Dialog.FileName = OutputName::besideCV(currentFileName(), QStringLiteral(".json"));
     // A file that cannot be written is told and the dialog comes again, until a write or a cancel.
     for (;;) {
         // The current folder stays where Open and Save put it: Build CV writes there.
@@ -426,13 +414,15 @@ void FileCommands::offerRecovery()
         // Later, Escape, the close box: the backup and its mark stay for the next start.
         default: return BackupGuard::Offer::Kept;
         }
-        try {
-            Save_memo.LoadFromFile(found.path, Limits::MaxFileBytes);
-        } catch (...) {
-            // Told as a failed Open; the work stays on offer for the next start.
-            showFailure(m_desktop, QLatin1String(OpenFailed));
+        // Read as Open reads a file: a backup that Open would refuse is refused with Open's words.
+        CVReader::Result read = CVReader::readCVFile(found.path);
+        if (!read.ok()) {
+            // The work stays on offer for the next start.
+            showFailure(m_desktop, read.outcome == CVReader::Result::Outcome::Failed ? QLatin1String(OpenFailed)
+                                                                                    : read.message);
             return BackupGuard::Offer::Kept;
         }
+        Save_memo = std::move(read.lines);
         clearFields();
         RestoreCV(Save_memo, m_host.document());
         m_host.runCompleteMonitors();

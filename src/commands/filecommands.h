@@ -4,6 +4,7 @@
 // the main window's caption and the start button's caption up to date.
 #include "document/cvdocument.h"
 #include "desktop/desktop.h"
+#include "cvfile/cvreader.h"
 #include "cvfile/linebuffer.h"
 #include "commands/recovery.h"
 
@@ -70,7 +71,7 @@ public:
     static TFileDialog jsonResumeDialog(TFileDialog::Kind kind);
 
     static constexpr const char *SaveQuestion = "Do you want to save the changes you made to your CV?";
-    static constexpr const char *OpenFailed = "The Filename Does Not Exist Or Is In Use. Please Try Again.";
+    static constexpr const char *OpenFailed = CVReader::FailedText;
     static constexpr const char *SaveFailed = "The Filename Is ReadOnly. Please Try Again.";
     // A file past the bounds of bounds.h is refused before the document changes.
     static QString openTooLargeText();
@@ -84,7 +85,7 @@ public:
     // A file in which the reader finds no tag at all is refused, naming it; json adds where a JSON
     // Resume file is read.
     static QString notCVText(const QString &path, bool json);
-    static constexpr const char *OpenOutOfMemory = "There Is Not Enough Memory To Open The File. Please Try Again.";
+    static constexpr const char *OpenOutOfMemory = CVReader::OutOfMemoryText;
     static constexpr const char *SaveOutOfMemory = "There Is Not Enough Memory To Save The CV. Please Try Again.";
     static constexpr const char *SaveThroughLink =
         "The Filename Is A Link That Belongs To Another User. Please Try Again.";

@@ -2,6 +2,7 @@
 
 #include "cvfile/bounds.h"
 #include "cvfile/cvformat.h"
+#include "cvfile/cvreader.h"
 #include "jsonresume/jsoncheck.h"
 #include "cvfile/linebuffer.h"
 
@@ -983,7 +984,7 @@ ImportResult importJson(const QByteArray &json, CVDocument &doc)
         result.openRefusal = true;
         return fail(Limits::openTooLargeText());
     }
-    if (const QString refusal = CVFormat::boundsRefusal(CVFormat::restoredSize(file)); !refusal.isEmpty()) {
+    if (const QString refusal = CVReader::refusalOf(file, {}); !refusal.isEmpty()) {
         result.openRefusal = true;
         return fail(refusal);
     }

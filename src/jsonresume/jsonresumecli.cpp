@@ -1,7 +1,7 @@
 #include "jsonresume/jsonresumecli.h"
 
-#include "cvfile/bounds.h"
 #include "cvfile/cvformat.h"
+#include "cvfile/cvreader.h"
 #include "jsonresume/jsonresume.h"
 
 #include <QFile>
@@ -11,31 +11,14 @@
 
 namespace {
 
-// The document of a CV file, or nothing when the file cannot be read. The file passes Open's
-// bounds, and fails them with Open's words.
+// The document of a CV file, or nothing when the file cannot be read: read as Open reads it, and
+// refused with Open's words.
 std::optional<MemoryDocument> readCV(const QString &rsqPath, QTextStream &err)
 {
-    LineBuffer lines;
-    try {
-        lines.LoadFromFile(rsqPath, Limits::MaxFileBytes);
-    } catch (const EFileTooLarge &) {
-        err << "resmora: " << Limits::openTooLargeText() << Qt::endl;
-        return std::nullopt;
-    } catch (const EFileError &e) {
-        err << "resmora: " << e.Message << Qt::endl;
-        return std::nullopt;
-    }
-    const QString refusal = CVFormat::boundsRefusal(CVFormat::restoredSize(lines));
-    if (!refusal.isEmpty()) {
-        err << "resmora: " << refusal << Qt::endl;
-        return std::nullopt;
-    }
-    if (!CVFormat::holdsAnyTag(lines)) {
-        err << "resmora: " << CVFormat::notCVText(rsqPath, CVFormat::looksLikeJson(rsqPath, lines)) << Qt::endl;
-        return std::nullopt;
-    }
-    MemoryDocument doc;
-    RestoreCV(lines, doc);
+    QString message;
+    std::optional<MemoryDocument> doc = CVReader::readCVDocument(rsqPath, &message);
+    if (!doc)
+        err << "resmora: " << message << Qt::endl;
     return doc;
 }
 

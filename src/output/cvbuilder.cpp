@@ -1,6 +1,7 @@
 #include "output/cvbuilder.h"
 
 #include "cvfile/bounds.h"
+#include "cvfile/outputname.h"
 #include "output/looks.h"
 #include "output/placeholders.h"
 
@@ -9,11 +10,7 @@
 
 QString outputNameFor(const QString &currentFileName)
 {
-    if (currentFileName.isEmpty())
-        return QStringLiteral("Untitled.htm");
-    const QString name = currentFileName.mid(currentFileName.lastIndexOf(QLatin1Char('/')) + 1);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return (dot < 0 ? name : name.left(dot)) + QStringLiteral(".htm");
+    return OutputName::fileName(currentFileName, QStringLiteral(".htm"));
 }
 
 CvBuilder::CvBuilder(Desktop &desktop, BuildHost &host, QString startDir, QStringList dataFolders)

@@ -1,6 +1,7 @@
 #include "render/cvhtml.h"
 
 #include "cvfile/bounds.h"
+#include "cvfile/outputname.h"
 #include "output/cvbuilder.h"
 #include "desktop/datafiles.h"
 #include "cvfile/linebuffer.h"
@@ -49,12 +50,7 @@ std::optional<Paper> paperFromName(const QString &name)
 
 QString paperName(Paper paper) { return paper == Paper::Letter ? QStringLiteral("letter") : QStringLiteral("a4"); }
 
-QString pdfPathFor(const QString &rsqPath)
-{
-    const qsizetype slash = rsqPath.lastIndexOf(QLatin1Char('/'));
-    const qsizetype dot = rsqPath.lastIndexOf(QLatin1Char('.'));
-    return (dot > slash + 1 ? rsqPath.left(dot) : rsqPath) + QStringLiteral(".pdf");
-}
+QString pdfPathFor(const QString &rsqPath) { return OutputName::besideCV(rsqPath, QStringLiteral(".pdf")); }
 
 QString pdfTitle(const CVDocument &document)
 {

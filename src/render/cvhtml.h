@@ -20,7 +20,8 @@ Paper defaultPaper(const QLocale &locale = QLocale());
 std::optional<Paper> paperFromName(const QString &name);
 QString paperName(Paper paper);
 
-// The PDF's default name: the CV file's path with its extension changed to ".pdf".
+// The PDF's default name: the CV file's path with its extension changed to ".pdf", by the rule that
+// names Build's HTML (OutputName).
 QString pdfPathFor(const QString &rsqPath);
 
 // The PDF's title: the person's name, or "Curriculum Vitae" when the CV has none.

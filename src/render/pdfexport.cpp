@@ -1,6 +1,6 @@
 #include "render/pdfexport.h"
 
-#include "cvfile/cvformat.h"
+#include "cvfile/cvreader.h"
 #include "render/cvhtml.h"
 #include "desktop/datafiles.h"
 #include "cvfile/linebuffer.h"
@@ -43,19 +43,19 @@ int exportPdfCommand(int argc, char **argv, const QString &rsqPath, const QStrin
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The engine's report of its graphics set-up is no news on the command line.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    // main() has named the program already, as every command's paths need.
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Resmora"));
     QTextStream err(stderr);
 
-    LineBuffer lines;
-    try {
-        lines.LoadFromFile(rsqPath);
-    } catch (const EFileError &e) {
-        err << "resmora: " << e.Message << Qt::endl;
+    // Read as Open reads it, before the engine is loaded: a file that Open refuses is refused here
+    // with the same words, at once.
+    QString message;
+    const std::optional<MemoryDocument> read = CVReader::readCVDocument(rsqPath, &message);
+    if (!read) {
+        err << "resmora: " << message << Qt::endl;
         return 1;
     }
-    MemoryDocument document;
-    RestoreCV(lines, document);
+    const MemoryDocument &document = *read;
 
     const QString startDir = QDir::currentPath();
     const QString templatePath =

@@ -74,7 +74,9 @@ private slots:
         QTest::newRow("extension") << "/home/a/My CV.RSQ" << "/home/a/My CV.pdf";
         QTest::newRow("no extension") << "/home/a/cv" << "/home/a/cv.pdf";
         QTest::newRow("dot in folder") << "/home/a.b/cv" << "/home/a.b/cv.pdf";
-        QTest::newRow("hidden file") << "/home/a/.cv" << "/home/a/.cv.pdf";
+        // Named as Build CV names its HTML: a hidden file's whole name is its extension.
+        QTest::newRow("hidden file") << "/home/a/.cv" << "/home/a/.pdf";
+        QTest::newRow("hidden file with an extension") << "/home/a/.cv.rsq" << "/home/a/.cv.pdf";
     }
     void pdfPath()
     {

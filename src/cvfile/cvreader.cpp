@@ -1,0 +1,71 @@
+#include "cvfile/cvreader.h"
+
+#include "cvfile/bounds.h"
+#include "cvfile/cvformat.h"
+
+#include <new>
+
+namespace CVReader {
+
+QString refusalOf(const LineBuffer &lines, const QString &path)
+{
+    // The bounds are measured on the lines before any field takes them: a tag repeated without
+    // its closing tag would otherwise fill the fields with the square of the file.
+    if (QString refusal = CVFormat::boundsRefusal(CVFormat::restoredSize(lines)); !refusal.isEmpty())
+        return refusal;
+    // A file without one tag would open as an empty CV, and Save would then write over it.
+    if (!CVFormat::holdsAnyTag(lines))
+        return CVFormat::notCVText(path, CVFormat::looksLikeJson(path, lines));
+    return {};
+}
+
+Result readCVFile(const QString &path)
+{
+    Result result;
+    try {
+        result.lines.LoadFromFile(path, Limits::MaxFileBytes);
+        if (const QString refusal = refusalOf(result.lines, path); !refusal.isEmpty()) {
+            result.lines.clear();
+            result.outcome = Result::Outcome::Refused;
+            result.message = refusal;
+            return result;
+        }
+        result.outcome = Result::Outcome::Read;
+    } catch (const EFileTooLarge &) {
+        result.lines.clear();
+        result.outcome = Result::Outcome::Refused;
+        result.message = Limits::openTooLargeText();
+    } catch (const EFileError &e) {
+        result.lines.clear();
+        result.outcome = Result::Outcome::Failed;
+        result.message = e.Message;
+    } catch (const std::bad_alloc &) {
+        result.lines.clear();
+        result.outcome = Result::Outcome::OutOfMemory;
+        result.message = QLatin1String(OutOfMemoryText);
+    } catch (...) {
+        result.lines.clear();
+        result.outcome = Result::Outcome::Failed;
+        result.message = QLatin1String(FailedText);
+    }
+    return result;
+}
+
+std::optional<MemoryDocument> readCVDocument(const QString &path, QString *message)
+{
+    Result read = readCVFile(path);
+    if (!read.ok()) {
+        *message = read.message;
+        return std::nullopt;
+    }
+    try {
+        MemoryDocument doc;
+        RestoreCV(read.lines, doc);
+        return doc;
+    } catch (const std::bad_alloc &) {
+        *message = QLatin1String(OutOfMemoryText);
+        return std::nullopt;
+    }
+}
+
+} // namespace CVReader
