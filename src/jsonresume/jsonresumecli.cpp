@@ -17,7 +17,7 @@ std::optional<MemoryDocument> readCV(const QString &rsqPath, QTextStream &err)
 {
     LineBuffer lines;
     try {
-        lines.LoadFromFile(rsqPath, Limits::MaxFileBytes);
+        lines.LoadFromFile(rsqPath, Limits::MaxReadBytes);
     } catch (const EFileTooLarge &) {
         err << "resmora: " << Limits::openTooLargeText() << Qt::endl;
         return std::nullopt;
