@@ -67,8 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(fieldCharacters(doc.text(f.id)), "imported text holds only characters a field keeps");
     LineBuffer file;
     StoreCV(doc, file);
-    check(file.toBytes().size() <= Limits::MaxFileBytes &&
-              CVFormat::boundsRefusal(CVFormat::restoredSize(file)).isEmpty(),
+    check(CVFormat::readBackRefusal(file.toBytes()).isEmpty(),
           "an import makes a CV that Open takes");
 
     const QByteArray exported = JsonResume::exportJson(doc);

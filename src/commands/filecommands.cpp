@@ -7,6 +7,7 @@
 #include "jsonresume/jsonresume.h"
 #include "safewrite/unfinishedwrites.h"
 #include "safewrite/lefttemps.h"
+#include "safewrite/filewriter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -62,6 +63,29 @@ QString FileCommands::noRecoveryText(const QString &folder)
         .arg(QDir::toNativeSeparators(folder));
 }
 
+QString FileCommands::saveFailedText(const QString &reason)
+{
+    QString text = QLatin1String(SaveFailed);
+    if (!reason.isEmpty())
+        text += QLatin1Char('\n') + reason;
+    return text;
+}
+
+QString FileCommands::changedOnDiskText(const QString &path)
+{
+    return QStringLiteral("\"%1\" was changed by another program since Resmora opened or saved it. Saving would "
+                          "overwrite those changes.\n\nOverwrite replaces the file with your CV. Save As saves your "
+                          "CV under another name. Cancel saves nothing.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+QString FileCommands::notReadBackText(const QString &refusal)
+{
+    return QStringLiteral("Saved as it is, this CV could not be opened again: Open CV would refuse the file with "
+                          "\"%1\"\n\nDo you want to save it anyway?")
+        .arg(refusal);
+}
+
 QString FileCommands::openRunTooLongText()
 {
     return Limits::openRunTooLongText();
@@ -93,10 +117,34 @@ void FileCommands::setSaved()
     m_recoveredName.clear();
 }
 
-void FileCommands::writeTo(const QString &path)
+bool FileCommands::writeTo(const QString &path)
 {
-    Save_memo.SaveToFile(path);
+    // What is checked is what is written: the file image, measured as Open measures a file.
+    const QByteArray bytes = Save_memo.toBytes();
+    if (const QString refusal = CVFormat::readBackRefusal(bytes); !refusal.isEmpty()) {
+        m_desktop.messageBeep(MB_ICONQUESTION);
+        if (m_desktop.messageDlg(notReadBackText(refusal), mtWarning, mbYesNo) != mrYes)
+            return false;
+    }
+    saveBytesToFile(path, bytes);
+    m_stampedPath = path;
+    m_stamp = FileStamp::of(path);
     setSaved();
+    return true;
+}
+
+FileCommands::OnDisk FileCommands::askIfChangedOnDisk(const QString &path)
+{
+    const FileStamp now = FileStamp::of(path);
+    // A file that is gone holds nothing to lose; one this run never saw was chosen in a dialog.
+    if (path != m_stampedPath || !now.exists || now == m_stamp)
+        return OnDisk::Overwrite;
+    m_desktop.messageBeep(MB_ICONQUESTION);
+    switch (m_desktop.messageDlg(changedOnDiskText(path), mtWarning, mbOverwrite)) {
+    case mrYes: return OnDisk::Overwrite;
+    case mrNo: return OnDisk::SaveAs;
+    default: return OnDisk::Cancel;
+    }
 }
 
 void FileCommands::clearFields()
@@ -118,6 +166,7 @@ void FileCommands::newDocument()
     clearFields();
     m_host.runCompleteMonitors();
     SaveFile_Dialog.FileName.clear();
+    m_stampedPath.clear();
     m_host.setCaption(QStringLiteral("Resmora"));
     m_host.showStartScreen();
     m_host.setStartButtonCaption(QStringLiteral("Start Writing CV"));
@@ -169,8 +218,6 @@ bool FileCommands::OpenStartFile(const QString &path)
         m_desktop.messageDlg(startFileNotOpenedText(path), mtInformation, mbOK);
         return false;
     }
-    // A save of this file that a kill cut short left its temporary copy beside it.
-    LeftTemps::removeIn(QFileInfo(path).absolutePath());
     return OpenCVFile(path);
 }
 
@@ -186,6 +233,8 @@ bool FileCommands::openChosenFile()
     const QString path = OpenFile_Dialog.FileName;
     // The file is read before anything changes, so that one that is refused leaves the document
     // as it was. A file that could not be read is told after New CV, as always.
+    // The stamp is taken before the file is read, so that a change while it is read counts as a change.
+    const FileStamp stamp = FileStamp::of(path);
     CVReader::Result read = CVReader::readCVFile(path);
     if (read.outcome == CVReader::Result::Outcome::Refused) {
         showFailure(m_desktop, read.message);
@@ -204,6 +253,8 @@ bool FileCommands::openChosenFile()
             RestoreCV(Save_memo, m_host.document());
             captionFor(path);
             SaveFile_Dialog.FileName = path;
+            m_stampedPath = path;
+            m_stamp = stamp;
             OpenFile_Dialog.FileName.clear();
             m_host.runCompleteMonitors();
             m_host.setStartButtonCaption(QStringLiteral("Continue CV"));
@@ -231,6 +282,8 @@ bool FileCommands::saveUntilDone(const std::function<bool()> &attempt)
             return attempt();
         } catch (const EFLinkError &) {
             failure = QLatin1String(SaveThroughLink);
+        } catch (const EFileError &e) {
+            failure = saveFailedText(e.Reason);
         } catch (const std::bad_alloc &) {
             // Another name would not help, and the file was not touched: the command ends here.
             showFailure(m_desktop, QLatin1String(SaveOutOfMemory));
@@ -247,12 +300,14 @@ bool FileCommands::saveCV()
     return saveUntilDone([this] {
         StoreCV(m_host.document(), Save_memo);
         if (!SaveFile_Dialog.FileName.isEmpty()) {
-            writeTo(SaveFile_Dialog.FileName);
-            return true;
+            switch (askIfChangedOnDisk(SaveFile_Dialog.FileName)) {
+            case OnDisk::Overwrite: return writeTo(SaveFile_Dialog.FileName);
+            case OnDisk::Cancel: return false;
+            case OnDisk::SaveAs: break;
+            }
         }
-        if (!executeSaveDialog())
+        if (!executeSaveDialog() || !writeTo(SaveFile_Dialog.FileName))
             return false;
-        writeTo(SaveFile_Dialog.FileName);
         captionFor(SaveFile_Dialog.FileName);
         return true;
     });
@@ -283,7 +338,8 @@ void FileCommands::Item_SaveCVAsClick()
         if (!executeSaveDialog())
             return false;
         StoreCV(m_host.document(), Save_memo);
-        writeTo(SaveFile_Dialog.FileName);
+        if (!writeTo(SaveFile_Dialog.FileName))
+            return false;
         captionFor(SaveFile_Dialog.FileName);
         return true;
     });
@@ -402,9 +458,9 @@ void FileCommands::Item_ImportJsonClick()
 
 void FileCommands::offerRecovery()
 {
-    // What a killed run's writes left behind in the start folder (the backup's and the start
-    // folder's saves) goes first.
-    LeftTemps::removeIn(m_guard.startDir());
+    // The temporary files that a killed run's writes left, wherever they were, go first: only
+    // those the journal names, never a file for its name.
+    LeftTemps::removeRecorded();
     m_guard.offerEach([this](const UnsavedBackup &found) {
         m_desktop.messageBeep(MB_ICONQUESTION);
         switch (m_desktop.messageDlg(recoveryQuestion(found), mtConfirmation, mbRecovery)) {
@@ -414,8 +470,9 @@ void FileCommands::offerRecovery()
         // Later, Escape, the close box: the backup and its mark stay for the next start.
         default: return BackupGuard::Offer::Kept;
         }
-        // Read as Open reads a file: a backup that Open would refuse is refused with Open's words.
-        CVReader::Result read = CVReader::readCVFile(found.path);
+        // Read as Open reads a file, within the bounds of a backup: any backup that the program
+        // wrote is read, however near Open's bounds its CV was.
+        CVReader::Result read = CVReader::readCVFile(found.path, CVReader::Source::Backup);
         if (!read.ok()) {
             // The work stays on offer for the next start.
             showFailure(m_desktop, read.outcome == CVReader::Result::Outcome::Failed ? QLatin1String(OpenFailed)
@@ -430,6 +487,7 @@ void FileCommands::offerRecovery()
         m_host.showStartScreen();
         // Untitled, so that no save replaces the CV file before the user chooses where it goes.
         SaveFile_Dialog.FileName.clear();
+        m_stampedPath.clear();
         m_recoveredName = found.cvFileName;
         m_recoveredAtStart = true;
         CVState = csModified;

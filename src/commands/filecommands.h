@@ -7,6 +7,7 @@
 #include "cvfile/cvreader.h"
 #include "cvfile/linebuffer.h"
 #include "commands/recovery.h"
+#include "safewrite/filestamp.h"
 
 #include <functional>
 
@@ -89,6 +90,13 @@ public:
     static constexpr const char *SaveOutOfMemory = "There Is Not Enough Memory To Save The CV. Please Try Again.";
     static constexpr const char *SaveThroughLink =
         "The Filename Is A Link That Belongs To Another User. Please Try Again.";
+    // A failed save's box: the words above, and the system's reason on a second line.
+    static QString saveFailedText(const QString &reason);
+    // Asked before Save writes over its file when another program changed it since it was opened
+    // or saved: Overwrite, Save As or Cancel.
+    static QString changedOnDiskText(const QString &path);
+    // Asked before a save writes what Open would refuse to read back (refusal: Open's words).
+    static QString notReadBackText(const QString &refusal);
 
 private:
     // Cancelled: the user answered Yes and the save did not happen, so the asking command stops
@@ -101,7 +109,12 @@ private:
     bool saveUntilDone(const std::function<bool()> &attempt);
     // The save dialog; false when cancelled.
     bool executeSaveDialog();
-    void writeTo(const QString &path);
+    // Writes Save_memo's file image; false, with nothing written, when what Open could not read
+    // back was not to be saved after all.
+    bool writeTo(const QString &path);
+    // Save CV's question when its file changed on disk since it was opened or saved.
+    enum class OnDisk { Overwrite, SaveAs, Cancel };
+    OnDisk askIfChangedOnDisk(const QString &path);
     void captionFor(const QString &path);
     // New CV after its question: the empty, saved document.
     void newDocument();
@@ -121,4 +134,7 @@ private:
     bool m_toldNoRecovery = false;
     // Work was recovered when the program started.
     bool m_recoveredAtStart = false;
+    // What the CV file was when it was last opened or saved, and its name.
+    QString m_stampedPath;
+    FileStamp m_stamp;
 };

@@ -9,8 +9,18 @@
 namespace Limits {
 
 // A CV file larger than this is not opened: some fifty times a full CV. The text layout of a
-// memo costs more per character than anything else the program does with a file.
+// memo costs more per character than anything else the program does with a file. Its line breaks
+// are not counted: a memo's text saved at another width, or at all (each wrapped line gets a break
+// of its own), takes more of them, and what Open read must save to a file that Open reads again.
 inline constexpr qint64 MaxFileBytes = qint64(256) << 10;
+// The memo lines that reading a file may give: each costs a memo far more than its characters.
+inline constexpr qsizetype MaxFieldLines = 50000;
+// The bytes read of a CV file at most: its text and a CR LF for each line it may hold (the memo
+// lines and a little more), so a file past this is larger than MaxFileBytes however it is counted.
+inline constexpr qint64 MaxReadBytes = MaxFileBytes + 2 * (qint64(MaxFieldLines) + 1024);
+// The backup is the program's own file: recovery reads any that the document can make, whose
+// wrapped lines may take more breaks than a file that Open reads.
+inline constexpr qint64 MaxBackupBytes = 4 * MaxReadBytes;
 
 // The characters that reading a file may put into the fields, counted as the user counts them (a
 // character outside the code page is one, however its reference is spelled in the file), a memo
@@ -19,9 +29,6 @@ inline constexpr qint64 MaxFileBytes = qint64(256) << 10;
 // gives each occurrence every line up to the closing tag, so that text grows with the square of
 // the repetitions.
 inline constexpr qsizetype MaxFieldText = qsizetype(512) << 10;
-// The memo lines that reading a file may give: each costs a memo far more than its characters.
-inline constexpr qsizetype MaxFieldLines = 50000;
-
 // The longest run of characters with no place to break a line (no space, tab or line break; a
 // non-breaking space joins), and the longest run of combining marks on one letter, that reading a
 // file may give a field. A typed field holds at most 570 characters, so a longer word only comes

@@ -192,6 +192,7 @@ RestoredSize restoredSize(const LineBuffer &Save_memo)
         size.characters += length;
     for (int i = 0; i < n; ++i) {
         const QStringView line = Save_memo.view(i);
+        size.textBytes += line.size();
         if (CharRefs::mayHoldReference(line))
             measureRuns(CharRefs::decode(line.toString()), size.longestRun, size.longestMarks);
         else
@@ -236,11 +237,22 @@ QString notCVText(const QString &path, bool json)
 
 QString boundsRefusal(const RestoredSize &size)
 {
+    if (size.textBytes > Limits::MaxFileBytes)
+        return Limits::openTooLargeText();
     if (size.characters > Limits::MaxFieldText || size.memoLines > Limits::MaxFieldLines)
         return Limits::openGrowsTooLargeText();
     if (size.longestRun > Limits::MaxUnbrokenRun || size.longestMarks > Limits::MaxCombiningRun)
         return Limits::openRunTooLongText();
     return {};
+}
+
+QString readBackRefusal(const QByteArray &fileBytes)
+{
+    if (fileBytes.size() > Limits::MaxReadBytes)
+        return Limits::openTooLargeText();
+    LineBuffer read;
+    read.loadFromBytes(fileBytes);
+    return boundsRefusal(restoredSize(read));
 }
 
 void measureRuns(QStringView text, qsizetype &longestRun, qsizetype &longestMarks)

@@ -48,6 +48,7 @@ QString storedLine(const QString &line);
 // Also the longest unbroken run and the longest run of combining marks of any line, character
 // references read as their characters (Limits::MaxUnbrokenRun, Limits::MaxCombiningRun).
 struct RestoredSize {
+    qsizetype textBytes = 0; // the lines' bytes, their breaks not counted (lines read from a file)
     qsizetype characters = 0;
     qsizetype memoLines = 0;
     qsizetype longestRun = 0;
@@ -60,6 +61,9 @@ RestoredSize restoredSize(const LineBuffer &Save_memo);
 // Open's words for lines past its bounds (Limits), or an empty text when they are within them.
 // Open, the JSON Resume export and the import ask the same question.
 QString boundsRefusal(const RestoredSize &size);
+// What Open would say of a file that holds these bytes: its refusal, or an empty text when it would
+// open. Save and the JSON Resume import ask it of what they are about to write or make.
+QString readBackRefusal(const QByteArray &fileBytes);
 
 // A file in which the reader finds no tag at all would open as an empty CV, and Save would then
 // write over it: Open and the JSON Resume export refuse it, naming it (json: a ".json" name or a

@@ -7,11 +7,14 @@
 
 namespace CVReader {
 
-QString refusalOf(const LineBuffer &lines, const QString &path)
+QString refusalOf(const LineBuffer &lines, const QString &path, Source source)
 {
     // The bounds are measured on the lines before any field takes them: a tag repeated without
     // its closing tag would otherwise fill the fields with the square of the file.
-    if (QString refusal = CVFormat::boundsRefusal(CVFormat::restoredSize(lines)); !refusal.isEmpty())
+    CVFormat::RestoredSize size = CVFormat::restoredSize(lines);
+    if (source == Source::Backup)
+        size.textBytes = 0; // bounded by MaxBackupBytes as it was read
+    if (QString refusal = CVFormat::boundsRefusal(size); !refusal.isEmpty())
         return refusal;
     // A file without one tag would open as an empty CV, and Save would then write over it.
     if (!CVFormat::holdsAnyTag(lines))
@@ -19,12 +22,12 @@ QString refusalOf(const LineBuffer &lines, const QString &path)
     return {};
 }
 
-Result readCVFile(const QString &path)
+Result readCVFile(const QString &path, Source source)
 {
     Result result;
     try {
-        result.lines.LoadFromFile(path, Limits::MaxFileBytes);
-        if (const QString refusal = refusalOf(result.lines, path); !refusal.isEmpty()) {
+        result.lines.LoadFromFile(path, source == Source::Backup ? Limits::MaxBackupBytes : Limits::MaxReadBytes);
+        if (const QString refusal = refusalOf(result.lines, path, source); !refusal.isEmpty()) {
             result.lines.clear();
             result.outcome = Result::Outcome::Refused;
             result.message = refusal;

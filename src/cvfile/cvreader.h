@@ -26,13 +26,18 @@ struct Result {
     bool ok() const { return outcome == Outcome::Read; }
 };
 
+// Where the file comes from: a CV file the user names, or a backup the program wrote. A backup is
+// read within a larger byte bound, since the wrapped lines of a CV that Open read take line breaks
+// of their own; every other bound is Open's.
+enum class Source { File, Backup };
+
 // Reads the file and checks it before anything else sees it. Throws nothing.
-Result readCVFile(const QString &path);
+Result readCVFile(const QString &path, Source source = Source::File);
 
 // Open's words for lines that Open would refuse once they are read (past the bounds of bounds.h, or
 // without one tag; path names the file in the words), or an empty text. What the JSON Resume import
 // would make is asked the same question.
-QString refusalOf(const LineBuffer &lines, const QString &path);
+QString refusalOf(const LineBuffer &lines, const QString &path, Source source = Source::File);
 
 // The document of a CV file for a command without a window, or nothing with *message set to what
 // the user is told (a failed read tells the system's reason).

@@ -8,7 +8,8 @@
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
 // mbYesNoCancel: the question before work may be discarded; Escape and the close box press Cancel.
 // mbRecovery: Recover (mrYes), Discard (mrNo) and Later (mrCancel, also Escape and the close box).
-enum TMsgDlgButtons { mbYesNo, mbOK, mbYesNoCancel, mbRecovery };
+// mbOverwrite: Overwrite (mrYes), Save As (mrNo) and Cancel (mrCancel, also Escape and the close box).
+enum TMsgDlgButtons { mbYesNo, mbOK, mbYesNoCancel, mbRecovery, mbOverwrite };
 enum TModalResult { mrNone, mrYes, mrNo, mrOK, mrCancel };
 
 // MessageBeep: MB_ICONQUESTION is the question sound, MB_OK the default beep.

@@ -51,18 +51,25 @@ QStringList nameFilters(const QString &filter)
 TModalResult QtDesktop::messageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons)
 {
     QMessageBox box(iconOf(type), captionOf(type), text, QMessageBox::NoButton, ownerOnTop());
-    QAbstractButton *recover = nullptr;
-    QAbstractButton *discard = nullptr;
+    // The buttons that answer mrYes and mrNo in a box of named buttons.
+    QAbstractButton *yesButton = nullptr;
+    QAbstractButton *noButton = nullptr;
     if (buttons == mbYesNoCancel) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::Cancel);
     } else if (buttons == mbRecovery) {
-        recover = box.addButton(QStringLiteral("&Recover"), QMessageBox::AcceptRole);
-        discard = box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
+        yesButton = box.addButton(QStringLiteral("&Recover"), QMessageBox::AcceptRole);
+        noButton = box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
         QPushButton *later = box.addButton(QStringLiteral("&Later"), QMessageBox::RejectRole);
         box.setDefaultButton(later);
         box.setEscapeButton(later);
+    } else if (buttons == mbOverwrite) {
+        yesButton = box.addButton(QStringLiteral("&Overwrite"), QMessageBox::DestructiveRole);
+        noButton = box.addButton(QStringLiteral("Save &As..."), QMessageBox::AcceptRole);
+        QPushButton *cancel = box.addButton(QMessageBox::Cancel);
+        box.setDefaultButton(cancel);
+        box.setEscapeButton(cancel);
     } else if (buttons == mbYesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
@@ -76,8 +83,8 @@ TModalResult QtDesktop::messageDlg(const QString &text, TMsgDlgType type, TMsgDl
     restoreOwner();
     if (buttons == mbOK)
         return mrOK;
-    if (buttons == mbRecovery)
-        return clicked && clicked == recover ? mrYes : clicked && clicked == discard ? mrNo : mrCancel;
+    if (buttons == mbRecovery || buttons == mbOverwrite)
+        return clicked && clicked == yesButton ? mrYes : clicked && clicked == noButton ? mrNo : mrCancel;
     if (buttons == mbYesNoCancel)
         return answer == QMessageBox::Yes ? mrYes : answer == QMessageBox::No ? mrNo : mrCancel;
     return answer == QMessageBox::Yes ? mrYes : mrNo;

@@ -980,11 +980,8 @@ ImportResult importJson(const QByteArray &json, CVDocument &doc)
     }
     LineBuffer file;
     StoreCV(imported, file);
-    if (file.toBytes().size() > Limits::MaxFileBytes) {
-        result.openRefusal = true;
-        return fail(Limits::openTooLargeText());
-    }
-    if (const QString refusal = CVReader::refusalOf(file, {}); !refusal.isEmpty()) {
+    // Measured as Open measures the file it would be saved to.
+    if (const QString refusal = CVFormat::readBackRefusal(file.toBytes()); !refusal.isEmpty()) {
         result.openRefusal = true;
         return fail(refusal);
     }

@@ -6,6 +6,8 @@
 // and any other failure while writing (EWriteError).
 struct EFileError {
     QString Message;
+    // Why, in the system's words ("No space left on device"), when the system gave a reason.
+    QString Reason;
 };
 struct EFOpenError : EFileError {};
 struct EFCreateError : EFileError {};

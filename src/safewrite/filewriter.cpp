@@ -1,13 +1,15 @@
 #include "safewrite/filewriter.h"
 
+#include "safewrite/lefttemps.h"
 #include "safewrite/unfinishedwrites.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -94,19 +96,21 @@ bool readAll(int fd, qint64 size, QByteArray &bytes)
     return true;
 }
 
-// Tests stop here, half way through the first block written in place, to end the run as a
-// crash would at that moment.
-void pauseMidWriteForTests()
+MidWriteHook midWriteHook = nullptr;
+
+// Writes the first block in two halves, with the hook between them, when a test set one.
+bool writeFirstBlock(int fd, const char *data, qsizetype n, qint64 *offset, int *error)
 {
-    if (!qEnvironmentVariableIsSet("RESMORA_TEST_PAUSE_IN_PLACE_WRITE"))
-        return;
-    std::printf("writing\n");
-    std::fflush(stdout);
-    for (;;)
-        ::pause();
+    if (!midWriteHook || n < 2)
+        return writeAll(fd, data, n, offset, error);
+    if (!writeAll(fd, data, n / 2, offset, error))
+        return false;
+    (void)::fsync(fd);
+    midWriteHook();
+    return writeAll(fd, data + n / 2, n - n / 2, offset, error);
 }
 
-void writeInPlace(const QByteArray &target, const QString &path, const ByteProducer &produce)
+void writeInPlace(const QByteArray &target, const struct stat &checked, const QString &path, const ByteProducer &produce)
 {
     const FileDescriptor fd(::open(target.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (fd.get() < 0)
@@ -114,6 +118,9 @@ void writeInPlace(const QByteArray &target, const QString &path, const ByteProdu
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         raiseFileError<EFCreateError>("Cannot create file", path, QStringLiteral("It is not a regular file"));
+    // The file that the rules were checked on, not one put in its place since.
+    if (st.st_dev != checked.st_dev || st.st_ino != checked.st_ino || st.st_uid != checked.st_uid)
+        raiseFileError<EFCreateError>("Cannot create file", path, QStringLiteral("It was replaced while it was written"));
 
     qint64 size = 0;
     produce([&](const char *, qsizetype n) {
@@ -152,14 +159,9 @@ void writeInPlace(const QByteArray &target, const QString &path, const ByteProdu
     int error = 0;
     bool first = true;
     if (!produce([&](const char *data, qsizetype n) {
-            if (first && n > 1 && qEnvironmentVariableIsSet("RESMORA_TEST_PAUSE_IN_PLACE_WRITE")) {
-                if (!writeAll(fd.get(), data, n / 2, &offset, &error))
-                    return false;
-                (void)::fsync(fd.get());
-                pauseMidWriteForTests();
-            }
-            first = false;
-            return writeAll(fd.get(), data, n, &offset, &error);
+            const bool wasFirst = std::exchange(first, false);
+            return wasFirst ? writeFirstBlock(fd.get(), data, n, &offset, &error)
+                            : writeAll(fd.get(), data, n, &offset, &error);
         }))
         restore(error);
     if (::ftruncate(fd.get(), off_t(size)) != 0 || ::fsync(fd.get()) != 0)
@@ -231,6 +233,9 @@ bool replace(const QByteArray &target, const struct stat *old, mode_t freshMode,
     FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (fd.get() < 0)
         raiseFileError<EFCreateError>("Cannot create file", path, errnoText(errno));
+    // Recorded until it has its name or is gone: only what the journal names is ever cleaned up.
+    const LeftTemps::Record record = LeftTemps::record(temp, fd.get());
+    const auto forget = qScopeGuard([&] { LeftTemps::forget(record); });
 
     const auto fail = [&](int error) {
         ::unlink(temp.constData());
@@ -258,7 +263,12 @@ bool replace(const QByteArray &target, const struct stat *old, mode_t freshMode,
         fail(errno);
     qint64 offset = -1;
     int error = 0;
-    if (!produce([&](const char *data, qsizetype n) { return writeAll(fd.get(), data, n, &offset, &error); }))
+    bool first = true;
+    if (!produce([&](const char *data, qsizetype n) {
+            const bool wasFirst = std::exchange(first, false);
+            return wasFirst ? writeFirstBlock(fd.get(), data, n, &offset, &error)
+                            : writeAll(fd.get(), data, n, &offset, &error);
+        }))
         fail(error);
     if (::fsync(fd.get()) != 0)
         fail(errno);
@@ -267,25 +277,32 @@ bool replace(const QByteArray &target, const struct stat *old, mode_t freshMode,
         ::unlink(temp.constData());
         raiseFileError<EFCreateError>("Cannot create file", path, errnoText(renameError));
     }
-    // The file has its name, where the old one allowed what it allowed: now it gets the old
-    // owner, group, permissions and ACL. The owner first: changing it clears the set-user and
-    // set-group bits that the mode brings.
+    // The file has its name, whole and synced: the write is done, and nothing after this is a
+    // failed write. Now it gets the old owner, group, permissions and ACL, where the old one
+    // allowed what it allowed. The owner first: changing it clears the set-user and set-group
+    // bits that the mode brings. What cannot be given leaves the file to the user alone.
     if (old) {
         // Where the owner cannot be given back, the group alone may still be; failing that too,
         // the file stays the user's, which the mode then protects as before.
-        if (::fchown(fd.get(), old->st_uid, old->st_gid) != 0 && ::fchown(fd.get(), uid_t(-1), old->st_gid) != 0) {
+        if (::fchown(fd.get(), old->st_uid, old->st_gid) != 0)
+            (void)::fchown(fd.get(), uid_t(-1), old->st_gid);
+        if (::fchmod(fd.get(), old->st_mode & 07777) == 0) {
+            for (const auto &[name, value] : std::as_const(acls))
+                (void)::fsetxattr(fd.get(), name.constData(), value.constData(), size_t(value.size()), 0);
         }
-        if (::fchmod(fd.get(), old->st_mode & 07777) != 0)
-            raiseFileError<EWriteError>("Cannot write file", path, errnoText(errno));
-        for (const auto &[name, value] : std::as_const(acls))
-            if (::fsetxattr(fd.get(), name.constData(), value.constData(), size_t(value.size()), 0) != 0)
-                raiseFileError<EWriteError>("Cannot write file", path, errnoText(errno));
-    } else if (::fchmod(fd.get(), freshMode) != 0) {
-        raiseFileError<EWriteError>("Cannot write file", path, errnoText(errno));
+    } else {
+        (void)::fchmod(fd.get(), freshMode);
     }
-    if (!fd.close())
-        raiseFileError<EWriteError>("Cannot write file", path, errnoText(errno));
+    // A late error of close() would tell of bytes that fsync() has already put on disk.
+    (void)fd.close();
     return true;
+}
+
+// Whether others than the owner may put a file into the folder: its group or others have the
+// write bit. Such a folder may hold files that others planted.
+bool sharedFolder(const QByteArray &folder, struct stat *st)
+{
+    return ::stat(folder.constData(), st) == 0 && (st->st_mode & (S_IWGRP | S_IWOTH));
 }
 
 } // namespace
@@ -319,6 +336,9 @@ void writeFileSafely(const QString &path, WriteLinks links, const ByteProducer &
         target = linkTarget(target, path);
     }
 
+    const QByteArray folder = folderOf(target);
+    struct stat folderSt {};
+    const bool shared = sharedFolder(folder, &folderSt);
     if (exists) {
         if (S_ISDIR(st.st_mode))
             raiseFileError<EFCreateError>("Cannot create file", path, QStringLiteral("It is a folder"));
@@ -329,15 +349,38 @@ void writeFileSafely(const QString &path, WriteLinks links, const ByteProducer &
         // included (root passes the access() test).
         if (!(st.st_mode & 0222) || ::access(target.constData(), W_OK) != 0)
             raiseFileError<EFCreateError>("Cannot create file", path, QStringLiteral("The file is read-only"));
+        // In a shared folder, another user's file, or one that others may write, may have been
+        // put there to receive what the user writes: it is neither written into nor handed back.
+        // A new file of the user's own takes its place, where the folder lets it be renamed over
+        // the old one (a sticky folder lets only the file's owner, the folder's owner and root).
+        const bool foreign = st.st_uid != ::geteuid();
+        if (shared && (foreign || (st.st_mode & (S_IWGRP | S_IWOTH)))) {
+            if (foreign && (folderSt.st_mode & S_ISVTX) && folderSt.st_uid != ::geteuid() && ::geteuid() != 0)
+                raiseFileError<EFCreateError>(
+                    "Cannot create file", path,
+                    QStringLiteral("It belongs to another user, in a folder that others can write to"));
+            if (!folderWritable(folder))
+                raiseFileError<EFCreateError>(
+                    "Cannot create file", path,
+                    QStringLiteral("Others can write to it, and its folder cannot take a new file in its place"));
+            replace(target, nullptr, 0600, path, produce);
+            return;
+        }
         // A new file that could not keep the old one's owner (the user saves another's file) is
         // no replacement either: the file is written in place and keeps them all.
-        if (st.st_nlink > 1 || !folderWritable(folderOf(target)) || !canKeepOwner(st)) {
-            writeInPlace(target, path, produce);
+        if (st.st_nlink > 1 || !folderWritable(folder) || !canKeepOwner(st)) {
+            writeInPlace(target, st, path, produce);
             return;
         }
     }
-    // The backup, the one file written that refuses links, holds unsaved work: for the user alone.
-    const mode_t freshMode = links == WriteLinks::Refuse ? 0600 : newFileMode();
+    // The backup, the one file written that refuses links, holds unsaved work: for the user alone;
+    // so does every file made new in a folder that others can read and write.
+    const mode_t freshMode = links == WriteLinks::Refuse || shared ? 0600 : newFileMode();
     if (!replace(target, exists ? &st : nullptr, freshMode, path, produce))
-        writeInPlace(target, path, produce);
+        writeInPlace(target, st, path, produce);
+}
+
+void setMidWriteHook(MidWriteHook hook)
+{
+    midWriteHook = hook;
 }

@@ -5,18 +5,22 @@
 #include "cvfile/cvformat.h"
 #include "filesizelimit.h"
 #include "testmode.h"
+#include "smalldisk.h"
 #include "cvfile/linebuffer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -58,38 +62,6 @@ struct stat statOf(const QString &path)
     ::lstat(QFile::encodeName(path).constData(), &st);
     return st;
 }
-
-// A file system of its own, so small that it fills up at once. Needs root; mounted() tells
-// whether it could be made.
-class SmallDisk {
-public:
-    explicit SmallDisk(const QString &path) : m_path(QFile::encodeName(path))
-    {
-        m_mounted = ::geteuid() == 0 && QDir().mkpath(path)
-            && std::system(("mount -t tmpfs -o size=64k tmpfs '" + m_path + "' 2>/dev/null").constData()) == 0;
-    }
-    ~SmallDisk()
-    {
-        if (m_mounted)
-            (void)std::system(("umount '" + m_path + "'").constData());
-    }
-    bool mounted() const { return m_mounted; }
-    // Writes a file of zeros until the disk is full.
-    bool fill(const QString &name) const
-    {
-        QFile f(QFile::decodeName(m_path) + u'/' + name);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return false;
-        const QByteArray block(512, '\0');
-        while (f.write(block) == block.size()) {
-        }
-        return true;
-    }
-
-private:
-    QByteArray m_path;
-    bool m_mounted = false;
-};
 
 QByteArray allBytes()
 {
@@ -243,6 +215,13 @@ Q_DECLARE_METATYPE(FieldId)
 class TestCVFile : public QObject {
     Q_OBJECT
 
+    // A second local user, made with useradd for the tests of shared folders (root only), and
+    // removed at the end when this run made it; 0 when there is none.
+    uid_t m_secondUid = 0;
+    gid_t m_secondGid = 0;
+    bool m_madeSecondUser = false;
+    bool secondUser();
+
 private slots:
     // --- codec -----------------------------------------------------------------------------
     void codecEveryByteRoundTrips();
@@ -297,6 +276,9 @@ private slots:
     void saveOverAnotherUsersFileKeepsWhatItHas();
     void saveFailingMidwayKeepsOldFile_data();
     void saveFailingMidwayKeepsOldFile();
+    void sharedFolderNeverHandsTheWriteToAnother_data();
+    void sharedFolderNeverHandsTheWriteToAnother();
+    void cleanupTestCase();
     void everyByteSurvivesReadThenWrite();
     void saveAcrossBlocks_data();
     void saveAcrossBlocks();
@@ -1054,7 +1036,10 @@ void TestCVFile::saveOverAnotherUsersFileKeepsWhatItHas()
     const struct passwd *nobody = ::getpwnam("nobody");
     QVERIFY(nobody);
     QTemporaryDir dir;
-    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    // A folder of nobody's that nobody else may write to: in a shared folder another user's file
+    // gets no write at all (sharedFolderNeverHandsTheWriteToAnother).
+    QCOMPARE(::chown(QFile::encodeName(dir.path()).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     const QString path = dir.filePath(QStringLiteral("cv.rsq"));
     writeBytes(path, "<ALTERATION>\r\nold\r\n");
     const QByteArray encoded = QFile::encodeName(path);
@@ -1944,6 +1929,154 @@ void TestCVFile::referencesInEveryKindOfValue()
     QCOMPARE(doc.text(FieldId::DOB_year_edit), QStringLiteral("\u0661\u0669"));
     QCOMPARE(doc.lines(FieldId::Address2_memo),
              (QStringList{"plain", QStringLiteral("\u03B1 \u03B2"), QStringLiteral("&#8364;")}));
+}
+
+bool TestCVFile::secondUser()
+{
+    static const char *const Name = "rsqtestsecond";
+    if (m_secondUid != 0)
+        return true;
+    if (!::getpwnam(Name)) {
+        m_madeSecondUser = std::system((QByteArray("useradd --system --no-create-home --shell /usr/sbin/nologin ") +
+                                        Name + " >/dev/null 2>&1")
+                                           .constData()) == 0;
+    }
+    const struct passwd *pw = ::getpwnam(Name);
+    if (!pw)
+        return false;
+    m_secondUid = pw->pw_uid;
+    m_secondGid = pw->pw_gid;
+    return true;
+}
+
+void TestCVFile::cleanupTestCase()
+{
+    if (m_madeSecondUser)
+        (void)std::system("userdel rsqtestsecond >/dev/null 2>&1");
+}
+
+void TestCVFile::sharedFolderNeverHandsTheWriteToAnother_data()
+{
+    // writer: "root" or "user" (the second user); owner of the file in the output's place: none,
+    // the writer, or another user (nobody for the user, the user for root).
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("owner");
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<int>("fileMode");
+    // refused: nothing written; fresh: a new file of the writer's own, for the writer alone, the
+    // old one untouched; kept: the file keeps its owner and permissions.
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("another user's world-writable file in a sticky folder, as a user")
+        << "user" << "another" << 01777 << 0666 << "refused";
+    QTest::newRow("another user's world-writable file in a sticky folder, as root")
+        << "root" << "another" << 01777 << 0666 << "fresh";
+    QTest::newRow("another user's file in a folder all may write, as a user")
+        << "user" << "another" << 0777 << 0666 << "fresh";
+    QTest::newRow("another user's file in a group's folder, as root") << "root" << "another" << 0770 << 0640 << "fresh";
+    QTest::newRow("the user's own file that others may write, in a sticky folder")
+        << "user" << "writer" << 01777 << 0666 << "fresh";
+    QTest::newRow("the user's own file in a sticky folder") << "user" << "writer" << 01777 << 0644 << "kept";
+    QTest::newRow("a new file in a sticky folder") << "user" << "" << 01777 << 0 << "fresh";
+    QTest::newRow("another user's file in a folder of theirs, as root") << "root" << "another" << 0755 << 0666 << "kept";
+}
+
+void TestCVFile::sharedFolderNeverHandsTheWriteToAnother()
+{
+    // A file planted in a shared folder must not receive what the user writes: not in place, and
+    // not as a new file handed back to its owner. The planter keeps the file open, as they would
+    // to read it later.
+    if (::geteuid() != 0)
+        QSKIP("a second user, and files of theirs, take root");
+    QFETCH(QString, writer);
+    QFETCH(QString, owner);
+    QFETCH(int, folderMode);
+    QFETCH(int, fileMode);
+    QFETCH(QString, outcome);
+    QVERIFY2(secondUser(), "useradd made no second user");
+    const uid_t writerUid = writer == "root" ? 0 : m_secondUid;
+    const gid_t writerGid = writer == "root" ? 0 : m_secondGid;
+    const uid_t anotherUid = writer == "root" ? m_secondUid : 65534;
+    const gid_t anotherGid = writer == "root" ? m_secondGid : 65534;
+    QTemporaryDir dir;
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString folder = dir.filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkdir(folder));
+    const QByteArray encodedFolder = QFile::encodeName(folder);
+    // A folder that is not shared belongs to the file's owner; a shared one to root, as /tmp does.
+    const bool shared = folderMode & 022;
+    QCOMPARE(::chown(encodedFolder.constData(), shared ? 0 : anotherUid, shared ? (folderMode & 020 ? anotherGid : 0) : anotherGid), 0);
+    QCOMPARE(::chmod(encodedFolder.constData(), mode_t(folderMode)), 0);
+    const QString path = folder + QStringLiteral("/cv.htm");
+    const QByteArray encoded = QFile::encodeName(path);
+    const uid_t ownerUid = owner == "writer" ? writerUid : anotherUid;
+    int planted = -1;
+    struct stat before {};
+    if (!owner.isEmpty()) {
+        writeBytes(path, "planted");
+        QCOMPARE(::chown(encoded.constData(), ownerUid, owner == "writer" ? writerGid : anotherGid), 0);
+        QCOMPARE(::chmod(encoded.constData(), mode_t(fileMode)), 0);
+        planted = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(planted >= 0);
+        before = statOf(path);
+    }
+    const auto closePlanted = qScopeGuard([&] {
+        if (planted >= 0)
+            ::close(planted);
+    });
+
+    // 0 written, 1 refused before anything was written, 2 any other failure.
+    int result = 2;
+    const auto save = [&] {
+        try {
+            saveBytesToFile(path, "new");
+            return 0;
+        } catch (const EFCreateError &) {
+            return 1;
+        } catch (...) {
+            return 2;
+        }
+    };
+    if (writer == "root") {
+        result = save();
+    } else {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::umask(022);
+            if (::setgroups(0, nullptr) != 0 || ::setgid(writerGid) != 0 || ::setuid(writerUid) != 0)
+                ::_exit(3);
+            ::_exit(save());
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        result = WEXITSTATUS(status);
+    }
+
+    QCOMPARE(entries(folder), QStringList{QStringLiteral("cv.htm")});
+    const struct stat after = statOf(path);
+    if (planted >= 0) {
+        // What the planter holds open is what they planted.
+        QByteArray held(64, '\0');
+        const ssize_t n = ::pread(planted, held.data(), size_t(held.size()), 0);
+        QCOMPARE(held.left(qMax<ssize_t>(n, 0)), QByteArray("planted"));
+    }
+    if (outcome == "refused") {
+        QCOMPARE(result, 1);
+        QCOMPARE(readBytes(path), QByteArray("planted"));
+        QCOMPARE(after.st_ino, before.st_ino);
+        return;
+    }
+    QCOMPARE(result, 0);
+    QCOMPARE(readBytes(path), QByteArray("new"));
+    if (outcome == "fresh") {
+        QCOMPARE(after.st_uid, writerUid);
+        QCOMPARE(after.st_mode & 07777, mode_t(0600));
+        if (planted >= 0)
+            QVERIFY(after.st_ino != before.st_ino);
+    } else {
+        QCOMPARE(after.st_uid, ownerUid);
+        QCOMPARE(after.st_mode & 07777, mode_t(fileMode));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCVFile)

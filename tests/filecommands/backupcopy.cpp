@@ -7,6 +7,8 @@
 //   type=<text>   the Objective memo is given the text, as typing does
 //   backup        a page change: BackupCV
 //   save=<path>   Save CV; its dialog, if it asks, confirms the path
+//   stall         every later write stops half way through its first block, printing "writing",
+//                 and waits there to be killed
 //   new           New CV; its question, if it asks, is answered No
 //   close=yes|no  the close step with that answer; the process then ends as the program does
 //   end           the process ends without the close step (the desktop session went away)
@@ -16,7 +18,22 @@
 
 #include <QCoreApplication>
 
+#include "safewrite/filewriter.h"
+
 #include <cstdio>
+
+#include <unistd.h>
+
+namespace {
+// A write that a crash ends half way: the test kills the copy while it waits here.
+void stallMidWrite()
+{
+    std::printf("writing\n");
+    std::fflush(stdout);
+    for (;;)
+        ::pause();
+}
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -34,6 +51,8 @@ int main(int argc, char **argv)
         const QString value = step.section(QLatin1Char('='), 1);
         if (step.startsWith(QLatin1String("type="))) {
             host.doc.setText(FieldId::Objective_memo, value);
+        } else if (step == QLatin1String("stall")) {
+            setMidWriteHook(stallMidWrite);
         } else if (step == QLatin1String("backup")) {
             files.BackupCV();
         } else if (step.startsWith(QLatin1String("save="))) {

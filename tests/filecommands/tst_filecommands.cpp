@@ -12,14 +12,17 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <memory>
 #include <new>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #ifdef Q_OS_UNIX
 #include "filesizelimit.h"
+#include "smalldisk.h"
 #endif
 
 namespace {
@@ -27,7 +30,12 @@ namespace {
 const QString Question = QString::fromLatin1(FileCommands::SaveQuestion);
 const QStringList AskWithSound = {"beep question", "box warning yesnocancel " + Question};
 const QStringList OpenError = {"beep question", "box error ok " + QString::fromLatin1(FileCommands::OpenFailed)};
-const QStringList SaveError = {"beep question", "box error ok " + QString::fromLatin1(FileCommands::SaveFailed)};
+// A failed save's box: the described words, and the reason on a line of its own.
+QStringList saveError(const QString &reason)
+{
+    return {"beep question", "box error ok " + QString::fromLatin1(FileCommands::SaveFailed) + "\n" + reason};
+}
+const QStringList SaveError = saveError("The file is read-only");
 const QStringList NewSteps = {"host monitors", "host caption Resmora", "host start screen",
                               "host button Start Writing CV"};
 
@@ -74,12 +82,14 @@ class TestFileCommands : public QObject {
         QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
         return p;
     }
-    // The example CV with its profile's first line made longer, so that the file has this size.
+    // The bytes of a file's text, its line breaks not counted, as Open measures a file.
+    static qint64 textSize(const QByteArray &bytes) { return bytes.size() - bytes.count('\r') - bytes.count('\n'); }
+    // The example CV with its profile's first line made longer, so that the file's text has this size.
     QString exampleOfSize(qint64 size)
     {
         QByteArray bytes = readBytes(QStringLiteral(FIXTURES_DIR "/cvfile/example.rsq"));
         // Words, not one word: a word longer than the bound of unbroken runs is refused.
-        const qint64 pad = size - bytes.size();
+        const qint64 pad = size - textSize(bytes);
         bytes.replace("Reliable and hard-working.",
                       "Reliable and hard-working." + QByteArray(" xxxxxxx").repeated(pad / 8 + 1).left(pad));
         const QString p = path("sized.rsq");
@@ -810,12 +820,199 @@ private slots:
         // QSaveFile::commit() does not report a failed flush of its buffer (QTBUG-75077), so the line
         // buffer must flush and check before it commits.
         QCOMPARE(readBytes(p), old);
-        QCOMPARE(log(), QStringList() + SaveError << "dialog save ");
+        QCOMPARE(log(), QStringList() + saveError(qt_error_string(EFBIG)) << "dialog save ");
         QCOMPARE(entries(), QStringList("cv.rsq"));
         QCOMPARE(CVState, csModified);
         QCOMPARE(files->currentFileName(), QString());
     }
+
+    // Whatever made the save fail, the box keeps its words and gives the system's reason below
+    // them; the name is forgotten and the dialog comes, as before.
+    void saveFailureGivesItsReason_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a full disk") << "full disk" << qt_error_string(ENOSPC);
+        QTest::newRow("a file size limit") << "size limit" << qt_error_string(EFBIG);
+        QTest::newRow("the folder deleted") << "folder deleted" << qt_error_string(ENOENT);
+        QTest::newRow("a read-only file") << "read-only" << "The file is read-only";
+        QTest::newRow("a folder in the file's place") << "folder" << "It is a folder";
+    }
+    void saveFailureGivesItsReason()
+    {
+        QFETCH(QString, cause);
+        QFETCH(QString, reason);
+        QVERIFY(QDir().mkpath(path("cvs")));
+        QString p = path("cvs/cv.rsq");
+        std::unique_ptr<SmallDisk> disk;
+        if (cause == "full disk") {
+            disk = std::make_unique<SmallDisk>(path("disk"));
+            if (!disk->mounted())
+                QSKIP("A small tmpfs needs root and the right to mount");
+            QVERIFY(disk->fill("filler"));
+            p = path("disk/cv.rsq");
+        } else if (cause == "folder deleted") {
+            QVERIFY(QDir(path("cvs")).removeRecursively());
+        } else if (cause == "read-only") {
+            QVERIFY(writeBytes(p, "old"));
+            QVERIFY(QFile::setPermissions(p, QFile::ReadOwner));
+        } else if (cause == "folder") {
+            QVERIFY(QDir().mkpath(p));
+        }
+        files->SaveFile_Dialog.FileName = p;
+        type(FieldId::Job1_memo, QString(300, 'j'));
+        {
+            std::unique_ptr<FileSizeLimit> limit;
+            if (cause == "size limit")
+                limit = std::make_unique<FileSizeLimit>(100);
+            files->Item_SaveCVClick();
+        }
+        QCOMPARE(log(), QStringList() + saveError(reason) << "dialog save ");
+        QCOMPARE(CVState, csModified);
+        QCOMPARE(files->currentFileName(), QString());
+    }
 #endif
+
+    // Save writes over its file only as it was when it was opened or saved: a file that another
+    // program changed since (its size and time, or another file in its place) is asked about.
+    void saveAsksWhenTheFileChangedOnDisk_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<TModalResult>("answer");
+        // Which file takes the CV: "cv", "other" (the name Save As chose), or none.
+        QTest::addColumn<QString>("written");
+        QTest::newRow("unchanged: nothing asked") << "" << mrNone << "cv";
+        QTest::newRow("rewritten, Overwrite") << "rewritten" << mrYes << "cv";
+        QTest::newRow("rewritten, Save As") << "rewritten" << mrNo << "other";
+        QTest::newRow("rewritten, Cancel") << "rewritten" << mrCancel << "";
+        QTest::newRow("rewritten, box closed") << "rewritten" << mrNone << "";
+        QTest::newRow("another file of the same size and time, Cancel") << "replaced" << mrCancel << "";
+        QTest::newRow("another file of the same size and time, Overwrite") << "replaced" << mrYes << "cv";
+    }
+    void saveAsksWhenTheFileChangedOnDisk()
+    {
+        QFETCH(QString, change);
+        QFETCH(TModalResult, answer);
+        QFETCH(QString, written);
+        const QString p = example();
+        desk->dialogAnswers = {p};
+        files->Item_OpenCVClick();
+        QByteArray theirs = readBytes(p);
+        if (change == "rewritten") {
+            theirs.replace("Single", "Married");
+            QVERIFY(writeBytes(p, theirs));
+        } else if (change == "replaced") {
+            // Same size, same time of change: only the file's identity tells.
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(p).constData(), &st), 0);
+            theirs.replace("Single", "Singly");
+            QVERIFY(writeBytes(p + ".new", theirs));
+            const struct timespec times[2] = {st.st_atim, st.st_mtim};
+            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(p + ".new").constData(), times, 0), 0);
+            QCOMPARE(::rename(QFile::encodeName(p + ".new").constData(), QFile::encodeName(p).constData()), 0);
+        }
+        type(FieldId::Name_edit, "A. Changed");
+        log().clear();
+        if (answer != mrNone)
+            desk->answers = {answer};
+        desk->dialogAnswers = {path("other.rsq")};
+        files->Item_SaveCVClick();
+
+        const QString question = "box warning overwrite " + FileCommands::changedOnDiskText(p);
+        QCOMPARE(log().contains(question), !change.isEmpty());
+        QVERIFY2(question.contains(QDir::toNativeSeparators(p)), qPrintable(question));
+        QCOMPARE(readBytes(p), written == "cv" ? fileImage(doc()) : theirs);
+        QCOMPARE(QFile::exists(path("other.rsq")), written == "other");
+        if (written == "other")
+            QCOMPARE(readBytes(path("other.rsq")), fileImage(doc()));
+        QCOMPARE(CVState, written.isEmpty() ? csModified : csSaved);
+        QCOMPARE(files->currentFileName(), written == "other" ? path("other.rsq") : p);
+        // What was saved is what the next save expects: it asks nothing.
+        if (!written.isEmpty()) {
+            type(FieldId::Name_edit, "A. Changed Again");
+            log().clear();
+            files->Item_SaveCVClick();
+            QCOMPARE(log(), QStringList());
+            QCOMPARE(CVState, csSaved);
+        }
+    }
+
+    // A CV at the size bound whose memo text the pages wrap (each wrapped line gets a line break
+    // of its own) saves to a larger file, and that file opens again; so does its backup. More text
+    // than Open reads is asked about before it is written.
+    void whatSaveWritesOpenReads_data()
+    {
+        QTest::addColumn<qint64>("extra");         // characters typed beyond the bound
+        QTest::addColumn<TModalResult>("answer");  // to the warning, when it comes
+        QTest::newRow("at the bound, wrapped") << qint64(0) << mrNone;
+        QTest::newRow("past the bound, saved anyway") << qint64(100) << mrYes;
+        QTest::newRow("past the bound, not saved") << qint64(100) << mrNo;
+    }
+    void whatSaveWritesOpenReads()
+    {
+        QFETCH(qint64, extra);
+        QFETCH(TModalResult, answer);
+        const QString p = exampleOfSize(Limits::MaxFileBytes);
+        desk->dialogAnswers = {p};
+        files->Item_OpenCVClick();
+        QCOMPARE(files->currentFileName(), p);
+        // The pages show the long profile line as lines of at most 60 characters, each but the
+        // last keeping the space it broke at.
+        const LineList profile = doc().lineList(FieldId::Profile_memo);
+        QStringList shown;
+        for (qsizetype i = 0; i < profile.count(); ++i) {
+            const QString line = profile.line(i);
+            qsizetype from = 0;
+            while (line.size() - from > 60) {
+                const qsizetype cut = line.lastIndexOf(u' ', from + 60) + 1;
+                shown << line.mid(from, cut - from);
+                from = cut;
+            }
+            shown << line.mid(from);
+        }
+        if (extra > 0)
+            shown << QString(extra - 1, u'x') + u' ';
+        doc().clear(FieldId::Profile_memo);
+        doc().appendLines(FieldId::Profile_memo, LineList(shown));
+        log().clear();
+        desk->answers = {answer};
+        files->Item_SaveCVClick();
+        const QString warning = "box warning yesno " + FileCommands::notReadBackText(Limits::openTooLargeText());
+        const QStringList asked = extra > 0 ? QStringList{"beep question", warning} : QStringList();
+        QCOMPARE(log(), asked);
+        if (answer == mrNo) {
+            QCOMPARE(CVState, csModified);
+            QVERIFY(readBytes(p) != fileImage(doc()));
+            return;
+        }
+        QCOMPARE(readBytes(p), fileImage(doc()));
+        // The line breaks alone made it larger than the bound.
+        QVERIFY(QFileInfo(p).size() > Limits::MaxFileBytes);
+        QCOMPARE(CVState, csSaved);
+
+        // Opened again: refused only when the warning said it would be.
+        CVState = csSaved;
+        desk->dialogAnswers = {p};
+        log().clear();
+        files->Item_OpenCVClick();
+        QCOMPARE(log().contains("box error ok " + Limits::openTooLargeText()), extra > 0);
+        if (extra > 0)
+            return;
+        QCOMPARE(doc().lineList(FieldId::Profile_memo).toStringList(), shown);
+
+        // Its backup, after a run that ended without a decision, is recovered.
+        type(FieldId::Name_edit, "Backed Up");
+        files->BackupCV();
+        QVERIFY(QFileInfo(files->backupPath()).size() > Limits::MaxFileBytes);
+        files.reset();
+        CVState = csInitial;
+        startIn(dir->path());
+        desk->answers = {mrYes};
+        files->offerRecovery();
+        QCOMPARE(CVState, csModified);
+        QCOMPARE(doc().text(FieldId::Name_edit), QString("Backed Up"));
+        QCOMPARE(doc().lineList(FieldId::Profile_memo).toStringList(), shown);
+    }
 
     // --- the backup -------------------------------------------------------------------------------
 
@@ -983,7 +1180,7 @@ private slots:
     void openAFileAtTheSizeBound()
     {
         const QString p = exampleOfSize(Limits::MaxFileBytes);
-        QCOMPARE(QFileInfo(p).size(), Limits::MaxFileBytes);
+        QCOMPARE(textSize(readBytes(p)), Limits::MaxFileBytes);
         desk->dialogAnswers = {p};
         files->Item_OpenCVClick();
         QCOMPARE(log(), QStringList() << "dialog open " << NewSteps << openedSteps("sized.rsq"));

@@ -7,6 +7,7 @@
 #include "commands/recovery.h"
 #include "scripteddesktop.h"
 #include "testmode.h"
+#include "safewrite/lefttemps.h"
 #include "safewrite/unfinishedwrites.h"
 
 #include <QDir>
@@ -132,10 +133,8 @@ private slots:
         else
             QCOMPARE(::chmod(QFile::encodeName(path("cvs")).constData(), 0555), 0);
 
-        qputenv("RESMORA_TEST_PAUSE_IN_PLACE_WRITE", "1");
         const std::unique_ptr<QProcess> writer =
-            startCopy(dir->path(), {"type=" + QString(400, u'n'), "save=" + cv});
-        qunsetenv("RESMORA_TEST_PAUSE_IN_PLACE_WRITE");
+            startCopy(dir->path(), {"type=" + QString(400, u'n'), "stall", "save=" + cv});
         QVERIFY(writer && writer->state() == QProcess::Running);
         QCOMPARE(writer->readLine(), QByteArray("writing\n"));
         QVERIFY(killCopy(*writer));
@@ -379,34 +378,80 @@ private slots:
         QCOMPARE(CVState, csSaved);
     }
 
-    // Temporary files that writes killed midway left are removed at the next start: only the
-    // writer's names, only regular files of the user's own, never through a link, never a fresh one.
+    // A write killed half way leaves its new file beside the file it was to replace; the next start
+    // removes it, as the journal in the data folder names it, and nothing else: a user's files
+    // named as the writer names its temporary files stay however old they are, and so does a file
+    // that took the leftover's place since.
+    void leftTemporaryFilesGoAtTheNextStart_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("left as the kill left it") << "" << true;
+        QTest::newRow("a file of the user's in its place since") << "replaced" << false;
+        QTest::newRow("a link in its place since") << "link" << false;
+    }
     void leftTemporaryFilesGoAtTheNextStart()
     {
+        QFETCH(QString, then);
+        QFETCH(bool, removed);
+        QTemporaryDir data;
+        const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+        const QString savedName = QCoreApplication::applicationName();
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        // The copy's journal is read as the copy's own.
+        QCoreApplication::setApplicationName(QStringLiteral("backupcopy"));
+        const auto restoreEnvironment = qScopeGuard([&] {
+            QCoreApplication::setApplicationName(savedName);
+            if (savedData.isNull())
+                qunsetenv("XDG_DATA_HOME");
+            else
+                qputenv("XDG_DATA_HOME", savedData);
+        });
         const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
-        const auto make = [&](const QString &name, bool aged) {
+        const auto make = [&](const QString &name) {
             QFile f(path(name));
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("x");
+            f.write("mine");
             f.flush();
-            if (aged)
-                QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
+            QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
         };
-        make(".~RSQBackup.RSQ.aB3xZ9", true);
-        make(".cv.rsq.Qw12Er", true);
-        make(".Untitled.htm.000000", true);
-        make(".cv.rsq.Fresh1", false);     // a live copy may be writing it
-        make(".bashrc.abc123", true);      // not a name of ours
-        make("cv.rsq.aB3xZ9", true);       // not hidden: not the writer's
-        make(".cv.rsq.toolong7", true);
-        QDir().mkdir(path("elsewhere"));
-        make("elsewhere/target.rsq", true);
-        QVERIFY(QFile::link(path("elsewhere/target.rsq"), path(".linked.rsq.Lk0000")));
-        const auto copy = startAndAnswer({});
+        const QStringList mine = {".notes.txt.backup", ".thesis.pdf.Final1", ".package.json.backup", ".cv.rsq.Qw12Er",
+                                  ".~RSQBackup.RSQ.aB3xZ9"};
+        for (const QString &name : mine)
+            make(name);
+
+        const std::unique_ptr<QProcess> writer =
+            startCopy(dir->path(), {"type=" + QString(400, u'n'), "stall", "save=" + path("cv.rsq")});
+        QVERIFY(writer && writer->state() == QProcess::Running);
+        QCOMPARE(writer->readLine(), QByteArray("writing\n"));
+        QVERIFY(killCopy(*writer));
         QStringList left = QDir(dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-        QCOMPARE(left, QStringList({".bashrc.abc123", ".cv.rsq.Fresh1", ".cv.rsq.toolong7", ".linked.rsq.Lk0000",
-                                    "cv.rsq.aB3xZ9"}));
-        QVERIFY(QFile::exists(path("elsewhere/target.rsq")));
+        for (const QString &name : mine)
+            left.removeOne(name);
+        QCOMPARE(left.size(), 1);
+        const QString leftover = left.first();
+        QVERIFY2(leftover.startsWith(".cv.rsq."), qPrintable(leftover));
+        if (then == "replaced") {
+            QVERIFY(QFile::remove(path(leftover)));
+            make(leftover);
+        } else if (then == "link") {
+            QVERIFY(QFile::remove(path(leftover)));
+            make("target.txt");
+            QVERIFY(QFile::link(path("target.txt"), path(leftover)));
+        }
+
+        const auto copy = startAndAnswer({});
+        QStringList expected = mine;
+        if (!removed)
+            expected << leftover;
+        if (then == "link")
+            expected << "target.txt";
+        expected.sort();
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), expected);
+        if (then == "link")
+            QCOMPARE(readBytes(path("target.txt")), QByteArray("mine"));
+        // The journal holds nothing more: what it named is gone or no longer the program's.
+        QCOMPARE(QDir(LeftTemps::folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     // What the user does with recovered work decides whether it is offered again.

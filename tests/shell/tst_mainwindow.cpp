@@ -326,6 +326,7 @@ private slots:
         QTest::addColumn<int>("onEscape");
         QTest::newRow("save question over About") << true << int(mbYesNoCancel) << int(mrCancel);
         QTest::newRow("recovery question over About") << true << int(mbRecovery) << int(mrCancel);
+        QTest::newRow("changed-on-disk question over About") << true << int(mbOverwrite) << int(mrCancel);
         QTest::newRow("Yes/No box over About") << true << int(mbYesNo) << int(mrNo);
         QTest::newRow("save question, main window alone") << false << int(mbYesNoCancel) << int(mrCancel);
     }

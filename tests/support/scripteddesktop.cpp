@@ -18,6 +18,7 @@ const char *buttonsName(TMsgDlgButtons b)
     case mbOK: return "ok";
     case mbYesNoCancel: return "yesnocancel";
     case mbRecovery: return "recovery";
+    case mbOverwrite: return "overwrite";
     }
     return "?";
 }
