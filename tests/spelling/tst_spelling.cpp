@@ -215,7 +215,7 @@ private slots:
             codes << d.code, paths << d.affPath;
         QCOMPARE(codes, (QStringList{"en_GB", "de_DE"}));
         QCOMPARE(paths.first(), Fixtures + "/en_GB.aff");
-        QCOMPARE(found.first().languageName(), "British English");
+        QCOMPARE(found.first().languageName(), "English (United Kingdom)");
     }
 
     void defaultDictionary__data()

@@ -287,14 +287,16 @@ private slots:
         for (const QAction *a : items)
             names << a->objectName();
         const qsizetype selectAll = names.indexOf("Item_SelectAll");
-        QCOMPARE(names.mid(selectAll), (QStringList{"Item_SelectAll", "SpellingSeparator", "Item_CheckSpelling",
-                                                    "Item_SpellingLanguage"}));
-        QCOMPARE(items.at(selectAll + 2)->text(), "Check &Spelling");
-        QVERIFY(items.at(selectAll + 2)->isCheckable());
-        QMenu *languages = items.at(selectAll + 3)->menu();
+        QCOMPARE(names.mid(selectAll), (QStringList{"Item_SelectAll", "SpellingSeparator", "Item_NextMisspelling",
+                                                    "Item_CheckSpelling", "Item_SpellingLanguage"}));
+        QCOMPARE(items.at(selectAll + 2)->text(), "Next &Misspelling");
+        QCOMPARE(items.at(selectAll + 2)->shortcut(), QKeySequence(Qt::Key_F7));
+        QCOMPARE(items.at(selectAll + 3)->text(), "Check &Spelling");
+        QVERIFY(items.at(selectAll + 3)->isCheckable());
+        QMenu *languages = items.at(selectAll + 4)->menu();
         QVERIFY(languages);
-        QCOMPARE(items.at(selectAll + 3)->text(), "Spelling &Language");
-        QCOMPARE(captions(languages->actions()), QStringList{"British English"});
+        QCOMPARE(items.at(selectAll + 4)->text(), "Spelling &Language");
+        QCOMPARE(captions(languages->actions()), QStringList{"English (United Kingdom)"});
         QVERIFY(languages->actions().first()->isChecked());
     }
 
