@@ -110,10 +110,13 @@ QList<Dictionary> dictionaryChoices(const QList<Dictionary> &dictionaries)
 {
     QList<Dictionary> choices;
     QSet<QString> names, files;
-    // The plain codes first, so that of two codes reading one file the plain one is kept.
+    // Of two codes reading one file, the one whose files are no links to the other's is kept; of
+    // two with one name, the shorter code.
     QList<Dictionary> byCode = dictionaries;
-    std::stable_sort(byCode.begin(), byCode.end(),
-                     [](const Dictionary &a, const Dictionary &b) { return a.code.size() < b.code.size(); });
+    std::stable_sort(byCode.begin(), byCode.end(), [](const Dictionary &a, const Dictionary &b) {
+        const bool aLink = QFileInfo(a.dicPath).isSymLink(), bLink = QFileInfo(b.dicPath).isSymLink();
+        return aLink != bLink ? bLink : a.code.size() < b.code.size();
+    });
     for (const Dictionary &d : std::as_const(byCode)) {
         const QString name = d.languageName();
         const QString file = QFileInfo(d.dicPath).canonicalFilePath();
