@@ -1,5 +1,6 @@
 // The spelling check without a window: the word rules, the dictionary's verdicts and suggestions,
 // the user's word list across runs, and no dictionary at all. A small dictionary of our own.
+#include "document/fields.h"
 #include "spelling/spelling.h"
 
 #include <QFile>
@@ -278,6 +279,36 @@ private slots:
         QTRY_COMPARE(changed.size(), 1);
         s->setOwnWords("name", u"Joanne Carter");
         QCOMPARE(words("Okafor Joanne", s->misspelled(u"Okafor Joanne")), QStringList{"Okafor"});
+    }
+
+    // The program's own texts that screen readers read and the status line shows are spelt right:
+    // field hints, labels and names, the section buttons' hints.
+    void hintsSpeltRight()
+    {
+        Spelling s({QStringLiteral("/usr/share/hunspell")}, wordList(), false);
+        if (std::none_of(s.dictionaries().begin(), s.dictionaries().end(),
+                         [](const Dictionary &d) { return d.code == "en_GB"; }))
+            QSKIP("British English is not installed");
+        s.setLanguage("en_GB");
+        QVERIFY(s.addKnownWords(DATA_DIR "/spelling/cv-words.txt"));
+        QVERIFY(s.load());
+        // The names in the hints' examples are names, and the date patterns letters, not words.
+        for (const char *name : {"Joanne", "Maxwels", "Astro", "dd", "mm", "yy", "yyyy"})
+            s.ignoreAll(name);
+        QStringList texts;
+        for (const FieldDef &f : Fields)
+            for (const char *t : {f.label, f.detail, f.hint, f.accessibleName})
+                if (t)
+                    texts << QString::fromLatin1(t);
+        for (const SectionDef &d : Sections)
+            for (const char *t : {d.caption, d.titleText, d.buttonCaption, d.crossHint, d.tickHint, d.viewCaption})
+                texts << QString::fromLatin1(t).remove('&');
+        QStringList wrong;
+        for (const QString &t : std::as_const(texts))
+            for (const QString &w : words(t, s.misspelled(t)))
+                wrong << QStringLiteral("%1 (in \"%2\")").arg(w, t);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
+        QVERIFY(texts.contains("Enter up to two lines explaining your personal objectives."));
     }
 
     void noDictionary()
