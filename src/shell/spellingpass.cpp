@@ -43,7 +43,12 @@ void TMain_screen::Item_NextMisspellingClick()
     const MisspellingPlace place = nextMisspelling(fields, start, from);
     if (!place.field) {
         m_spellingPassEnded = true;
-        m_desktop.messageDlg(QStringLiteral("There are no more misspelled words in the CV."), mtInformation, mbOK);
+        // Words before the point the pass began at are still to come: the next F7 goes round to them.
+        const bool earlier = start && nextMisspelling(fields, nullptr, 0).field;
+        m_desktop.messageDlg(earlier ? QStringLiteral("There are no more misspelled words to the end of the CV. "
+                                                      "Next Misspelling goes on from the first page.")
+                                     : QStringLiteral("There are no more misspelled words in the CV."),
+                             mtInformation, mbOK);
         return;
     }
     ShowPage(pageOf(place.field));

@@ -182,7 +182,9 @@ Spelling::Spelling(const QStringList &folders, const QString &wordListPath, bool
     connect(m_soon, &QTimer::timeout, this, &Spelling::marksChanged);
     if (m_wordListPath.isEmpty())
         return;
-    // Every running copy reads the one word list: a word added in one is known in all.
+    // Every running copy reads the one word list: a word added in one is known in all. Its folder
+    // is made now, so that the copies can watch it before the first word is added.
+    QDir().mkpath(QFileInfo(m_wordListPath).absolutePath());
     m_watcher = new QFileSystemWatcher(this);
     connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &Spelling::reloadWordList);
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &Spelling::reloadWordList);

@@ -253,8 +253,12 @@ private slots:
     // A word added in one running copy is known in another at once: both watch the one word list.
     void twoCopiesShareNewWords()
     {
-        auto first = checker();
-        auto second = checker();
+        // Neither the list nor its folder is there yet when the two copies start.
+        QTemporaryDir dir;
+        const QString list = dir.filePath("Resmora/words.txt");
+        auto first = std::make_unique<Spelling>(QStringList{Fixtures}, list, false);
+        auto second = std::make_unique<Spelling>(QStringList{Fixtures}, list, false);
+        QVERIFY(first->load() && second->load());
         QVERIFY(first->isMisspelled(u"Resmora"));
         QVERIFY(second->isMisspelled(u"Resmora"));
         QSignalSpy secondChanged(second.get(), &Spelling::marksChanged);

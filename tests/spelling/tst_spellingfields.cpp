@@ -511,7 +511,8 @@ private slots:
         }
         app.desktop.log.clear();
         next->trigger();
-        QCOMPARE(app.desktop.log, QStringList{"box information ok There are no more misspelled words in the CV."});
+        QCOMPARE(app.desktop.log, QStringList{"box information ok There are no more misspelled words to the end of "
+                                              "the CV. Next Misspelling goes on from the first page."});
         QVERIFY(!QApplication::activePopupWidget());
         // After the end, the pass begins again at the first page.
         next->trigger();
@@ -519,6 +520,13 @@ private slots:
         QCOMPARE(selectedOf(field(FieldId::Subject_edit)), "managr");
         QTRY_VERIFY(QApplication::activePopupWidget());
         QApplication::activePopupWidget()->hide();
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        // With every word mended or taken as right, the whole CV has none.
+        Spelling::instance().ignoreAll("managr");
+        Spelling::instance().ignoreAll("tem");
+        app.desktop.log.clear();
+        next->trigger();
+        QCOMPARE(app.desktop.log, QStringList{"box information ok There are no more misspelled words in the CV."});
     }
 
     void noDictionaryInstalled()
