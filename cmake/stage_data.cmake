@@ -1,4 +1,4 @@
-# Copies data/RSQTemplate.htm, data/Help/ and data/looks/ into DST when they exist; a missing file is no error.
+# Copies data/RSQTemplate.htm, data/Help/, data/looks/ and data/spelling/ into DST when they exist; a missing file is no error.
 if(EXISTS "${SRC}/RSQTemplate.htm")
   file(COPY "${SRC}/RSQTemplate.htm" DESTINATION "${DST}")
 endif()
@@ -7,4 +7,7 @@ if(EXISTS "${SRC}/Help")
 endif()
 if(EXISTS "${SRC}/looks")
   file(COPY "${SRC}/looks" DESTINATION "${DST}")
+endif()
+if(EXISTS "${SRC}/spelling")
+  file(COPY "${SRC}/spelling" DESTINATION "${DST}")
 endif()

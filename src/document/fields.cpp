@@ -10,7 +10,7 @@ using S = Section;
 // height, scroll bar, pop-up menu, accessible name[, spelling checked]
 const std::array<FieldDef, FieldCount> Fields = {{
     {Objective_memo, S::Profile, "Objective_memo", K::Memo, 190, "Objective", nullptr,
-     "Enter up to two lines explaining you personal objectives.", 0, 88, 128, 537, 57, true, true, nullptr},
+     "Enter up to two lines explaining your personal objectives.", 0, 88, 128, 537, 57, true, true, nullptr},
     {Profile_memo, S::Profile, "Profile_memo", K::Memo, 570, "Profile", nullptr,
      "Enter up to six lines detailing your personal profile.", 1, 88, 232, 537, 81, true, true, nullptr},
 
@@ -28,7 +28,7 @@ const std::array<FieldDef, FieldCount> Fields = {{
      "Enter whether you are married or single. Do not enter divorced, partner or engaged.", 7, 120, 240, 121, 24,
      false, true, nullptr},
     {Address_memo, S::Personal, "Address_memo", K::Memo, 80, "Address", nullptr,
-     "Enter your address and postcode. Use comma's to seperate the address and not seperate lines.", 0, 400, 96,
+     "Enter your address and postcode. Use comma's to separate the address and not separate lines.", 0, 400, 96,
      209, 121, false, true, nullptr},
     {Driving_edit, S::Personal, "Driving_edit", K::Edit, 15, "Driving Licence", "(Full? Clean?)",
      "Use this space to say if you have a full driving licence and whether it is clean.", 8, 400, 240, 113, 24,
@@ -42,7 +42,7 @@ const std::array<FieldDef, FieldCount> Fields = {{
     {Degree_edit, S::Education, "Degree_edit", K::Edit, 13, "Degree Type", nullptr,
      "Enter your degree type. E.g. MSc or BSc (hons).", 2, 312, 96, 113, 24, false, true, nullptr},
     {DegreeGrade_edit, S::Education, "DegreeGrade_edit", K::Edit, 11, "Grade Achieved", nullptr,
-     "Enter the grade recieved/expected. E.g. 2:1.", 4, 568, 96, 97, 24, false, true, nullptr, false},
+     "Enter the grade received/expected. E.g. 2:1.", 4, 568, 96, 97, 24, false, true, nullptr, false},
     {Subject_edit, S::Education, "Subject_edit", K::Edit, 30, "Subject", nullptr,
      "Enter the name of the degree subject. E.g. Astro Physics.", 0, 136, 136, 121, 24, false, false, nullptr},
     {Uni_edit, S::Education, "Uni_edit", K::Edit, 30, "Institution", nullptr,
@@ -54,7 +54,7 @@ const std::array<FieldDef, FieldCount> Fields = {{
      "Enter the date you started to the date you finished your lower education in YY - YY format. E.g. 99 - 00.",
      5, 136, 256, 50, 24, false, true, "Standard Education: Date From - To", false},
     {School_edit, S::Education, "School_edit", K::Edit, 30, "Institution", nullptr,
-     "Enter the school and colledge where you recieved your lower education.", 7, 312, 256, 249, 24, false, true,
+     "Enter the school and college where you received your lower education.", 7, 312, 256, 249, 24, false, true,
      "Standard Education: Institution"},
     {Alevels_edit, S::Education, "Alevels_edit", K::Edit, 70, "A-levels", nullptr,
      "Enter your A-Level subjects and grades using the \"Subject [grade]\" format. E.g. Physics [B].", 8, 136,
@@ -118,7 +118,7 @@ const std::array<FieldDef, FieldCount> Fields = {{
 const std::array<SectionDef, SectionCount> Sections = {{
     {S::Profile, "TProfile_unit", "Profile_unit", "Objective And Profile", "Profile_title",
      "Objective And Profile Section", "Profile_cross", "Profile_tick", "Objective/Profile", 6,
-     "Jump To Obective And Profile Section", "Jump To Objective And Profile Section", "Item_Profile",
+     "Jump To Objective And Profile Section", "Jump To Objective And Profile Section", "Item_Profile",
      "&Objective/Profile", "Shift+F2", "Profile_crossClick", "Objective_memoChange"},
     {S::Personal, "TPersonal_unit", "Personal_unit", "Personal Details", "Personal_label", "Personal Details Section",
      "Details_cross", "Details_tick", "Personal Details", 119, "Jump To Personal Details Section",

@@ -37,3 +37,13 @@ void openContextMenuAtCaret(QWidget *field)
                             QGuiApplication::keyboardModifiers());
     QCoreApplication::sendEvent(field, &event);
 }
+
+void markPlatformMenu(QWidget *field)
+{
+    field->setProperty("platformMenu", true);
+}
+
+bool hasPlatformMenu(const QWidget *field)
+{
+    return field && field->property("platformMenu").toBool();
+}

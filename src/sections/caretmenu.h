@@ -13,3 +13,7 @@ void openContextMenuAtCaret(QWidget *field);
 QPoint contextMenuGlobalPos(const QWidget *field, QPoint pos);
 // The caret of a text field, in the coordinates of its context-menu events.
 QRect caretRectangle(const QWidget *field);
+// A field that shows the platform's own menu of text fields (built when it is asked for, with the
+// spelling items in it) rather than the window's shared pop-up menu.
+void markPlatformMenu(QWidget *field);
+bool hasPlatformMenu(const QWidget *field);

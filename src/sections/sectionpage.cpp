@@ -6,6 +6,7 @@
 #include "sections/pagehost.h"
 #include "pictures/pictures.h"
 #include "sections/selectionlook.h"
+#include "spelling/spelling.h"
 #include "spelling/spellingfields.h"
 #include "sections/textfields.h"
 #include "sections/vclfont.h"
@@ -70,6 +71,21 @@ SpellingFieldHooks spellingHooks(QWidget *w)
     auto *memo = qobject_cast<TMemo *>(w);
     return {[memo] { return memo->MaxLength() - memo->countedLength(); },
             [memo](const QString &text) { memo->insertUserText(text); }};
+}
+
+// The fields that name the writer's own people and places: their words are the CV's own, and
+// are not marked anywhere in it.
+constexpr FieldId OwnWordFields[] = {FieldId::Name_edit,          FieldId::Experience_Name1_edit,
+                                     FieldId::Experience_Name2_edit, FieldId::Uni_edit,
+                                     FieldId::School_edit,        FieldId::References_Name1_edit,
+                                     FieldId::References_Name2_edit};
+
+// The platform's own menu of a text field.
+QMenu *standardMenu(QWidget *w)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        return edit->createStandardContextMenu();
+    return static_cast<QPlainTextEdit *>(w)->createStandardContextMenu();
 }
 
 } // namespace
@@ -167,9 +183,27 @@ void TSectionPage::buildFields()
                 addSpellingItems(m_host.popupMenu(), w, pos);
                 m_host.popupMenu()->popup(contextMenuGlobalPos(w, pos));
             });
+        } else if (f.spellCheck) {
+            // The fields that keep the platform's menu get the spelling items in it, as the others
+            // get them in the shared one.
+            w->setContextMenuPolicy(Qt::CustomContextMenu);
+            markPlatformMenu(w);
+            connect(w, &QWidget::customContextMenuRequested, this, [w](const QPoint &pos) {
+                QMenu *menu = standardMenu(w);
+                menu->setObjectName(QStringLiteral("StandardPopup"));
+                menu->setAttribute(Qt::WA_DeleteOnClose);
+                addSpellingItems(menu, w, pos);
+                menu->popup(contextMenuGlobalPos(w, pos));
+            });
         }
         if (f.spellCheck)
             attachSpelling(w, spellingHooks(w));
+        if (std::find(std::begin(OwnWordFields), std::end(OwnWordFields), id) != std::end(OwnWordFields)) {
+            const QString source = QString::number(int(id));
+            auto ownWords = [source](const QString &text) { Spelling::instance().setOwnWords(source, text); };
+            if (auto *edit = qobject_cast<QLineEdit *>(w))
+                connect(edit, &QLineEdit::textChanged, this, ownWords);
+        }
         if (f.label)
             placeLabel(f, w);
         w->setAccessibleName(accessibleNameOf(f));

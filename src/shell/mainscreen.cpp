@@ -216,7 +216,12 @@ void TMain_screen::createMenus()
     Seperator3 = separator(Edit_menu, "Seperator3");
     Item_SelectAll = addItem(Edit_menu, "Item_SelectAll", "Select A&ll", QKeySequence(Qt::CTRL | Qt::Key_A),
                              &TMain_screen::SelectAll_Item, pic(M::SelectAll));
-    addSpellingMenu(Edit_menu);
+    Item_NextMisspelling = new QAction(QStringLiteral("Next &Misspelling"), this);
+    Item_NextMisspelling->setObjectName(QStringLiteral("Item_NextMisspelling"));
+    Item_NextMisspelling->setShortcut(QKeySequence(Qt::Key_F7));
+    connect(Item_NextMisspelling, &QAction::triggered, this,
+            [this] { runHandler([this] { Item_NextMisspellingClick(); }); });
+    addSpellingMenu(Edit_menu, Item_NextMisspelling);
 
     View_menu = menuBar()->addMenu(QStringLiteral("&View"));
     View_menu->setObjectName(QStringLiteral("View_menu"));
@@ -690,7 +695,8 @@ QAction *TMain_screen::editItemForKey(const QKeyEvent *event) const
     // A field's own menu comes before the window's: the pages attach the pop-up menu as the
     // custom context menu of the fields that carry it.
     const QWidget *focus = QApplication::focusWidget();
-    const bool popupFirst = isTextField(focus) && focus->contextMenuPolicy() == Qt::CustomContextMenu;
+    const bool popupFirst =
+        isTextField(focus) && focus->contextMenuPolicy() == Qt::CustomContextMenu && !hasPlatformMenu(focus);
     const std::array<QAction *, 6> popupItems{Undo_popup,  Cut_popup,    Copy_popup,
                                               Paste_popup, Delete_popup, SelectAll_popup};
     const std::array<QAction *, 6> menuItems{Item_Undo,  Item_Cut,    Item_Copy,

@@ -69,6 +69,8 @@ public:
     void Item_HelpClick();
     void Examples_itemClick();
     void Item_AboutClick();
+    // Edit > Next Misspelling (spellingpass.cpp).
+    void Item_NextMisspellingClick();
     void CVHelp_buttonClick();
     void Example_buttonClick();
     void BuildCv_buttonClick() override;
@@ -119,7 +121,7 @@ public:
     QAction *Item_ExportJson, *Item_ImportJson;
     QAction *Item_ExportPdf, *Item_Preview;
     QAction *Item_Undo, *Seperator2, *Item_Cut, *Item_Copy, *Item_Paste, *Item_Delete, *Seperator3,
-        *Item_SelectAll;
+        *Item_SelectAll, *Item_NextMisspelling;
     QAction *Item_StartScreen, *Item_Profile, *Item_PersonalDetails, *Item_Education, *Item_Experience,
         *Item_Interests, *Item_References, *Seperator4, *Item_TopToolbar, *Item_BotToolbar;
     QAction *Item_Help, *Examples_item, *Seperator5, *Item_About;
@@ -176,6 +178,8 @@ private:
     TStart_unit *m_start = nullptr;
     TAbout_dialog *m_about = nullptr;
     TPage *m_activePage = nullptr;
+    // Next Misspelling found no more words: the next one begins again at the first page.
+    bool m_spellingPassEnded = false;
     TPage *m_focusPage = nullptr;
     std::array<TBitBtn *, SectionCount> m_crosses{}, m_ticks{};
     std::array<QAction *, SectionCount> m_viewItems{};

@@ -7,6 +7,7 @@
 #include "desktop/qtdesktop.h"
 #include "sections/sectionpage.h"
 #include "shell/startscreen.h"
+#include "spelling/spellingfields.h"
 
 #include "document/codec.h"
 
@@ -39,6 +40,9 @@ Page *createPage(Page *&instance)
 void createWindows(Desktop &desktop)
 {
     CVState = csInitial;
+    // Before any field exists, so that a screen reader already listening meets every field with
+    // its spelling marks.
+    installSpellingAccessibility();
     Main_screen = new TMain_screen(desktop);
     createPage(Profile_unit);
     createPage(Personal_unit);

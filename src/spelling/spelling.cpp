@@ -1,16 +1,14 @@
 #include "spelling/spelling.h"
 
+#include "desktop/datafiles.h"
 #include "desktop/settings.h"
-
-#include <hunspell.hxx>
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QStandardPaths>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QTimer>
 
 namespace {
@@ -34,18 +32,45 @@ QString plainApostrophes(QStringView word)
 
 } // namespace
 
+// The name a language has in itself, without a region: the name most of its locales give
+// ("English", though en_GB calls itself "British English" and en_US "American English").
+QString plainLanguageName(QLocale::Language language)
+{
+    static QHash<int, QString> known;
+    const auto it = known.constFind(int(language));
+    if (it != known.cend())
+        return *it;
+    QHash<QString, int> votes;
+    for (const QLocale &l : QLocale::matchingLocales(language, QLocale::AnyScript, QLocale::AnyTerritory))
+        ++votes[l.nativeLanguageName()];
+    QString name;
+    int most = 0;
+    for (auto v = votes.cbegin(); v != votes.cend(); ++v)
+        if (v.value() > most || (v.value() == most && v.key() < name))
+            name = v.key(), most = v.value();
+    if (name.isEmpty())
+        name = QLocale::languageToString(language);
+    known.insert(int(language), name);
+    return name;
+}
+
 QString Dictionary::languageName() const
 {
-    const QLocale locale(code);
+    const QStringList parts = code.split(QLatin1Char('_'));
+    const QLocale locale(parts.mid(0, 2).join(QLatin1Char('_')));
     if (locale.language() == QLocale::C)
         return code;
-    QString name = locale.nativeLanguageName();
-    if (name.isEmpty())
-        name = QLocale::languageToString(locale.language());
-    // "English" alone would not tell en_GB from en_US where the locale data has no own name.
-    if (code.contains(QLatin1Char('_')) && !name.contains(QLocale::territoryToString(locale.territory()))
-        && name == QLocale::languageToString(locale.language()))
-        name += QStringLiteral(" (%1)").arg(locale.nativeTerritoryName());
+    QString name = plainLanguageName(locale.language());
+    QStringList details;
+    // A code without a region ("de") names no region.
+    if (parts.size() > 1 && !parts[1].isEmpty()) {
+        const QString region = locale.nativeTerritoryName();
+        details << (region.isEmpty() ? parts[1] : region);
+    }
+    if (parts.size() > 2)
+        details << parts.mid(2).join(QLatin1Char('_'));
+    if (!details.isEmpty())
+        name += QStringLiteral(" (%1)").arg(details.join(QStringLiteral(", ")));
     return name;
 }
 
@@ -81,6 +106,43 @@ QList<Dictionary> findDictionaries(const QStringList &folders)
     return found;
 }
 
+QList<Dictionary> dictionaryChoices(const QList<Dictionary> &dictionaries)
+{
+    QList<Dictionary> choices;
+    QSet<QString> names, files;
+    // Of two codes reading one file, the one whose files are no links to the other's is kept; of
+    // two with one name, the shorter code.
+    QList<Dictionary> byCode = dictionaries;
+    std::stable_sort(byCode.begin(), byCode.end(), [](const Dictionary &a, const Dictionary &b) {
+        const bool aLink = QFileInfo(a.dicPath).isSymLink(), bLink = QFileInfo(b.dicPath).isSymLink();
+        return aLink != bLink ? bLink : a.code.size() < b.code.size();
+    });
+    for (const Dictionary &d : std::as_const(byCode)) {
+        const QString name = d.languageName();
+        const QString file = QFileInfo(d.dicPath).canonicalFilePath();
+        if (names.contains(name) || (!file.isEmpty() && files.contains(file)))
+            continue;
+        names.insert(name);
+        files.insert(file);
+        choices.append(d);
+    }
+    std::sort(choices.begin(), choices.end(), [](const Dictionary &a, const Dictionary &b) {
+        const int c = QString::localeAwareCompare(a.languageName(), b.languageName());
+        return c != 0 ? c < 0 : a.code < b.code;
+    });
+    return choices;
+}
+
+QString cvWordListPath()
+{
+    for (const QString &folder : installedDataFolders()) {
+        const QString path = folder + QStringLiteral("/spelling/cv-words.txt");
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
+}
+
 QString defaultDictionary(const QList<Dictionary> &dictionaries, const QLocale &locale)
 {
     if (dictionaries.isEmpty())
@@ -99,24 +161,10 @@ QString defaultDictionary(const QList<Dictionary> &dictionaries, const QLocale &
     return dictionaries.first().code;
 }
 
-QByteArray dictionaryEncoding(const QString &affPath)
-{
-    QFile f(affPath);
-    if (!f.open(QIODevice::ReadOnly))
-        return "ISO8859-1";
-    // Hunspell reads SET wherever it stands; a byte-order mark may come first.
-    while (!f.atEnd()) {
-        QByteArray line = f.readLine(4096).trimmed();
-        if (line.startsWith("\xEF\xBB\xBF"))
-            line = line.mid(3);
-        if (line.startsWith("SET ") || line.startsWith("SET\t"))
-            return line.mid(4).trimmed();
-    }
-    return "ISO8859-1";
-}
-
-Spelling::Spelling(const QStringList &folders, const QString &wordListPath, bool remember, QObject *parent)
-    : QObject(parent), m_dictionaries(findDictionaries(folders)), m_remember(remember), m_wordListPath(wordListPath)
+Spelling::Spelling(const QStringList &folders, const QString &wordListPath, bool remember, QObject *parent,
+                   ProviderFactory provider)
+    : QObject(parent), m_dictionaries(findDictionaries(folders)), m_remember(remember), m_wordListPath(wordListPath),
+      m_providerFactory(std::move(provider))
 {
     QString chosen;
     if (m_remember) {
@@ -128,14 +176,101 @@ Spelling::Spelling(const QStringList &folders, const QString &wordListPath, bool
                                        [&](const Dictionary &d) { return d.code == chosen; });
     m_language = installed ? chosen : defaultDictionary(m_dictionaries, QLocale());
 
+    m_soon = new QTimer(this);
+    m_soon->setSingleShot(true);
+    m_soon->setInterval(250);
+    connect(m_soon, &QTimer::timeout, this, &Spelling::marksChanged);
+    if (m_wordListPath.isEmpty())
+        return;
+    // Every running copy reads the one word list: a word added in one is known in all. Its folder
+    // is made now, so that the copies can watch it before the first word is added.
+    QDir().mkpath(QFileInfo(m_wordListPath).absolutePath());
+    m_watcher = new QFileSystemWatcher(this);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &Spelling::reloadWordList);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &Spelling::reloadWordList);
+    const bool quiet = signalsBlocked();
+    blockSignals(true);
+    reloadWordList();
+    blockSignals(quiet);
+}
+
+void Spelling::watchWordList()
+{
+    if (!m_watcher)
+        return;
+    // The file is watched when it is there; its folder too, for a list that is made or replaced.
+    const QFileInfo file(m_wordListPath);
+    if (file.exists() && !m_watcher->files().contains(m_wordListPath))
+        m_watcher->addPath(m_wordListPath);
+    if (file.absoluteDir().exists() && !m_watcher->directories().contains(file.absolutePath()))
+        m_watcher->addPath(file.absolutePath());
+}
+
+void Spelling::reloadWordList()
+{
+    watchWordList();
+    QSet<QString> words;
     QFile list(m_wordListPath);
     if (list.open(QIODevice::ReadOnly | QIODevice::Text)) {
         while (!list.atEnd()) {
             const QString word = QString::fromUtf8(list.readLine()).trimmed();
             if (!word.isEmpty())
-                m_userWords.insert(word);
+                words.insert(word);
         }
     }
+    if (words == m_userWords)
+        return;
+    if (m_hunspell)
+        for (const QString &w : std::as_const(words))
+            if (!m_userWords.contains(w))
+                m_hunspell->add(w);
+    m_userWords = std::move(words);
+    emit marksChanged();
+}
+
+bool Spelling::addKnownWords(const QString &listPath)
+{
+    QFile list(listPath);
+    if (!list.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    while (!list.atEnd()) {
+        const QString word = QString::fromUtf8(list.readLine()).trimmed();
+        if (!word.isEmpty() && !word.startsWith(QLatin1Char('#')))
+            m_knownWords.insert(word);
+    }
+    return true;
+}
+
+void Spelling::setOwnWords(const QString &source, QStringView text)
+{
+    QStringList words;
+    for (const WordToken &t : checkableTokens(text)) {
+        words << text.sliced(t.whole.start, t.whole.length).toString();
+        for (const WordRange &p : t.parts)
+            words << text.sliced(p.start, p.length).toString();
+    }
+    words.removeDuplicates();
+    if (m_ownWords.value(source) == words)
+        return;
+    if (words.isEmpty())
+        m_ownWords.remove(source);
+    else
+        m_ownWords.insert(source, words);
+    QSet<QString> all;
+    for (const QStringList &list : std::as_const(m_ownWords))
+        for (const QString &w : list)
+            all.insert(w);
+    if (all == m_ownWordSet)
+        return;
+    m_ownWordSet = std::move(all);
+    // A name is typed a letter at a time: the fields are looked at again once, a moment later.
+    marksChangedSoon();
+}
+
+void Spelling::marksChangedSoon()
+{
+    if (isReady())
+        m_soon->start();
 }
 
 Spelling::~Spelling() = default;
@@ -143,8 +278,10 @@ Spelling::~Spelling() = default;
 Spelling &Spelling::instance()
 {
     std::unique_ptr<Spelling> &shared = sharedSpelling();
-    if (!shared)
+    if (!shared) {
         shared = std::make_unique<Spelling>(dictionaryFolders(), defaultWordListPath(), true);
+        shared->addKnownWords(cvWordListPath());
+    }
     return *shared;
 }
 
@@ -197,16 +334,13 @@ bool Spelling::load()
                                  [&](const Dictionary &d) { return d.code == m_language; });
     if (it == m_dictionaries.end())
         return false;
-    m_encoding = dictionaryEncoding(it->affPath).toUpper();
-    // Hunspell reports no failure to read its files: a dictionary that cannot be read is left out.
-    if (!QFileInfo(it->affPath).isReadable() || !QFileInfo(it->dicPath).isReadable()) {
+    m_hunspell = m_providerFactory(*it);
+    if (!m_hunspell) {
         m_loadFailed = true;
         return false;
     }
-    m_hunspell = std::make_unique<Hunspell>(QFile::encodeName(it->affPath).constData(),
-                                            QFile::encodeName(it->dicPath).constData());
     for (const QString &w : std::as_const(m_userWords))
-        m_hunspell->add(encode(w).toStdString());
+        m_hunspell->add(w);
     emit marksChanged();
     return true;
 }
@@ -223,32 +357,20 @@ void Spelling::loadSoon()
     });
 }
 
-QByteArray Spelling::encode(QStringView word) const
+bool Spelling::inList(const QSet<QString> &list, const QString &word)
 {
-    if (m_encoding == "UTF-8" || m_encoding == "UTF8")
-        return word.toUtf8();
-    if (m_encoding == "ISO8859-1" || m_encoding == "ISO-8859-1")
-        return word.toLatin1();
-    QStringEncoder encoder(m_encoding.constData());
-    // Qt knows few 8-bit sets by itself; Latin-1 is the nearest guess for the rest.
-    return encoder.isValid() ? QByteArray(encoder.encode(word)) : word.toLatin1();
-}
-
-QString Spelling::decode(const std::string &word) const
-{
-    const QByteArrayView bytes(word.data(), qsizetype(word.size()));
-    if (m_encoding == "UTF-8" || m_encoding == "UTF8")
-        return QString::fromUtf8(bytes);
-    QStringDecoder decoder(m_encoding.constData());
-    return decoder.isValid() ? QString(decoder.decode(bytes)) : QString::fromLatin1(bytes);
+    if (list.contains(word))
+        return true;
+    // A listed word may begin a sentence: "Hons" for "hons".
+    return word.size() > 1 && word[0].isUpper() && list.contains(word[0].toLower() + word.mid(1));
 }
 
 bool Spelling::known(QStringView word)
 {
     const QString w = plainApostrophes(word);
-    if (m_ignored.contains(w) || m_userWords.contains(w))
+    if (m_ignored.contains(w) || m_userWords.contains(w) || inList(m_knownWords, w) || inList(m_ownWordSet, w))
         return true;
-    return m_hunspell->spell(encode(w).toStdString());
+    return m_hunspell->spell(w);
 }
 
 QList<WordRange> Spelling::misspelled(QStringView text, qsizetype caret)
@@ -258,9 +380,17 @@ QList<WordRange> Spelling::misspelled(QStringView text, qsizetype caret)
         return {};
     }
     QList<WordRange> wrong;
-    for (const WordRange &r : checkableWords(text, caret))
-        if (!known(text.sliced(r.start, r.length)))
-            wrong.append(r);
+    for (const WordToken &t : checkableTokens(text, caret)) {
+        const QStringView whole = text.sliced(t.whole.start, t.whole.length);
+        const bool single = t.parts.size() == 1 && t.parts.first() == t.whole;
+        // The whole first: "co-ordinated" and "A-levels" are words of their own, and "etc." is
+        // written with its full stop.
+        if ((!single && known(whole)) || (t.fullStop && known(text.sliced(t.whole.start, t.whole.length + 1))))
+            continue;
+        for (const WordRange &p : t.parts)
+            if (!known(text.sliced(p.start, p.length)))
+                wrong.append(p);
+    }
     return wrong;
 }
 
@@ -268,8 +398,8 @@ bool Spelling::isMisspelled(QStringView word)
 {
     if (!isReady())
         return false;
-    const QList<WordRange> words = checkableWords(word);
-    return words.size() == 1 && words.first().length == word.size() && !known(word);
+    const QList<WordRange> wrong = misspelled(word);
+    return !wrong.isEmpty();
 }
 
 QStringList Spelling::suggestions(QStringView word, int max)
@@ -277,10 +407,9 @@ QStringList Spelling::suggestions(QStringView word, int max)
     QStringList result;
     if (!isReady())
         return result;
-    for (const std::string &s : m_hunspell->suggest(encode(plainApostrophes(word)).toStdString())) {
+    for (const QString &d : m_hunspell->suggest(plainApostrophes(word))) {
         if (result.size() >= max)
             break;
-        const QString d = decode(s);
         if (!d.isEmpty() && !result.contains(d))
             result << d;
     }
@@ -303,7 +432,8 @@ bool Spelling::addToDictionary(const QString &word)
         list.close();
         m_userWords.insert(w);
         if (m_hunspell)
-            m_hunspell->add(encode(w).toStdString());
+            m_hunspell->add(w);
+        watchWordList();
     }
     emit marksChanged();
     return true;

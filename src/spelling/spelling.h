@@ -1,39 +1,44 @@
 #pragma once
 // The spelling check of the text fields: the installed Hunspell dictionaries, the chosen one, the
 // user's own words and the words ignored for this run. QtCore only; the fields paint what it finds.
+#include "spelling/spellprovider.h"
 #include "spelling/wordrules.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
-class Hunspell;
+class QFileSystemWatcher;
 class QLocale;
-
-struct Dictionary {
-    QString code;    // "en_GB": the name of its .aff and .dic files
-    QString affPath, dicPath;
-    // The language's name in that language ("British English"), else in English.
-    QString languageName() const;
-};
+class QTimer;
 
 // The folders searched for dictionaries: /usr/share/hunspell and the hunspell folder of every
 // XDG data folder.
 QStringList dictionaryFolders();
 // The dictionaries (an .aff with its .dic) in the folders, each code once, the first found kept.
 QList<Dictionary> findDictionaries(const QStringList &folders);
+// The dictionaries as the user chooses among them: by their names, sorted, each name once (a
+// code linked to another's files, as fr_BE to fr_FR in some packages, is left out).
+QList<Dictionary> dictionaryChoices(const QList<Dictionary> &dictionaries);
 // The code to use when the user has chosen none: the locale's language if installed, else
 // British English, else the first found; empty when there is none.
 QString defaultDictionary(const QList<Dictionary> &dictionaries, const QLocale &locale);
-// The character set a dictionary's words are written in, from its .aff SET line.
-QByteArray dictionaryEncoding(const QString &affPath);
+// The program's own list of CV words (degree and school terms, common abbreviations), in the
+// data folders; empty when it is not installed.
+QString cvWordListPath();
 
 class Spelling : public QObject {
     Q_OBJECT
 public:
     // remember: the switch and the language are kept in the settings (not in tests).
-    Spelling(const QStringList &folders, const QString &wordListPath, bool remember, QObject *parent = nullptr);
+    using ProviderFactory = std::function<std::unique_ptr<SpellProvider>(const Dictionary &)>;
+    // remember: the switch and the language are kept in the settings (not in tests). The
+    // dictionaries are read by Hunspell unless another provider is given.
+    Spelling(const QStringList &folders, const QString &wordListPath, bool remember, QObject *parent = nullptr,
+             ProviderFactory provider = openHunspell);
     ~Spelling() override;
 
     // The one the text fields use; made on first use, reading the settings and the word list but
@@ -69,6 +74,11 @@ public:
     // Takes the word as right until the program ends.
     void ignoreAll(const QString &word);
     QString wordListPath() const { return m_wordListPath; }
+    // Words known in every language, one a line ("#" begins a comment): the program's CV words.
+    bool addKnownWords(const QString &listPath);
+    // The words of one field of the CV that name its own people and places (the writer's name,
+    // employers, institutions, referees), known while the field holds them. source names the field.
+    void setOwnWords(const QString &source, QStringView text);
 
 signals:
     // The marks of every field may have changed: dictionary loaded or switched, a word added.
@@ -76,9 +86,12 @@ signals:
 
 private:
     void unload();
-    QByteArray encode(QStringView word) const;
-    QString decode(const std::string &word) const;
     bool known(QStringView word);
+    static bool inList(const QSet<QString> &list, const QString &word);
+    // Reads the word list again when another running copy added to it.
+    void reloadWordList();
+    void watchWordList();
+    void marksChangedSoon();
 
     QList<Dictionary> m_dictionaries;
     QString m_language;
@@ -89,6 +102,11 @@ private:
     QString m_wordListPath;
     QSet<QString> m_userWords;
     QSet<QString> m_ignored;
-    std::unique_ptr<Hunspell> m_hunspell;
-    QByteArray m_encoding;
+    QSet<QString> m_knownWords;
+    QHash<QString, QStringList> m_ownWords;
+    QSet<QString> m_ownWordSet;
+    ProviderFactory m_providerFactory;
+    std::unique_ptr<SpellProvider> m_hunspell;
+    QFileSystemWatcher *m_watcher = nullptr;
+    QTimer *m_soon = nullptr;
 };

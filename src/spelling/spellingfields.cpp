@@ -2,7 +2,10 @@
 
 #include "spelling/spelling.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QActionGroup>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -74,6 +77,12 @@ public:
     {
         setObjectName(QStringLiteral("Spelling"));
         field->installEventFilter(this);
+        // However the caret leaves the field (another field, a page shown, the window left), the
+        // word it was typing is judged.
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *) {
+            if (old == parent())
+                stopTyping();
+        });
         Spelling &spelling = Spelling::instance();
         connect(&spelling, &Spelling::marksChanged, this, &FieldSpeller::recheckAll);
         if (m_memo) {
@@ -173,6 +182,7 @@ protected:
             menuReason = static_cast<QContextMenuEvent *>(event)->reason();
             break;
         case QEvent::FocusOut:
+        case QEvent::Hide:
             if (watched == parent())
                 stopTyping();
             break;
@@ -282,7 +292,34 @@ void LineMarks::paintEvent(QPaintEvent *)
 
 void attachSpelling(QWidget *field, SpellingFieldHooks hooks)
 {
+    installSpellingAccessibility();
     new FieldSpeller(field, std::move(hooks));
+}
+
+MisspellingPlace nextMisspelling(const QList<QWidget *> &fields, QWidget *start, qsizetype from)
+{
+    qsizetype first = fields.indexOf(start);
+    if (first < 0) {
+        first = 0;
+        from = -1;
+    }
+    for (qsizetype n = first; n < fields.size(); ++n)
+        for (const WordRange &r : spellingMarks(fields[n]))
+            if (n > first || r.start >= from)
+                return {fields[n], r};
+    return {};
+}
+
+void selectWord(QWidget *field, WordRange word)
+{
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(field)) {
+        QTextCursor c = memo->textCursor();
+        c.setPosition(int(word.start));
+        c.setPosition(int(word.start + word.length), QTextCursor::KeepAnchor);
+        memo->setTextCursor(c);
+    } else if (auto *edit = qobject_cast<QLineEdit *>(field)) {
+        edit->setSelection(int(word.start), int(word.length));
+    }
 }
 
 int addSpellingItems(QMenu *menu, QWidget *field, const QPoint &pos)
@@ -304,6 +341,12 @@ int addSpellingItems(QMenu *menu, QWidget *field, const QPoint &pos)
     const QString wrong = speller->fieldText().mid(word->start, word->length);
 
     QList<QAction *> items;
+    // The first line names the word, for the eye and for a screen reader reading the menu.
+    const QString title = QStringLiteral("%1: not in the dictionary").arg(wrong);
+    auto *heading = new QAction(title, menu);
+    heading->setObjectName(QStringLiteral("Item_Misspelt"));
+    heading->setEnabled(false);
+    items << heading;
     const qsizetype room = speller->room() + word->length;
     for (const QString &s : spelling.suggestions(wrong, 5)) {
         if (s.size() > room)
@@ -325,8 +368,11 @@ int addSpellingItems(QMenu *menu, QWidget *field, const QPoint &pos)
 
     QAction *first = menu->actions().value(0);
     menu->insertActions(first, items);
+    const QString name = menu->accessibleName();
+    menu->setAccessibleName(title);
     // Gone when the menu closes; deleted later, since a chosen item is triggered after that.
-    QObject::connect(menu, &QMenu::aboutToHide, menu, [items] {
+    QObject::connect(menu, &QMenu::aboutToHide, menu, [menu, items, name] {
+        menu->setAccessibleName(name);
         for (QAction *a : items)
             a->deleteLater();
     }, Qt::SingleShotConnection);
@@ -348,10 +394,12 @@ QList<WordRange> spellingMarks(const QWidget *field)
     return marks;
 }
 
-void addSpellingMenu(QMenu *editMenu)
+void addSpellingMenu(QMenu *editMenu, QAction *nextMisspelling)
 {
     Spelling &spelling = Spelling::instance();
     editMenu->addSeparator()->setObjectName(QStringLiteral("SpellingSeparator"));
+    if (nextMisspelling)
+        editMenu->addAction(nextMisspelling);
     QAction *check = editMenu->addAction(QStringLiteral("Check &Spelling"));
     check->setObjectName(QStringLiteral("Item_CheckSpelling"));
     check->setCheckable(true);
@@ -359,6 +407,10 @@ void addSpellingMenu(QMenu *editMenu)
     check->setChecked(installed && spelling.checkSpelling());
     check->setEnabled(installed);
     QObject::connect(check, &QAction::toggled, &spelling, [](bool on) { Spelling::instance().setCheckSpelling(on); });
+    if (nextMisspelling) {
+        nextMisspelling->setEnabled(check->isChecked());
+        QObject::connect(check, &QAction::toggled, nextMisspelling, &QAction::setEnabled);
+    }
 
     QMenu *languages = editMenu->addMenu(QStringLiteral("Spelling &Language"));
     languages->setObjectName(QStringLiteral("Item_SpellingLanguage"));
@@ -368,11 +420,7 @@ void addSpellingMenu(QMenu *editMenu)
         return;
     }
     auto *group = new QActionGroup(languages);
-    QList<Dictionary> sorted = spelling.dictionaries();
-    std::sort(sorted.begin(), sorted.end(), [](const Dictionary &a, const Dictionary &b) {
-        return QString::localeAwareCompare(a.languageName(), b.languageName()) < 0;
-    });
-    for (const Dictionary &d : sorted) {
+    for (const Dictionary &d : dictionaryChoices(spelling.dictionaries())) {
         QAction *item = languages->addAction(d.languageName());
         item->setData(d.code);
         item->setCheckable(true);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+class QAction;
 class QMenu;
 class QPoint;
 class QWidget;
@@ -27,5 +28,18 @@ void attachSpelling(QWidget *field, SpellingFieldHooks hooks);
 int addSpellingItems(QMenu *menu, QWidget *field, const QPoint &pos);
 // The words of the field marked now, as positions in its text (tests and accessibility).
 QList<WordRange> spellingMarks(const QWidget *field);
-// After the Edit menu's items: a separator, "Check &Spelling" and the "Spelling &Language" submenu.
-void addSpellingMenu(QMenu *editMenu);
+// Screen readers hear of the marks: a marked word of a field carries the text attribute
+// "invalid:spelling". Before the fields are made; attachSpelling calls it too.
+void installSpellingAccessibility();
+// The next marked word from position from of the field start on (from the first field when start
+// is none of them), through the fields in their order; none after the last.
+struct MisspellingPlace {
+    QWidget *field = nullptr;
+    WordRange word;
+};
+MisspellingPlace nextMisspelling(const QList<QWidget *> &fields, QWidget *start, qsizetype from);
+// Selects the word in its field, the caret at its end.
+void selectWord(QWidget *field, WordRange word);
+// After the Edit menu's items: a separator, the window's Next Misspelling item where there is one,
+// "Check &Spelling" and the "Spelling &Language" submenu.
+void addSpellingMenu(QMenu *editMenu, QAction *nextMisspelling = nullptr);

@@ -15,6 +15,9 @@ bool inWord(QStringView text, qsizetype i)
            && isWordChar(text[i + 1]);
 }
 
+// What joins the words of one token: hyphens and a full stop between letters.
+bool isJoiner(QChar c) { return c == u'-' || c == u'\u2010' || c == u'.'; }
+
 bool isAddress(QStringView chunk)
 {
     if (chunk.contains(u'@') || chunk.contains(u"://") || chunk.startsWith(u"www.", Qt::CaseInsensitive))
@@ -84,6 +87,56 @@ QList<WordRange> checkableWords(QStringView text, qsizetype caret)
         i = end;
     }
     return words;
+}
+
+QList<WordToken> checkableTokens(QStringView text, qsizetype caret)
+{
+    QList<WordToken> tokens;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        while (i < n && text[i].isSpace())
+            ++i;
+        qsizetype end = i;
+        while (end < n && !text[end].isSpace())
+            ++end;
+        qsizetype s = i, e = end;
+        while (s < e && !isWordChar(text[s]))
+            ++s;
+        while (e > s && !isWordChar(text[e - 1]))
+            --e;
+        if (s < e && !isAddress(text.sliced(s, e - s))) {
+            qsizetype j = s;
+            while (j < e) {
+                while (j < e && !inWord(text, j))
+                    ++j;
+                const qsizetype start = j;
+                while (j < e && (inWord(text, j) || (isJoiner(text[j]) && j + 1 < e && inWord(text, j + 1))))
+                    ++j;
+                if (j == start)
+                    continue;
+                WordToken token;
+                token.whole = {start, j - start};
+                token.fullStop = j < n && text[j] == u'.';
+                const qsizetype last = j + (token.fullStop ? 1 : 0);
+                if (caret >= start && caret <= last)
+                    continue;
+                for (qsizetype k = start; k < j;) {
+                    while (k < j && !inWord(text, k))
+                        ++k;
+                    const qsizetype partStart = k;
+                    while (k < j && inWord(text, k))
+                        ++k;
+                    if (k > partStart && isChecked(text.sliced(partStart, k - partStart)))
+                        token.parts.append({partStart, k - partStart});
+                }
+                if (!token.parts.isEmpty())
+                    tokens.append(token);
+            }
+        }
+        i = end;
+    }
+    return tokens;
 }
 
 WordRange wordAt(QStringView text, qsizetype pos)

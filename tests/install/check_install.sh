@@ -15,7 +15,7 @@ for f in bin/resmora share/resmora/RSQTemplate.htm "share/applications/$APP.desk
          "share/icons/hicolor/scalable/apps/$APP.svg" "share/metainfo/$APP.metainfo.xml" \
          "share/mime/packages/$APP.xml" share/man/man1/resmora.1.gz share/doc/resmora/copyright \
          share/doc/resmora/changelog.gz share/lintian/overrides/resmora lib/resmora/plugins/libresmora_render.so \
-         share/resmora/looks/modern.htm share/resmora/looks/compact.htm; do
+         share/resmora/looks/modern.htm share/resmora/looks/compact.htm share/resmora/spelling/cv-words.txt; do
   [ -f "$P/$f" ] || fail "$f is not installed"
 done
 # The PNG icons beside the SVG, each of its own size.

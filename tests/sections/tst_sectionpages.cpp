@@ -3,6 +3,7 @@
 #include "appfixture.h"
 #include "cvfile/cvformat.h"
 #include "sections/bitbtn.h"
+#include "sections/caretmenu.h"
 #include "shell/mainscreen.h"
 #include "pictures/pictures.h"
 #include "sections/sectionpage.h"
@@ -170,7 +171,10 @@ private slots:
             QCOMPARE(w->objectName(), QString(f.control));
             QCOMPARE(w->toolTip(), QString(f.hint));
             QCOMPARE(w->geometry(), QRect(f.left, f.top, f.width, f.height));
-            QCOMPARE(w->contextMenuPolicy(), f.popupMenu ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
+            // Every field builds its menu itself (to add the spelling items); the two without the
+            // shared pop-up build the platform's own.
+            QCOMPARE(w->contextMenuPolicy(), Qt::CustomContextMenu);
+            QCOMPARE(hasPlatformMenu(w), !f.popupMenu);
             if (f.label) {
                 auto *label = pageOf(f.id)->findChild<QLabel *>(QString(f.control) + "_label");
                 QVERIFY(label);

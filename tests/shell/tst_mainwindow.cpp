@@ -178,9 +178,8 @@ private slots:
 
     void sectionButtonsAsDesigned()
     {
-        const QStringList hints{"Jump To Obective And Profile Section", "Jump To Objective And Profile Section"};
-        QCOMPARE(Main_screen->Profile_cross->toolTip(), hints[0]);
-        QCOMPARE(Main_screen->Profile_tick->toolTip(), hints[1]);
+        QCOMPARE(Main_screen->Profile_cross->toolTip(), QString("Jump To Objective And Profile Section"));
+        QCOMPARE(Main_screen->Profile_tick->toolTip(), QString("Jump To Objective And Profile Section"));
         QCOMPARE(Main_screen->Education_tick->toolTip(), QString("Jump To Education Section"));
         const int lefts[] = {6, 119, 232, 345, 458, 571};
         for (int i = 0; i < SectionCount; ++i) {

@@ -1,5 +1,6 @@
 // The spelling check without a window: the word rules, the dictionary's verdicts and suggestions,
 // the user's word list across runs, and no dictionary at all. A small dictionary of our own.
+#include "document/fields.h"
 #include "spelling/spelling.h"
 
 #include <QFile>
@@ -128,6 +129,192 @@ private slots:
         QCOMPARE(list.readAll(), QByteArray("Resmora\nMaxwels\n"));
     }
 
+    // Hunspell is asked about the whole of "co-ordinated", "etc." or "e-mail" before its parts, and
+    // the CV words and the CV's own names are known: with the installed dictionaries.
+    void wholeWords_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("marked");
+        const auto row = [](const char *language, const char *name, const char *text, const QStringList &marked) {
+            QTest::addRow("%s: %s", language, name) << language << QString::fromUtf8(text) << marked;
+        };
+        for (const char *language : {"en_GB", "en_US"}) {
+            row(language, "hyphenated, in the CV words", "co-ordinated the team", {});
+            row(language, "full stop of an abbreviation", "Tills, stock etc. and more, e.g. stores, i.e. all.", {});
+            row(language, "degree from the hint", "MSc or BSc (hons).", {});
+            row(language, "school terms", "GCSEs and A-levels, a Hons degree", {});
+            row(language, "misspelt", "Recieved teh award.", {"Recieved", "teh"});
+            row(language, "a part unknown", "well-knwon and self-motivatd", {"knwon", "motivatd"});
+            row(language, "own names", "Worked for Okafor with Maxwels", {});
+            row(language, "sentence end", "I worked hard. Then I led.", {});
+        }
+        row("en_GB", "hyphenated, the dictionary's own", "a well-known e-mail, re-elected", {});
+        row("en_GB", "British spelling", "colour organised", {});
+        row("en_GB", "American spelling", "color", {"color"});
+        row("en_US", "American spelling", "color organized", {});
+        row("en_US", "British spelling", "colour", {"colour"});
+    }
+    void wholeWords()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        QFETCH(QStringList, marked);
+        Spelling s({QStringLiteral("/usr/share/hunspell")}, wordList(), false);
+        if (std::none_of(s.dictionaries().begin(), s.dictionaries().end(),
+                         [&](const Dictionary &d) { return d.code == language; }))
+            QSKIP("the dictionary is not installed");
+        s.setLanguage(language);
+        QVERIFY(s.addKnownWords(DATA_DIR "/spelling/cv-words.txt"));
+        QVERIFY(s.load());
+        s.setOwnWords("employer", u"Maxwels Ltd");
+        s.setOwnWords("referee", u"Dr Priya Okafor");
+        QCOMPARE(words(text, s.misspelled(text)), marked);
+    }
+
+    // The whole goes to the provider first and its parts only when it does not know the whole.
+    void wholeBeforeParts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("known");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QStringList>("marked");
+        QTest::newRow("whole known") << "co-ordinated" << QStringList{"co-ordinated"} << QStringList{"co-ordinated"}
+                                     << QStringList{};
+        QTest::newRow("whole unknown") << "co-ordinatd" << QStringList{"co"}
+                                       << QStringList{"co-ordinatd", "co", "ordinatd"} << QStringList{"ordinatd"};
+        QTest::newRow("with its full stop") << "etc." << QStringList{"etc."} << QStringList{"etc."}
+                                            << QStringList{};
+        QTest::newRow("sentence end") << "done." << QStringList{"done"} << QStringList{"done.", "done"}
+                                      << QStringList{};
+        QTest::newRow("a plain word once") << "teh" << QStringList{} << QStringList{"teh"} << QStringList{"teh"};
+        QTest::newRow("acronym part left out") << "A-levels" << QStringList{"levels"}
+                                               << QStringList{"A-levels", "levels"} << QStringList{};
+    }
+    void wholeBeforeParts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, known);
+        QFETCH(QStringList, asked);
+        QFETCH(QStringList, marked);
+        struct Fake : SpellProvider {
+            QStringList known, *asked;
+            bool spell(QStringView w) override
+            {
+                *asked << w.toString();
+                return known.contains(w.toString());
+            }
+            QStringList suggest(QStringView) override { return {}; }
+            void add(QStringView w) override { known << w.toString(); }
+        };
+        QStringList seen;
+        Spelling s({Fixtures}, wordList(), false, nullptr, [&](const Dictionary &) {
+            auto fake = std::make_unique<Fake>();
+            fake->known = known;
+            fake->asked = &seen;
+            return fake;
+        });
+        QVERIFY(s.load());
+        QCOMPARE(words(text, s.misspelled(text)), marked);
+        QCOMPARE(seen, asked);
+    }
+
+    // Languages are told apart by their regions, sorted, each once.
+    void languagesWithRegions()
+    {
+        QTemporaryDir dir;
+        for (const char *code : {"de_DE", "de_AT", "de_CH", "de_DE_frami", "en_GB", "en_US", "fr_FR", "fr_CA", "de"})
+            for (const char *ext : {".aff", ".dic"}) {
+                QFile f(dir.filePath(QLatin1String(code) + QLatin1String(ext)));
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write(code);
+            }
+        // A second code for the same files, as some packages install them.
+        for (const char *ext : {".aff", ".dic"})
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("fr_FR") + ext), dir.filePath(QStringLiteral("fr_BE") + ext)));
+        QStringList names;
+        for (const Dictionary &d : dictionaryChoices(findDictionaries({dir.path()})))
+            names << d.languageName();
+        QStringList expected{"Deutsch",
+                             "Deutsch (Deutschland)",
+                             "Deutsch (Deutschland, frami)",
+                             QString::fromUtf8("Deutsch (Österreich)"),
+                             "Deutsch (Schweiz)",
+                             "English (United Kingdom)",
+                             "English (United States)",
+                             QString::fromUtf8("français (Canada)"),
+                             QString::fromUtf8("français (France)")};
+        QCOMPARE(QSet<QString>(names.begin(), names.end()), QSet<QString>(expected.begin(), expected.end()));
+        QCOMPARE(names.size(), expected.size());
+        for (qsizetype i = 1; i < names.size(); ++i)
+            QVERIFY2(QString::localeAwareCompare(names[i - 1], names[i]) < 0, qPrintable(names[i]));
+    }
+
+    // A word added in one running copy is known in another at once: both watch the one word list.
+    void twoCopiesShareNewWords()
+    {
+        // Neither the list nor its folder is there yet when the two copies start.
+        QTemporaryDir dir;
+        const QString list = dir.filePath("Resmora/words.txt");
+        auto first = std::make_unique<Spelling>(QStringList{Fixtures}, list, false);
+        auto second = std::make_unique<Spelling>(QStringList{Fixtures}, list, false);
+        QVERIFY(first->load() && second->load());
+        QVERIFY(first->isMisspelled(u"Resmora"));
+        QVERIFY(second->isMisspelled(u"Resmora"));
+        QSignalSpy secondChanged(second.get(), &Spelling::marksChanged);
+        QVERIFY(first->addToDictionary("Resmora"));
+        QTRY_VERIFY(!second->isMisspelled(u"Resmora"));
+        QVERIFY(secondChanged.size() >= 1);
+        // And the other way, a second word appended to the list that now exists.
+        QVERIFY(second->addToDictionary("Maxwels"));
+        QTRY_VERIFY(!first->isMisspelled(u"Maxwels"));
+        QCOMPARE(words("Resmora Maxwels teh", first->misspelled(u"Resmora Maxwels teh")), QStringList{"teh"});
+    }
+
+    // The words of the CV's own names are known while the fields hold them; the fields hear once.
+    void ownWordsFollowTheFields()
+    {
+        auto s = checker();
+        QSignalSpy changed(s.get(), &Spelling::marksChanged);
+        s->setOwnWords("name", u"Joanne Okafor-Smith");
+        s->setOwnWords("name", u"Joanne Okafor-Smith");
+        QCOMPARE(words("Okafor-Smith Okafor Joanne teh", s->misspelled(u"Okafor-Smith Okafor Joanne teh")),
+                 QStringList{"teh"});
+        QTRY_COMPARE(changed.size(), 1);
+        s->setOwnWords("name", u"Joanne Carter");
+        QCOMPARE(words("Okafor Joanne", s->misspelled(u"Okafor Joanne")), QStringList{"Okafor"});
+    }
+
+    // The program's own texts that screen readers read and the status line shows are spelt right:
+    // field hints, labels and names, the section buttons' hints.
+    void hintsSpeltRight()
+    {
+        Spelling s({QStringLiteral("/usr/share/hunspell")}, wordList(), false);
+        if (std::none_of(s.dictionaries().begin(), s.dictionaries().end(),
+                         [](const Dictionary &d) { return d.code == "en_GB"; }))
+            QSKIP("British English is not installed");
+        s.setLanguage("en_GB");
+        QVERIFY(s.addKnownWords(DATA_DIR "/spelling/cv-words.txt"));
+        QVERIFY(s.load());
+        // The names in the hints' examples are names, and the date patterns letters, not words.
+        for (const char *name : {"Joanne", "Maxwels", "Astro", "dd", "mm", "yy", "yyyy"})
+            s.ignoreAll(name);
+        QStringList texts;
+        for (const FieldDef &f : Fields)
+            for (const char *t : {f.label, f.detail, f.hint, f.accessibleName})
+                if (t)
+                    texts << QString::fromLatin1(t);
+        for (const SectionDef &d : Sections)
+            for (const char *t : {d.caption, d.titleText, d.buttonCaption, d.crossHint, d.tickHint, d.viewCaption})
+                texts << QString::fromLatin1(t).remove('&');
+        QStringList wrong;
+        for (const QString &t : std::as_const(texts))
+            for (const QString &w : words(t, s.misspelled(t)))
+                wrong << QStringLiteral("%1 (in \"%2\")").arg(w, t);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
+        QVERIFY(texts.contains("Enter up to two lines explaining your personal objectives."));
+    }
+
     void noDictionary()
     {
         QTemporaryDir empty;
@@ -214,7 +401,7 @@ private slots:
             codes << d.code, paths << d.affPath;
         QCOMPARE(codes, (QStringList{"en_GB", "de_DE"}));
         QCOMPARE(paths.first(), Fixtures + "/en_GB.aff");
-        QCOMPARE(found.first().languageName(), "British English");
+        QCOMPARE(found.first().languageName(), "English (United Kingdom)");
     }
 
     void defaultDictionary__data()

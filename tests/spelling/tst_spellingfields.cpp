@@ -8,6 +8,7 @@
 #include "shell/startup.h"
 #include "sections/textfields.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QMenu>
@@ -55,6 +56,35 @@ class TestSpellingFields : public QObject {
     }
 
     TMemo *objective() const { return Profile_unit->memo(FieldId::Objective_memo); }
+    QWidget *field(FieldId id) const
+    {
+        return static_cast<TSectionPage *>(Main_screen->sectionPage(fieldDef(id).section))->field(id);
+    }
+    static QString textOf(QWidget *w)
+    {
+        auto *line = qobject_cast<QLineEdit *>(w);
+        return line ? line->text() : qobject_cast<TMemo *>(w)->text();
+    }
+    static QString selectedOf(QWidget *w)
+    {
+        auto *line = qobject_cast<QLineEdit *>(w);
+        return line ? line->selectedText() : qobject_cast<QPlainTextEdit *>(w)->textCursor().selectedText();
+    }
+    // Where a right click lands on the character at pos, in the coordinates of the widget that gets it.
+    static QPoint pointAt(QWidget *w, int pos)
+    {
+        if (auto *memo = qobject_cast<QPlainTextEdit *>(w)) {
+            QTextCursor c = memo->textCursor();
+            c.setPosition(pos);
+            return memo->cursorRect(c).center() + QPoint(2, 0);
+        }
+        auto *e = qobject_cast<QLineEdit *>(w);
+        const int y = e->height() / 2;
+        for (int x = 0; x < e->width(); ++x)
+            if (e->cursorPositionAt(QPoint(x, y)) == pos)
+                return QPoint(x, y);
+        return QPoint(0, y);
+    }
     TEdit *edit(FieldId id) const
     {
         return Main_screen->pageArea()->findChild<TEdit *>(QLatin1String(fieldDef(id).control));
@@ -179,6 +209,10 @@ private slots:
         QApplication::sendEvent(receiver, &event);
         QTRY_VERIFY(popup->isVisible());
         const QStringList shown = captions(popup->actions());
+        // The first line names the word, and so does the menu's name for a screen reader.
+        QCOMPARE(shown.first(), "teh: not in the dictionary");
+        QVERIFY(!popup->actions().first()->isEnabled());
+        QCOMPARE(popup->accessibleName(), "teh: not in the dictionary");
         QCOMPARE(shown.mid(shown.size() - described.size()), describedCaptions);
         const int added = int(popup->actions().size() - described.size());
         QVERIFY(added >= 4 && added <= 8);
@@ -189,6 +223,7 @@ private slots:
         the->trigger();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(popup->actions(), described);
+        QCOMPARE(popup->accessibleName(), QString());
 
         const QString after = memoField ? objective()->text() : edit(FieldId::JobTitle1_edit)->text();
         QCOMPARE(after, QString(before).replace("teh", "the"));
@@ -287,15 +322,211 @@ private slots:
         for (const QAction *a : items)
             names << a->objectName();
         const qsizetype selectAll = names.indexOf("Item_SelectAll");
-        QCOMPARE(names.mid(selectAll), (QStringList{"Item_SelectAll", "SpellingSeparator", "Item_CheckSpelling",
-                                                    "Item_SpellingLanguage"}));
-        QCOMPARE(items.at(selectAll + 2)->text(), "Check &Spelling");
-        QVERIFY(items.at(selectAll + 2)->isCheckable());
-        QMenu *languages = items.at(selectAll + 3)->menu();
+        QCOMPARE(names.mid(selectAll), (QStringList{"Item_SelectAll", "SpellingSeparator", "Item_NextMisspelling",
+                                                    "Item_CheckSpelling", "Item_SpellingLanguage"}));
+        QCOMPARE(items.at(selectAll + 2)->text(), "Next &Misspelling");
+        QCOMPARE(items.at(selectAll + 2)->shortcut(), QKeySequence(Qt::Key_F7));
+        QCOMPARE(items.at(selectAll + 3)->text(), "Check &Spelling");
+        QVERIFY(items.at(selectAll + 3)->isCheckable());
+        QMenu *languages = items.at(selectAll + 4)->menu();
         QVERIFY(languages);
-        QCOMPARE(items.at(selectAll + 3)->text(), "Spelling &Language");
-        QCOMPARE(captions(languages->actions()), QStringList{"British English"});
+        QCOMPARE(items.at(selectAll + 4)->text(), "Spelling &Language");
+        QCOMPARE(captions(languages->actions()), QStringList{"English (United Kingdom)"});
         QVERIFY(languages->actions().first()->isChecked());
+    }
+
+    // Subject and Subjects Studied keep the platform's menu, with the spelling items added to it,
+    // from the mouse and from the Menu key alike.
+    void platformMenus_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("keyboard");
+        for (FieldId id : {FieldId::Subject_edit, FieldId::Studied_memo})
+            for (bool keyboard : {false, true})
+                QTest::addRow("%s, %s", fieldDef(id).control, keyboard ? "keyboard" : "mouse") << int(id) << keyboard;
+    }
+    void platformMenus()
+    {
+        QFETCH(int, id);
+        QFETCH(bool, keyboard);
+        startWith(FIXTURES_DIR "/spelling");
+        QWidget *w = field(FieldId(id));
+        focusOn(w);
+        typeText(w, "the teh team ");
+        QCOMPARE(markedWords(w), QStringList{"teh"});
+        auto *memo = qobject_cast<QPlainTextEdit *>(w);
+        if (keyboard) {
+            if (memo) {
+                QTextCursor c = memo->textCursor();
+                c.setPosition(5);
+                memo->setTextCursor(c);
+            } else {
+                qobject_cast<QLineEdit *>(w)->setCursorPosition(5);
+            }
+            QTest::keyClick(w, Qt::Key_Menu);
+        } else {
+            QWidget *receiver = memo ? memo->viewport() : w;
+            const QPoint at = pointAt(w, 5);
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, receiver->mapToGlobal(at));
+            QApplication::sendEvent(receiver, &event);
+        }
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QVERIFY(menu != Main_screen->PopupMenu);
+        const QStringList shown = captions(menu->actions());
+        QCOMPARE(shown.first(), "teh: not in the dictionary");
+        QVERIFY(shown.contains("the"));
+        QVERIFY(shown.contains("Add to Dictionary"));
+        QVERIFY(shown.contains("Ignore All"));
+        // The platform's own items stay, all of them, after the spelling items.
+        std::unique_ptr<QMenu> own(memo ? memo->createStandardContextMenu()
+                                        : qobject_cast<QLineEdit *>(w)->createStandardContextMenu());
+        const QStringList ownCaptions = captions(own->actions());
+        QVERIFY(ownCaptions.size() >= 7);
+        QCOMPARE(shown.mid(shown.indexOf("Ignore All") + 2), ownCaptions);
+        QAction *the = menu->actions().at(int(shown.indexOf("the")));
+        menu->hide();
+        the->trigger();
+        QCOMPARE(textOf(w).trimmed(), "the the team");
+        QCOMPARE(markedWords(w), QStringList());
+    }
+
+    // A marked word carries the text attribute "invalid:spelling" that screen readers announce as
+    // misspelt, in memos and one-line fields; Qt's own text interface stays behind it.
+    void marksToldToScreenReaders_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::newRow("memo") << int(FieldId::Objective_memo);
+        QTest::newRow("one-line field") << int(FieldId::JobTitle1_edit);
+    }
+    void marksToldToScreenReaders()
+    {
+        QFETCH(int, id);
+        startWith(FIXTURES_DIR "/spelling");
+        QWidget *w = field(FieldId(id));
+        focusOn(w);
+        const QString typed = "I led teh team with tem ";
+        typeText(w, typed);
+        QCOMPARE(markedWords(w), (QStringList{"teh", "tem"}));
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+        QVERIFY(iface);
+        QCOMPARE(iface->role(), QAccessible::EditableText);
+        QCOMPARE(iface->text(QAccessible::Name), w->accessibleName());
+        QAccessibleTextInterface *text = iface->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->text(0, text->characterCount()), typed);
+        QVERIFY(iface->editableTextInterface());
+
+        const int teh = int(typed.indexOf("teh")), tem = int(typed.indexOf("tem"));
+        int start = -1, end = -1;
+        QVERIFY(text->attributes(teh + 1, &start, &end).contains("invalid:spelling;"));
+        QCOMPARE(start, teh);
+        QCOMPARE(end, teh + 3);
+        // Between the marks: no attribute, and a run that stops short of them.
+        QVERIFY(!text->attributes(teh + 5, &start, &end).contains("invalid"));
+        QVERIFY(start >= teh + 3 && start <= teh + 5);
+        QVERIFY(end > teh + 5 && end <= tem);
+        QVERIFY(!text->attributes(0, &start, &end).contains("invalid"));
+        QCOMPARE(start, 0);
+        QVERIFY(end <= teh);
+        QVERIFY(text->attributes(tem, &start, &end).contains("invalid:spelling;"));
+        QCOMPARE(start, tem);
+        // A word taken as right loses it.
+        Spelling::instance().ignoreAll("teh");
+        QVERIFY(!text->attributes(teh + 1, &start, &end).contains("invalid"));
+    }
+
+    // A word being typed is judged once the caret leaves it, however it leaves: for the Tab key,
+    // another page, or another field.
+    void wordJudgedWhenTheCaretLeaves_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Tab") << "tab";
+        QTest::newRow("page change") << "page";
+        QTest::newRow("another field") << "field";
+        QTest::newRow("window left") << "window";
+    }
+    void wordJudgedWhenTheCaretLeaves()
+    {
+        QFETCH(QString, how);
+        startWith(FIXTURES_DIR "/spelling");
+        auto *other = qobject_cast<TMemo *>(field(FieldId::Other_memo));
+        focusOn(other);
+        typeText(other, "stores teh");
+        QCOMPARE(markedWords(other), QStringList());
+        if (how == "tab")
+            QTest::keyClick(other, Qt::Key_Tab);
+        else if (how == "page")
+            Main_screen->Item_Interests->trigger();
+        else if (how == "field")
+            field(FieldId::Job1_memo)->setFocus(Qt::MouseFocusReason);
+        else
+            QApplication::setActiveWindow(nullptr);
+        QTRY_COMPARE(markedWords(other), QStringList{"teh"});
+    }
+
+    // F7 goes from one marked word to the next through the six pages, offers its suggestions in a
+    // menu the keyboard can use, and says when there are no more.
+    void nextMisspellingThroughThePages()
+    {
+        startWith(FIXTURES_DIR "/spelling");
+        objective()->placeText("I led teh team");
+        qobject_cast<TEdit *>(field(FieldId::Subject_edit))->placeText("sales managr");
+        qobject_cast<TMemo *>(field(FieldId::Other_memo))->placeText("stores\nassistant with tem");
+        idle();
+        QVERIFY(Main_screen->activePage() == Main_screen->startPage());
+        QAction *next = Main_screen->Item_NextMisspelling;
+        QVERIFY(next->isEnabled());
+
+        struct Stop { FieldId id; const char *word; };
+        for (const Stop &stop : {Stop{FieldId::Objective_memo, "teh"}, Stop{FieldId::Subject_edit, "managr"},
+                                 Stop{FieldId::Other_memo, "tem"}}) {
+            next->trigger();
+            QWidget *w = field(stop.id);
+            QCOMPARE(Main_screen->activePage(), Main_screen->sectionPage(fieldDef(stop.id).section));
+            // The window's focus stays with the field while the menu is open over it.
+            QCOMPARE(Main_screen->focusWidget(), w);
+            QCOMPARE(selectedOf(w), stop.word);
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QCOMPARE(menu->actions().first()->text(), QString(stop.word) + ": not in the dictionary");
+            if (stop.id != FieldId::Objective_memo) {
+                menu->hide();
+                QTRY_VERIFY(!QApplication::activePopupWidget());
+                continue;
+            }
+            // The first stop is mended from the keyboard: Down to the suggestion, then Return.
+            QList<QAction *> enabled;
+            for (QAction *a : menu->actions())
+                if (a->isEnabled() && !a->isSeparator())
+                    enabled << a;
+            const qsizetype the = captions(enabled).indexOf("the");
+            QVERIFY(the >= 0);
+            for (qsizetype i = 0; i <= the; ++i)
+                QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+            QCOMPARE(objective()->text(), "I led the team");
+        }
+        app.desktop.log.clear();
+        next->trigger();
+        QCOMPARE(app.desktop.log, QStringList{"box information ok There are no more misspelled words to the end of "
+                                              "the CV. Next Misspelling goes on from the first page."});
+        QVERIFY(!QApplication::activePopupWidget());
+        // After the end, the pass begins again at the first page.
+        next->trigger();
+        QCOMPARE(Main_screen->focusWidget(), field(FieldId::Subject_edit));
+        QCOMPARE(selectedOf(field(FieldId::Subject_edit)), "managr");
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QApplication::activePopupWidget()->hide();
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        // With every word mended or taken as right, the whole CV has none.
+        Spelling::instance().ignoreAll("managr");
+        Spelling::instance().ignoreAll("tem");
+        app.desktop.log.clear();
+        next->trigger();
+        QCOMPARE(app.desktop.log, QStringList{"box information ok There are no more misspelled words in the CV."});
     }
 
     void noDictionaryInstalled()
