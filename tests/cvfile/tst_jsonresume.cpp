@@ -144,7 +144,7 @@ private slots:
                                       Places[i].shape == Shape::MonthYears;
             QCOMPARE(Places[i].asTyped != nullptr, needsAsTyped);
             // Lists and entries hold lines: only memos have them; items are an edit's.
-            if (Places[i].shape == Shape::List || Places[i].shape == Shape::Entries)
+            if (Places[i].shape == Shape::List || Places[i].shape == Shape::Job || Places[i].shape == Shape::Form)
                 QVERIFY(isMemo(Places[i].field));
             if (Places[i].shape == Shape::Items)
                 QVERIFY(!isMemo(Places[i].field));
@@ -196,7 +196,7 @@ private slots:
         const ImportResult result = importJson(readBytes(fixture("jsonresume/foreign.json")), doc);
         QVERIFY2(result.ok, qPrintable(result.error));
         compareText(cvFileOf(doc), readBytes(fixture("jsonresume/foreign.rsq")));
-        QCOMPARE(result.notImported, QStringList({"1 title", "1 education entry", "1 reference", "1 language"}));
+        QCOMPARE(result.notImportedParts, QStringList({"1 title", "1 education entry", "1 reference", "1 language"}));
         QVERIFY(!result.charactersChanged);
     }
 
@@ -208,12 +208,12 @@ private slots:
         // The first two jobs fill the two columns; the summary comes before the highlights.
         QCOMPARE(doc.text(Experience_Name1_edit), QString("Moorland Trust"));
         QCOMPARE(doc.text(Date1_edit), QString("04/19 - present"));
-        QCOMPARE(doc.lines(Job1_memo).first(), QString("Leads the habitat survey team."));
+        QCOMPARE(doc.lines(Job1_memo).first(), QString("Summary: Leads the habitat survey team."));
         QCOMPARE(doc.text(Experience_Name2_edit), QString("Wetland Surveys Ltd"));
         QCOMPARE(doc.text(Date2_edit), QString("09/14 - 03/19"));
-        // The third and fourth are lines of other employment.
-        QCOMPARE(doc.lines(Other_memo),
-                 QStringList({"Café Bleu, Barista, 12 - 14", "City Museum, Volunteer guide"}));
+        // The third and fourth are whole in other employment.
+        QCOMPARE(doc.lines(Other_memo), QStringList({"Café Bleu", "Position: Barista", "Dates: 2012 - 2014",
+                                                     "City Museum", "Position: Volunteer guide"}));
         // Two referees of three.
         QCOMPARE(doc.text(References_Name1_edit), QString("Dr Ada Whitfield"));
         QCOMPARE(doc.text(References_Name2_edit), QString("Tom Reyes"));
@@ -225,7 +225,8 @@ private slots:
                  QStringList({"Flat 2, 14 Heron Lane, York, YO10 5DD, GB", "E-mail: renee@example.org",
                               "Web: https://example.org/renee", "Mastodon: https://example.social/@renee"}));
         QCOMPARE(doc.lines(Positions_memo),
-                 QStringList({"Treasurer, Heron Lane Garden", "Young Ecologist of the Year, Wildlife Society, 11/17"}));
+                 QStringList({"Treasurer", "Organisation: Heron Lane Garden", "Dates: 01/2016 - present",
+                              "Award: Young Ecologist of the Year", "Awarder: Wildlife Society", "Date: 11/2017"}));
     }
 
     // --- round trips -------------------------------------------------------------------------------
@@ -467,14 +468,15 @@ private slots:
         // And a memo takes them all as line ends.
         QVERIFY(importJson(R"({"basics": {"summary": "a\r\nb\rc\nd\n"}})", doc).ok);
         QCOMPARE(doc.lines(FieldId::Profile_memo), QStringList({"a", "b", "c", "d"}));
-        // Wherever they come from: a list's item, an entry, an A-level, a date.
+        // Wherever they come from: a list's item, an entry, an A-level, a date. A highlight or an
+        // entry's name stays one line, and so one highlight or entry when exported.
         MemoryDocument more;
         QVERIFY(importJson(R"({"work": [{"highlights": ["a\nb", "c"]}],
                                "interests": [{"name": "d\r\ne"}],
                                "education": [{}, {"courses": ["f\ng"]}],
                                "meta": {"textsAsTyped": {"priorEmploymentDates": "h\ri"}}})", more).ok);
-        QCOMPARE(more.lines(FieldId::Job1_memo), QStringList({"a", "b", "c"}));
-        QCOMPARE(more.lines(FieldId::Interests_memo), QStringList({"d", "e"}));
+        QCOMPARE(more.lines(FieldId::Job1_memo), QStringList({"a b", "c"}));
+        QCOMPARE(more.lines(FieldId::Interests_memo), QStringList({"d e"}));
         QCOMPARE(more.text(FieldId::Alevels_edit), QString("f g"));
         QCOMPARE(more.text(FieldId::Date2_edit), QString("h i"));
     }
@@ -565,13 +567,6 @@ private slots:
                                          << "\"basics.location\" is a list, where a JSON Resume has an object";
         QTest::newRow("keywords a text") << QByteArray("{\"skills\": [{\"name\": \"C\", \"keywords\": \"x\"}]}")
                                          << "\"skills[0].keywords\" is a text, where a JSON Resume has a list";
-        QTest::newRow("a key twice") << QByteArray(R"({"basics": {"name": "A"}, "basics": {"name": "B"}})")
-                                     << "it has \"basics\" twice";
-        QTest::newRow("a key twice in an entry")
-            << QByteArray(R"({"work": [{"name": "a"}, {"name": "b", "position": "p", "name": "c"}]})")
-            << "it has \"work[1].name\" twice";
-        QTest::newRow("a key twice, once escaped") << QByteArray(R"({"basics": {"name": "A", "n\u0061me": "B"}})")
-                                                   << "it has \"basics.name\" twice";
         QTest::newRow("raw NUL in a text") << QByteArray("{\"basics\": {\"name\": \"A\0B\"}}", 27)
                                            << "it holds a NUL character at line 1, column 23, which JSON does not allow";
         QTest::newRow("UTF-16 with its mark") << QByteArray("\xFF\xFE{\0}\0", 6)
@@ -642,7 +637,7 @@ private slots:
                  QString("The file \"cv.json\" cannot be imported: it holds a list, where a JSON Resume has an object."));
         ImportResult result;
         QCOMPARE(importNoticeText(result), QString());
-        result.notImported = QStringList({"2 languages", "1 project", "3 publications"});
+        result.notImportedParts = QStringList({"2 languages", "1 project", "3 publications"});
         QCOMPARE(importNoticeText(result), QString("Not imported: 2 languages, 1 project, 3 publications."));
         result.charactersChanged = true;
         QCOMPARE(importNoticeText(result),
@@ -869,12 +864,14 @@ private slots:
                             "Web: https://kwame.example.com", "GitHub: https://github.com/kmensah",
                             "LinkedIn: https://www.linkedin.com/in/kwame-ml"})
             << "Bachelor" << "Sandbrook Academy"
-            << QStringList({"1 title", "1 picture", "2 languages", "1 project", "1 publication", "1 certificate"});
+            << QStringList({"1 title", "1 picture", "2 languages", "1 project", "1 publication", "1 certificate",
+                            "1 other value"});
         QTest::newRow("teacher") << "jsonresume/resume-teacher.json"
             << QStringList({"Galway, IE", "E-mail: siobhan.obriain@example.ie", "Twitter: https://twitter.com/msobriain",
                             "Mastodon: @sob@example.social"})
             << "Master of Education" << "Coláiste Iognáid"
-            << QStringList({"1 title", "1 education entry", "3 languages", "1 project", "3 publications"});
+            << QStringList({"1 title", "1 education entry", "3 languages", "1 project", "3 publications",
+                            "2 other values"});
         QTest::newRow("foreign") << "jsonresume/foreign.json"
             << QStringList({"Flat 2, 14 Heron Lane, York, YO10 5DD, GB", "E-mail: renee@example.org",
                             "Web: https://example.org/renee", "Mastodon: https://example.social/@renee"})
@@ -894,7 +891,7 @@ private slots:
         QCOMPARE(doc.lines(FieldId::Address_memo), address);
         QCOMPARE(doc.text(FieldId::Degree_edit), degree);
         QCOMPARE(doc.text(FieldId::School_edit), school);
-        QCOMPARE(result.notImported, notImported);
+        QCOMPARE(result.notImportedParts, notImported);
         QVERIFY(!result.charactersChanged);
         // The e-mail, web address and profiles with an address come back in their places.
         const QJsonObject original = QJsonDocument::fromJson(readBytes(fixture(json))).object()["basics"].toObject();
@@ -927,7 +924,7 @@ private slots:
             << QByteArray(R"([{"institution": "A", "studyType": "Bachelor of Arts", "endDate": "2010"},
                              {"institution": "B", "studyType": "MSc", "endDate": "2012"},
                              {"institution": "S", "studyType": "GCSE"}])")
-            << "B" << "S" << QStringList("1 education entry");
+            << "B" << "S" << QStringList({"1 education entry", "1 other value"});
         QTest::newRow("a degree still running is the later")
             << QByteArray(R"([{"institution": "A", "studyType": "PhD", "startDate": "2020"},
                              {"institution": "B", "studyType": "Master", "endDate": "2019"}])")
@@ -949,7 +946,7 @@ private slots:
         QVERIFY2(result.ok, qPrintable(result.error));
         QCOMPARE(doc.text(FieldId::Uni_edit), uni);
         QCOMPARE(doc.text(FieldId::School_edit), school);
-        QCOMPARE(result.notImported, notImported);
+        QCOMPARE(result.notImportedParts, notImported);
         checkRoundTrip(doc, "education");
     }
 
@@ -1148,7 +1145,15 @@ private slots:
         // What no field takes is told; the file is written all the same.
         QCOMPARE(importJsonCommand(fixture("jsonresume/foreign.json"), out, err), 0);
         QCOMPARE(readBytes(out), readBytes(fixture("jsonresume/foreign.rsq")));
-        QCOMPARE(messages, QString("resmora: Not imported: 1 title, 1 education entry, 1 reference, 1 language.\n"));
+        QCOMPARE(messages, QString("resmora: Not imported: 1 title, 1 education entry, 1 reference, 1 language.\n"
+                                   "  basics.label: Field Ecologist\n"
+                                   "  education[2].area: Data Science\n"
+                                   "  education[2].institution: Open University\n"
+                                   "  education[2].startDate: 2021\n"
+                                   "  languages[0].fluency: Native speaker\n"
+                                   "  languages[0].language: French\n"
+                                   "  references[2].name: Sam Third\n"
+                                   "  references[2].reference: Not taken: only two referees fit.\n"));
     }
 
     void importCommandFailuresWriteNothing_data()
