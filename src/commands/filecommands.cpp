@@ -407,7 +407,8 @@ void FileCommands::Item_ImportJsonClick()
         m_host.showStartScreen();
         CVState = csModified;
         if (const QString notice = JsonResume::importNoticeText(result); !notice.isEmpty()) {
-            const QString details = JsonResume::importDetailsText(result);
+            // A box of a million lines would not open: the command line lists them all.
+            const QString details = JsonResume::importDetailsText(result, 5000);
             if (details.isEmpty())
                 m_desktop.messageDlg(notice, mtInformation, mbOK);
             else

@@ -933,13 +933,15 @@ QStringList labelledLines(const EntryForm &form, const QJsonObject &entry, const
         }
         case Kind::Keywords: {
             const QJsonArray items = checkedArray(arrayOf(entry.value(QLatin1String(l.key)), keyWhere));
+            // Empty keywords among others keep their places, or the export would give another list.
             QStringList words;
+            bool any = false;
             for (qsizetype i = 0; i < items.size(); ++i) {
-                const QString w = oneLine(textOf(items.at(i), QStringLiteral("%1[%2]").arg(keyWhere).arg(i)));
-                if (!w.isEmpty())
-                    words << w;
+                words << oneLine(textOf(items.at(i), QStringLiteral("%1[%2]").arg(keyWhere).arg(i)));
+                any = any || !words.back().isEmpty();
             }
-            line(l, words.join(QStringLiteral(", ")));
+            if (any)
+                line(l, words.join(QStringLiteral(", ")));
             break;
         }
         case Kind::Dates:
@@ -1628,10 +1630,15 @@ QString importNoticeText(const ImportResult &result)
     return lines.join(QLatin1Char('\n'));
 }
 
-QString importDetailsText(const ImportResult &result)
+QString importDetailsText(const ImportResult &result, qsizetype maxLines)
 {
     QStringList lines;
     for (const Leftover &l : result.notImported) {
+        if (maxLines >= 0 && lines.size() == maxLines) {
+            const qsizetype more = result.notImported.size() - maxLines;
+            lines << QStringLiteral("and %1 more").arg(counted(more, "value", "values"));
+            break;
+        }
         QString text = l.text;
         text.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
         text.replace(QLatin1Char('\n'), QLatin1String("\\n"));

@@ -93,7 +93,8 @@ void exportJsonFile(const CVDocument &doc, const QString &path);
 QString importErrorText(const QString &fileName, const QString &error);
 QString importFailureText(const QString &fileName, const ImportResult &result);
 QString importNoticeText(const ImportResult &result);
-QString importDetailsText(const ImportResult &result);
+// At most maxLines lines (all for a negative number), then a line that counts the rest.
+QString importDetailsText(const ImportResult &result, qsizetype maxLines = -1);
 
 // "MM/YY - MM/YY", "YY - YY" and their like as ISO dates ("2005-06", "2005"); an empty end, or a
 // word such as "present", leaves endDate out. Nothing is parsed unless the whole text is. A

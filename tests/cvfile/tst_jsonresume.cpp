@@ -192,7 +192,7 @@ void checkKindsKept(const QJsonObject &in, const QJsonObject &out)
             for (const QString &key : lists)
                 QVERIFY2(y.value(key) == x.value(key) || (x.value(key).toArray().isEmpty() && y.value(key).isUndefined()),
                          qPrintable(where + "." + key));
-            for (const QString &key : {"startDate", "endDate", "date"})
+            for (const char *key : {"startDate", "endDate", "date"})
                 QVERIFY2(y.value(key).toString() == x.value(key).toString().left(7), qPrintable(where + "." + key));
         }
     }
@@ -730,6 +730,12 @@ private slots:
         QCOMPARE(importNoticeText(result), QString());
         result.notImportedParts = QStringList({"2 languages", "1 project", "3 publications"});
         QCOMPARE(importNoticeText(result), QString("Not imported: 2 languages, 1 project, 3 publications."));
+        // The details list each value, a line each, its line breaks written "\n"; a box takes the
+        // first few.
+        result.notImported = {{"basics.label", "Teacher"}, {"languages[0].language", "Irish"}, {"meta.note", "a\nb"}};
+        QCOMPARE(importDetailsText(result),
+                 QString("basics.label: Teacher\nlanguages[0].language: Irish\nmeta.note: a\\nb"));
+        QCOMPARE(importDetailsText(result, 1), QString("basics.label: Teacher\nand 2 more values"));
         result.charactersChanged = true;
         QCOMPARE(importNoticeText(result),
                  QString("Not imported: 2 languages, 1 project, 3 publications.\nCharacters that the fields cannot "
