@@ -1636,7 +1636,7 @@ QString importDetailsText(const ImportResult &result, qsizetype maxLines)
     for (const Leftover &l : result.notImported) {
         if (maxLines >= 0 && lines.size() == maxLines) {
             const qsizetype more = result.notImported.size() - maxLines;
-            lines << QStringLiteral("and %1 more").arg(counted(more, "value", "values"));
+            lines << counted(more, "more value", "more values").prepend(QStringLiteral("and "));
             break;
         }
         QString text = l.text;
