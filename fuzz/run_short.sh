@@ -19,7 +19,8 @@ corpus="$(mktemp -d)"
 json_corpus="$(mktemp -d)"
 trap 'rm -rf "$corpus" "$json_corpus"' EXIT
 cp "$ROOT"/tests/fixtures/cvfile/*.rsq "$corpus"/
-cp "$ROOT"/tests/fixtures/jsonresume/*.json "$ROOT"/fuzz/corpus-jsonresume/* "$json_corpus"/
+cp "$ROOT"/tests/fixtures/jsonresume/*.json "$ROOT"/tests/fixtures/jsonresume/published/*.json \
+   "$ROOT"/fuzz/corpus-jsonresume/* "$json_corpus"/
 
 # One target for FUZZ_SECONDS from its corpus, with its dictionary; a crash, hang or failed check
 # stops the run.

@@ -450,8 +450,16 @@ void FileCommands::Item_ImportJsonClick()
         m_host.setStartButtonCaption(QStringLiteral("Continue CV"));
         m_host.showStartScreen();
         CVState = csModified;
-        if (const QString notice = JsonResume::importNoticeText(result); !notice.isEmpty())
-            m_desktop.messageDlg(notice, mtInformation, mbOK);
+        if (const QString notice = JsonResume::importNoticeText(result); !notice.isEmpty()) {
+            // A box of a million lines would not open: the command line lists them all.
+            const QString details = JsonResume::importDetailsText(result, 5000);
+            if (details.isEmpty())
+                m_desktop.messageDlg(notice, mtInformation, mbOK);
+            else
+                m_desktop.messageDlgDetails(notice + QStringLiteral("\n\nShow Details lists each value with its place in the "
+                                                             "file, to copy."),
+                                            details, mtInformation, mbOK);
+        }
         return;
     }
 }

@@ -54,6 +54,13 @@ public:
     // of closing it answers mrNo. In a box with Cancel (or Later) every way of closing it other than
     // a button answers mrCancel. An OK box answers mrOK.
     virtual TModalResult messageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons) = 0;
+    // The same box with details that the user can show, select and copy (a long list). Where
+    // details cannot be shown apart, they follow the text.
+    virtual TModalResult messageDlgDetails(const QString &text, const QString &details, TMsgDlgType type,
+                                           TMsgDlgButtons buttons)
+    {
+        return messageDlg(text + QStringLiteral("\n\n") + details, type, buttons);
+    }
     virtual void messageBeep(TBeep sound) = 0;
     // Runs the dialog modally; true when confirmed, with the chosen full path in dlg.FileName.
     virtual bool execute(TFileDialog &dlg) = 0;

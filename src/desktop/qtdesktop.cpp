@@ -50,7 +50,16 @@ QStringList nameFilters(const QString &filter)
 
 TModalResult QtDesktop::messageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons)
 {
+    return messageDlgDetails(text, QString(), type, buttons);
+}
+
+TModalResult QtDesktop::messageDlgDetails(const QString &text, const QString &details, TMsgDlgType type,
+                                          TMsgDlgButtons buttons)
+{
     QMessageBox box(iconOf(type), captionOf(type), text, QMessageBox::NoButton, ownerOnTop());
+    // Qt shows them under "Show Details...", in a field whose text can be selected and copied.
+    if (!details.isEmpty())
+        box.setDetailedText(details);
     // The buttons that answer mrYes and mrNo in a box of named buttons.
     QAbstractButton *yesButton = nullptr;
     QAbstractButton *noButton = nullptr;

@@ -11,6 +11,8 @@ public:
     void setOwner(QWidget *owner) { m_owner = owner; }
 
     TModalResult messageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons) override;
+    TModalResult messageDlgDetails(const QString &text, const QString &details, TMsgDlgType type,
+                                   TMsgDlgButtons buttons) override;
     void messageBeep(TBeep sound) override;
     bool execute(TFileDialog &dlg) override;
     int shellOpen(const QString &path) override;

@@ -1,6 +1,6 @@
 #include "jsonresume/jsoncheck.h"
 
-#include <QSet>
+#include <QJsonDocument>
 
 #include <cstring>
 
@@ -44,12 +44,14 @@ QByteArray withByteOrderMarksEscaped(const QByteArray &bytes)
 
 namespace {
 
-// An object or array being read: its key or index in the one around it, the keys it has had.
+// An object or array being read: in an object the key of the value being read, where that value
+// began, and where each key's value was written; in an array the index of the entry being read.
 struct Frame {
     bool object;
-    QString key;   // in an object around it
-    int index = 0; // in an array around it, then of its own entries
-    QSet<QString> keys;
+    QString key;
+    int index = 0;
+    qsizetype valueStart = 0;
+    QHash<QString, std::pair<qsizetype, qsizetype>> spans;
 };
 
 // The string that starts after the quote at i, its escapes turned back; i ends after the closing
@@ -83,39 +85,113 @@ QString readString(const QByteArray &json, qsizetype &i)
     return text;
 }
 
-// The path of key in the innermost frame: built only for the error, as a file may hold millions
-// of objects.
-QString pathOf(const std::vector<Frame> &stack, const QString &key)
+// The path of the value being read in the innermost frame: built only where it is kept, as a file
+// may hold millions of values.
+QString pathOf(const std::vector<Frame> &stack)
 {
     QString path;
-    for (size_t i = 1; i <= stack.size(); ++i) {
-        const Frame &outer = stack[i - 1];
-        if (i == stack.size()) {
-            path += path.isEmpty() ? key : QLatin1Char('.') + key;
-        } else if (outer.object) {
-            path += path.isEmpty() ? stack[i].key : QLatin1Char('.') + stack[i].key;
-        } else {
-            path += QStringLiteral("[%1]").arg(outer.index);
-        }
+    for (const Frame &f : stack) {
+        if (f.object)
+            path += path.isEmpty() ? f.key : QLatin1Char('.') + f.key;
+        else
+            path += QStringLiteral("[%1]").arg(f.index);
     }
     return path;
 }
 
+// Two values written differently may be the same JSON ("a" and "\u0061", spaces): small ones are
+// compared as parsed.
+bool sameValue(const QByteArray &a, const QByteArray &b)
+{
+    if (a == b)
+        return true;
+    constexpr qsizetype small = 4096;
+    if (a.size() > small || b.size() > small)
+        return false;
+    const QJsonDocument da = QJsonDocument::fromJson('[' + a + ']');
+    const QJsonDocument db = QJsonDocument::fromJson('[' + b + ']');
+    return !da.isNull() && da == db;
+}
+
+// A number text as its sign, its digits without leading or trailing zeros, and the power of ten of
+// its first digit: equal for texts that mean the same number.
+QString canonicalNumber(const QString &text)
+{
+    QString digits;
+    bool negative = false;
+    qsizetype pointAt = -1, i = 0, exponent = 0;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        negative = text[i++] == u'-';
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'.')
+            pointAt = digits.size();
+        else if (c.isDigit())
+            digits += c;
+        else if (c == u'e' || c == u'E') {
+            exponent = text.mid(i + 1).toLongLong();
+            break;
+        } else
+            return text; // not a number: as it stands
+    }
+    if (pointAt < 0)
+        pointAt = digits.size();
+    qsizetype lead = 0;
+    while (lead < digits.size() && digits[lead] == u'0')
+        ++lead;
+    if (lead == digits.size())
+        return QStringLiteral("0");
+    qsizetype end = digits.size();
+    while (digits[end - 1] == u'0')
+        --end;
+    const qsizetype power = pointAt - lead - 1 + exponent;
+    return (negative ? QStringLiteral("-") : QString()) + digits.mid(lead, end - lead) + QLatin1Char('e') +
+           QString::number(power);
+}
+
 } // namespace
 
-QString duplicateKeyPath(const QByteArray &json)
+bool sameNumber(const QString &a, const QString &b)
 {
+    return canonicalNumber(a) == canonicalNumber(b);
+}
+
+Scan scan(const QByteArray &json)
+{
+    Scan result;
     std::vector<Frame> stack;
-    // In an object: the key of the value that comes next; true while a key is expected.
-    QString key;
     bool expectKey = false;
     const qsizetype n = json.size();
+    // A value of the innermost object ended at end: a key given before is a duplicate.
+    const auto valueEnded = [&](qsizetype end) {
+        if (stack.empty() || !stack.back().object)
+            return;
+        Frame &top = stack.back();
+        const std::pair<qsizetype, qsizetype> span{top.valueStart, end};
+        auto it = top.spans.find(top.key);
+        if (it == top.spans.end()) {
+            top.spans.insert(top.key, span);
+            return;
+        }
+        Duplicate d;
+        d.path = pathOf(stack);
+        d.earlier = json.mid(it->first, it->second - it->first).trimmed();
+        d.later = json.mid(span.first, span.second - span.first).trimmed();
+        d.differ = !sameValue(d.earlier, d.later);
+        result.duplicates.push_back(std::move(d));
+        *it = span;
+    };
+    const auto valueStarts = [&](qsizetype at) {
+        if (!stack.empty() && stack.back().object)
+            stack.back().valueStart = at;
+    };
     for (qsizetype i = 0; i < n;) {
         const char c = json[i];
         switch (c) {
         case '{':
         case '[':
-            stack.push_back({c == '{', !stack.empty() && stack.back().object ? key : QString(), 0, {}});
+            valueStarts(i);
+            stack.push_back({c == '{', QString(), 0, 0, {}});
             expectKey = c == '{';
             ++i;
             break;
@@ -124,6 +200,7 @@ QString duplicateKeyPath(const QByteArray &json)
             stack.pop_back();
             expectKey = false;
             ++i;
+            valueEnded(i);
             break;
         case ',':
             if (!stack.empty()) {
@@ -133,31 +210,48 @@ QString duplicateKeyPath(const QByteArray &json)
             ++i;
             break;
         case '"': {
-            ++i;
-            if (!expectKey || stack.empty()) {
-                // A value: passed over, its escapes with it.
-                while (i < n && json[i] != '"')
-                    i += json[i] == '\\' ? 2 : 1;
+            if (expectKey && !stack.empty()) {
                 ++i;
+                stack.back().key = readString(json, i);
+                expectKey = false;
                 break;
             }
-            QString text = readString(json, i);
-            {
-                Frame &top = stack.back();
-                if (top.keys.contains(text))
-                    return pathOf(stack, text);
-                top.keys.insert(text);
-                key = std::move(text);
-                expectKey = false;
-            }
+            // A value: passed over, its escapes with it.
+            valueStarts(i);
+            ++i;
+            while (i < n && json[i] != '"')
+                i += json[i] == '\\' ? 2 : 1;
+            ++i;
+            valueEnded(i);
             break;
         }
         default:
-            ++i;
+            if (c == '-' || (c >= '0' && c <= '9')) {
+                valueStarts(i);
+                const qsizetype from = i;
+                int digits = 0;
+                bool exponent = false;
+                while (i < n && std::strchr("+-0123456789.eE", json[i]) && json[i] != '\0') {
+                    digits += json[i] >= '0' && json[i] <= '9';
+                    exponent = exponent || json[i] == 'e' || json[i] == 'E';
+                    ++i;
+                }
+                // A double keeps 15 significant digits whatever they are.
+                if (digits > 15 || exponent)
+                    result.numbers.insert(pathOf(stack), json.mid(from, i - from));
+                valueEnded(i);
+            } else if (c == 't' || c == 'f' || c == 'n') {
+                valueStarts(i);
+                while (i < n && json[i] >= 'a' && json[i] <= 'z')
+                    ++i;
+                valueEnded(i);
+            } else {
+                ++i;
+            }
             break;
         }
     }
-    return {};
+    return result;
 }
 
 } // namespace JsonCheck

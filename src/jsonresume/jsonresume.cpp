@@ -13,6 +13,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QSet>
+#include <QHash>
+#include <QUrl>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -39,7 +42,7 @@ const std::array<Place, FieldCount> Places = {{
     {Marital_edit, "meta.maritalStatus", S::Text, nullptr, nullptr},
     {Address_memo, "basics.location.address", S::Text, nullptr, nullptr},
     {Driving_edit, "meta.drivingLicence", S::Text, nullptr, nullptr},
-    {Computer_memo, "skills[0..].name", S::Entries, nullptr, nullptr},
+    {Computer_memo, "skills[0..]", S::Form, nullptr, nullptr},
 
     {HighDate_edit, "education[0]", S::Years, "higherEducationDates", "Higher Education"},
     {Degree_edit, "education[0].studyType", S::Text, nullptr, "Higher Education"},
@@ -57,15 +60,15 @@ const std::array<Place, FieldCount> Places = {{
     {Date1_edit, "work[0]", S::MonthYears, "mostRecentEmploymentDates", "Most Recent Employment"},
     {Experience_Name1_edit, "work[0].name", S::Text, nullptr, "Most Recent Employment"},
     {JobTitle1_edit, "work[0].position", S::Text, nullptr, "Most Recent Employment"},
-    {Job1_memo, "work[0].highlights", S::List, nullptr, "Most Recent Employment"},
+    {Job1_memo, "work[0].highlights", S::Job, nullptr, "Most Recent Employment"},
     {Date2_edit, "work[1]", S::MonthYears, "priorEmploymentDates", "Prior Employment"},
     {Experience_Name2_edit, "work[1].name", S::Text, nullptr, "Prior Employment"},
     {JobTitle2_edit, "work[1].position", S::Text, nullptr, "Prior Employment"},
-    {Job2_memo, "work[1].highlights", S::List, nullptr, "Prior Employment"},
-    {Other_memo, "work[2..].name", S::Entries, nullptr, nullptr},
+    {Job2_memo, "work[1].highlights", S::Job, nullptr, "Prior Employment"},
+    {Other_memo, "work[2..]", S::Form, nullptr, nullptr},
 
-    {Interests_memo, "interests[0..].name", S::Entries, nullptr, nullptr},
-    {Positions_memo, "volunteer[0..].position", S::Entries, nullptr, nullptr},
+    {Interests_memo, "interests[0..]", S::Form, nullptr, nullptr},
+    {Positions_memo, "volunteer[0..]", S::Form, nullptr, nullptr},
 
     {References_Name1_edit, "references[0].name", S::Text, nullptr, "Academic Referee"},
     {Address1_memo, "references[0].reference", S::Text, nullptr, "Academic Referee"},
@@ -75,14 +78,11 @@ const std::array<Place, FieldCount> Places = {{
 
 using F = ForeignPlace;
 
-const std::array<ForeignPlace, 7> ForeignPlaces = {{
-    {Address_memo, "basics.location.city", S::Text, F::SameLine},
-    {Address_memo, "basics.location.region", S::Text, F::SameLine},
-    {Address_memo, "basics.location.postalCode", S::Text, F::SameLine},
-    {Address_memo, "basics.location.countryCode", S::Text, F::SameLine},
-    {Job1_memo, "work[0].summary", S::Text, F::Before},
-    {Job2_memo, "work[1].summary", S::Text, F::Before},
-    {Positions_memo, "awards[0..].title", S::Entries, F::After},
+const std::array<ForeignPlace, 4> ForeignPlaces = {{
+    {Address_memo, "basics.location.city"},
+    {Address_memo, "basics.location.region"},
+    {Address_memo, "basics.location.postalCode"},
+    {Address_memo, "basics.location.countryCode"},
 }};
 
 namespace {
@@ -320,23 +320,70 @@ bool absent(const QJsonValue &v)
     return v.isUndefined() || v.isNull();
 }
 
-// A string; a number is taken as its text; null or a missing value is the empty text.
-QString textOf(const QJsonValue &v, const QString &where)
+// --- what an import has taken ---------------------------------------------------------------------
+
+// The import under way: the values it has placed, by their paths in the file, so that every other
+// value can be named; and what it needs of the file's text.
+struct Reading {
+    QSet<QString> used;
+    // A path as the import reads it, where it is another in the file: a key read under another
+    // name ("work[2].name" for "work[2].company"), an education entry moved to its field's place.
+    QHash<QString, QString> origin;
+    QHash<QString, QByteArray> numbers;
+};
+thread_local Reading *reading = nullptr;
+
+QString sourcePath(const QString &where)
+{
+    if (!reading || reading->origin.isEmpty())
+        return where;
+    QString path = where;
+    const qsizetype close = path.indexOf(QLatin1Char(']'));
+    if (close > 0) {
+        const auto it = reading->origin.constFind(path.left(close + 1));
+        if (it != reading->origin.constEnd())
+            path = *it + path.mid(close + 1);
+    }
+    return reading->origin.value(path, path);
+}
+
+void markUsed(const QString &where)
+{
+    if (reading)
+        reading->used.insert(sourcePath(where));
+}
+
+// A number as text: as the file writes it where a double cannot hold it (a 30-digit integer);
+// else a whole number without its fraction, where a qint64 holds it exactly, any other in its
+// shortest form (1e300 is "1e+300").
+QString numberAt(const QJsonValue &v, const QString &filePath)
+{
+    const double d = v.toDouble();
+    constexpr double exact = 9007199254740992.0; // 2^53
+    QString text;
+    if (std::isfinite(d) && std::abs(d) < exact && d == std::trunc(d))
+        text = QString::number(qint64(d));
+    else
+        text = QString::number(d, 'g', QLocale::FloatingPointShortest);
+    if (reading) {
+        const auto it = reading->numbers.constFind(filePath);
+        if (it != reading->numbers.constEnd() && !JsonCheck::sameNumber(QString::fromLatin1(*it), text))
+            return QString::fromLatin1(*it);
+    }
+    return text;
+}
+
+// A string; a number is taken as its text; null or a missing value is the empty text. Unless
+// peeking, the value counts as placed.
+QString textOf(const QJsonValue &v, const QString &where, bool peek = false)
 {
     if (absent(v))
         return {};
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble()) {
-        // A whole number is written without its fraction, where it is one that a qint64 holds
-        // exactly; any other, 1e300 too, in its shortest form.
-        const double d = v.toDouble();
-        constexpr double exact = 9007199254740992.0; // 2^53
-        if (std::isfinite(d) && std::abs(d) < exact && d == std::trunc(d))
-            return QString::number(qint64(d));
-        return QString::number(d, 'g', QLocale::FloatingPointShortest);
-    }
-    wrongKind(where, v, "a text");
+    if (!v.isString() && !v.isDouble())
+        wrongKind(where, v, "a text");
+    if (!peek)
+        markUsed(where);
+    return v.isString() ? v.toString() : numberAt(v, sourcePath(where));
 }
 
 QJsonArray arrayOf(const QJsonValue &v, const QString &where)
@@ -509,6 +556,454 @@ QStringList takeContacts(const QStringList &lines, QJsonObject &root)
     return rest;
 }
 
+// --- labelled lines -------------------------------------------------------------------------------
+
+QString withLineFeeds(const QString &text);
+
+// A text where one may be; a value of another kind is left for the list of what was not imported.
+QString textIfAny(const QJsonValue &v, const QString &where)
+{
+    return v.isString() || v.isDouble() ? textOf(v, where) : QString();
+}
+
+// The memos that hold entries of an array (jobs 3 on, skills, interests, volunteer work and awards)
+// and the two job memos keep the keys of an entry as lines "Label: text", which the export reads
+// back, so that what came in as an award goes out as one. A line without a label is an entry's
+// heading (a job's company, a skill's name, a volunteer position), or in a job memo a highlight.
+enum class Kind {
+    Text,     // one string; line breaks in it become spaces
+    Url,      // one string, taken back only when it is a web address
+    Lines,    // a string, one line each of its lines, the lines joined again by "\n"
+    Each,     // an array of strings, one line each
+    Keywords, // an array of strings on one line, joined by ", "
+    Dates,    // startDate and endDate: "04/2019 - present"
+    Date,     // one date: "11/2017"
+};
+
+struct Label {
+    const char *label;
+    const char *key;
+    Kind kind;
+    const char *alsoKey = nullptr; // another key read into the same lines ("description")
+};
+
+struct EntryForm {
+    const char *array;
+    int first;                // the first entry the memo takes
+    const char *heading;      // the key of the heading line; nullptr: a job memo, one entry
+    const char *headingLabel; // the label that marks a heading line
+    bool plain;               // a line without a label is a heading (or a highlight)
+    std::vector<Label> labels;
+};
+
+const EntryForm &jobForm(int index)
+{
+    static const std::vector<Label> labels = {{"Summary", "summary", Kind::Lines, "description"},
+                                              {"Location", "location", Kind::Text},
+                                              {"Web", "url", Kind::Url},
+                                              {"Highlight", "highlights", Kind::Each}};
+    static const EntryForm first{"work", 0, nullptr, nullptr, true, labels};
+    static const EntryForm second{"work", 1, nullptr, nullptr, true, labels};
+    return index == 0 ? first : second;
+}
+
+const EntryForm OtherJobs{"work", 2, "name", "Company", true,
+                          {{"Position", "position", Kind::Text},
+                           {"Dates", nullptr, Kind::Dates},
+                           {"Location", "location", Kind::Text},
+                           {"Web", "url", Kind::Url},
+                           {"Summary", "summary", Kind::Lines, "description"},
+                           {"Highlight", "highlights", Kind::Each}}};
+const EntryForm Volunteering{"volunteer", 0, "position", "Position", true,
+                             {{"Organisation", "organization", Kind::Text},
+                              {"Dates", nullptr, Kind::Dates},
+                              {"Web", "url", Kind::Url},
+                              {"Summary", "summary", Kind::Lines},
+                              {"Highlight", "highlights", Kind::Each}}};
+const EntryForm Awards{"awards", 0, "title", "Award", false,
+                       {{"Awarder", "awarder", Kind::Text},
+                        {"Date", "date", Kind::Date},
+                        {"Summary", "summary", Kind::Lines}}};
+const EntryForm Skills{"skills", 0, "name", "Skill", true,
+                       {{"Level", "level", Kind::Text}, {"Keywords", "keywords", Kind::Keywords}}};
+const EntryForm Interests{"interests", 0, "name", "Interest", true, {{"Keywords", "keywords", Kind::Keywords}}};
+
+std::vector<const EntryForm *> formsOf(FieldId field)
+{
+    switch (field) {
+    case Job1_memo: return {&jobForm(0)};
+    case Job2_memo: return {&jobForm(1)};
+    case Other_memo: return {&OtherJobs};
+    case Positions_memo: return {&Volunteering, &Awards};
+    case Computer_memo: return {&Skills};
+    case Interests_memo: return {&Interests};
+    default: return {};
+    }
+}
+
+QString labelPrefix(const char *label)
+{
+    return QLatin1String(label) + QStringLiteral(": ");
+}
+
+bool isWebAddress(const QString &text)
+{
+    static const QRegularExpression p(QStringLiteral("^https?://\\S+$"));
+    return p.match(text).hasMatch();
+}
+
+// The label of the form that a line carries, and its text.
+const Label *labelOf(const EntryForm &form, const QString &line, QString &text)
+{
+    for (const Label &l : form.labels) {
+        const QString prefix = labelPrefix(l.label);
+        if (!line.startsWith(prefix))
+            continue;
+        text = line.mid(prefix.size());
+        if (l.kind == Kind::Url && !isWebAddress(text))
+            continue;
+        return &l;
+    }
+    return nullptr;
+}
+
+// Whether a text written as a plain line would read as a labelled one.
+bool readsAsLabelled(const QString &text, const std::vector<const EntryForm *> &forms)
+{
+    for (const EntryForm *f : forms) {
+        if (f->headingLabel && text.startsWith(labelPrefix(f->headingLabel)))
+            return true;
+        for (const Label &l : f->labels)
+            if (text.startsWith(labelPrefix(l.label)))
+                return true;
+    }
+    return false;
+}
+
+// An ISO date as a memo line shows it, with its four-digit year: "04/2019", "2019". Another text
+// stays as it is. A day is not shown.
+QString fullSideText(const QString &iso)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{4})(?:-(\\d{2}))?(?:-\\d{2})?(?:T.*)?$"));
+    const QRegularExpressionMatch m = pattern.match(iso.trimmed());
+    if (!m.hasMatch())
+        return iso.trimmed();
+    return m.captured(2).isEmpty() ? m.captured(1) : m.captured(2) + QLatin1Char('/') + m.captured(1);
+}
+
+QString fullDatesText(const QString &start, const QString &end)
+{
+    if (start.trimmed().isEmpty() && end.trimmed().isEmpty())
+        return {};
+    const QString endText = end.trimmed().isEmpty() ? QStringLiteral("present") : fullSideText(end);
+    return (fullSideText(start) + QStringLiteral(" - ") + endText).trimmed();
+}
+
+const QString TypedDatesKey = QStringLiteral("dates");
+
+// --- labelled lines written -----------------------------------------------------------------------
+
+// An entry read from a memo's lines.
+struct Built {
+    explicit Built(const EntryForm *f) : form(f) {}
+    const EntryForm *form;
+    QJsonObject object;
+    bool hasDates = false;
+    QString typedDates; // a date text that the dates would not give back exactly
+};
+
+bool canAdd(const Built &b, const Label &l)
+{
+    switch (l.kind) {
+    case Kind::Lines:
+    case Kind::Each:
+    case Kind::Keywords: return true;
+    case Kind::Dates: return !b.hasDates;
+    case Kind::Date: return !b.hasDates;
+    default: return !b.object.contains(QLatin1String(l.key));
+    }
+}
+
+void add(Built &b, const Label &l, const QString &text)
+{
+    QJsonObject &o = b.object;
+    const QLatin1String key(l.key ? l.key : "");
+    switch (l.kind) {
+    case Kind::Text:
+    case Kind::Url: o[key] = text; break;
+    case Kind::Lines: {
+        const QString before = o.value(key).toString();
+        o[key] = o.contains(key) ? before + QLatin1Char('\n') + text : text;
+        break;
+    }
+    case Kind::Each: {
+        QJsonArray a = o.value(key).toArray();
+        a.append(text);
+        o[key] = a;
+        break;
+    }
+    case Kind::Keywords: {
+        QJsonArray a = o.value(key).toArray();
+        for (const QString &k : text.split(QStringLiteral(", ")))
+            a.append(k);
+        o[key] = a;
+        break;
+    }
+    case Kind::Dates:
+    case Kind::Date: {
+        b.hasDates = true;
+        const DateRange range = parseDateRange(text);
+        bool exact = range.parsed;
+        if (range.parsed && l.kind == Kind::Dates) {
+            o[QLatin1String("startDate")] = range.start;
+            if (!range.end.isEmpty())
+                o[QLatin1String("endDate")] = range.end;
+            exact = fullDatesText(range.start, range.end) == text;
+        } else if (range.parsed) {
+            exact = range.end.isEmpty() && fullSideText(range.start) == text;
+            if (exact)
+                o[key] = range.start;
+        }
+        if (!exact)
+            b.typedDates = text;
+        break;
+    }
+    }
+}
+
+// The entries of a memo's paragraphs. A heading line, or a line of a label its entry has already
+// had, begins an entry; a line of a label that the entry's kind has not (an "Awarder" after a
+// volunteer position) begins one of the kind that has it.
+std::vector<Built> builtEntries(const QStringList &paragraphs, const std::vector<const EntryForm *> &forms)
+{
+    std::vector<Built> built;
+    const EntryForm *plain = forms.front();
+    const bool single = plain->heading == nullptr;
+    if (single)
+        built.push_back(Built(plain));
+    for (const QString &p : paragraphs) {
+        QString text;
+        if (single) {
+            Built &job = built.back();
+            const Label *l = labelOf(*plain, p, text);
+            if (l && canAdd(job, *l))
+                add(job, *l, text);
+            else
+                add(job, plain->labels.back(), p); // a highlight
+            continue;
+        }
+        const EntryForm *headed = nullptr;
+        for (const EntryForm *f : forms)
+            if (p.startsWith(labelPrefix(f->headingLabel)))
+                headed = f;
+        if (headed) {
+            Built b(headed);
+            b.object[QLatin1String(headed->heading)] = p.mid(labelPrefix(headed->headingLabel).size());
+            built.push_back(std::move(b));
+            continue;
+        }
+        if (!built.empty()) {
+            if (const Label *l = labelOf(*built.back().form, p, text); l && canAdd(built.back(), *l)) {
+                add(built.back(), *l, text);
+                continue;
+            }
+        }
+        bool added = false;
+        for (const EntryForm *f : forms) {
+            if (const Label *l = labelOf(*f, p, text)) {
+                built.push_back(Built(f));
+                add(built.back(), *l, text);
+                added = true;
+                break;
+            }
+        }
+        if (added)
+            continue;
+        Built b(plain);
+        if (!p.isEmpty())
+            b.object[QLatin1String(plain->heading)] = p;
+        built.push_back(std::move(b));
+    }
+    return built;
+}
+
+void putTypedDates(QJsonObject &root, const QString &where, const QString &text)
+{
+    QJsonObject meta = root.value(QLatin1String("meta")).toObject();
+    QJsonObject asTyped = meta.value(AsTypedKey).toObject();
+    QJsonObject dates = asTyped.value(TypedDatesKey).toObject();
+    dates[where] = text;
+    asTyped[TypedDatesKey] = dates;
+    meta[AsTypedKey] = asTyped;
+    root[QLatin1String("meta")] = meta;
+}
+
+// A memo of labelled lines written into its arrays: a job memo into its job's entry, the others
+// into the entries from the form's first on.
+void exportForms(FieldId field, const QStringList &paragraphs, QJsonObject &root)
+{
+    const std::vector<const EntryForm *> forms = formsOf(field);
+    if (paragraphs.isEmpty())
+        return;
+    const std::vector<Built> built = builtEntries(paragraphs, forms);
+    for (const EntryForm *form : forms) {
+        const QLatin1String arrayKey(form->array);
+        QJsonArray entries = root.value(arrayKey).toArray();
+        while (entries.size() < form->first)
+            entries.append(QJsonObject());
+        qsizetype index = form->first;
+        for (const Built &b : built) {
+            if (b.form != form)
+                continue;
+            QJsonObject entry = b.object;
+            if (index < entries.size()) {
+                // A job's entry holds its dates, company and title already.
+                QJsonObject merged = entries.at(index).toObject();
+                for (auto it = entry.begin(); it != entry.end(); ++it)
+                    merged[it.key()] = it.value();
+                entries[index] = merged;
+            } else {
+                entries.append(entry);
+            }
+            if (!b.typedDates.isEmpty())
+                putTypedDates(root, QStringLiteral("%1[%2]").arg(arrayKey).arg(index), b.typedDates);
+            ++index;
+        }
+        if (index > form->first)
+            root[arrayKey] = entries;
+    }
+}
+
+// --- labelled lines read --------------------------------------------------------------------------
+
+// A text as one line: its line breaks become spaces, trailing spaces go (a memo line ending in a
+// space runs on into the next).
+QString oneLine(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    t.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return withoutTrailingSpaces(t);
+}
+
+QString typedDatesOf(const QJsonObject &root, const QString &where)
+{
+    const QJsonObject meta = objectOf(root.value(QLatin1String("meta")), QStringLiteral("meta"));
+    const QJsonObject asTyped = objectOf(meta.value(AsTypedKey), QStringLiteral("meta.") + AsTypedKey);
+    const QString datesWhere = QStringLiteral("meta.%1.%2").arg(AsTypedKey, TypedDatesKey);
+    const QJsonObject dates = objectOf(asTyped.value(TypedDatesKey), datesWhere);
+    return textOf(dates.value(where), datesWhere + QLatin1Char('.') + where);
+}
+
+// The labelled lines of one entry's keys, in the order of the form's labels.
+QStringList labelledLines(const EntryForm &form, const QJsonObject &entry, const QString &where,
+                          const QJsonObject &root, const std::vector<const EntryForm *> &forms)
+{
+    QStringList lines;
+    const auto line = [&](const Label &l, const QString &text) {
+        const QString t = oneLine(text);
+        if (!t.isEmpty())
+            lines << labelPrefix(l.label) + t;
+    };
+    for (const Label &l : form.labels) {
+        const QString keyWhere = where + QLatin1Char('.') + QLatin1String(l.key ? l.key : "");
+        switch (l.kind) {
+        case Kind::Text:
+        case Kind::Url: line(l, textIfAny(entry.value(QLatin1String(l.key)), keyWhere)); break;
+        case Kind::Lines:
+            for (const char *key : {l.key, l.alsoKey}) {
+                if (!key)
+                    continue;
+                const QString k = where + QLatin1Char('.') + QLatin1String(key);
+                for (const QString &part : hardLines(withLineFeeds(checkedText(textIfAny(entry.value(QLatin1String(key)), k)))))
+                    line(l, part);
+            }
+            break;
+        case Kind::Each: {
+            const QJsonArray items = checkedArray(arrayOf(entry.value(QLatin1String(l.key)), keyWhere));
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                const QString text = oneLine(textOf(items.at(i), QStringLiteral("%1[%2]").arg(keyWhere).arg(i)));
+                // In a job memo a highlight is a plain line, unless it would read as a labelled one.
+                if (!form.heading && !readsAsLabelled(text, forms))
+                    lines << text;
+                else
+                    line(l, text);
+            }
+            break;
+        }
+        case Kind::Keywords: {
+            const QJsonArray items = checkedArray(arrayOf(entry.value(QLatin1String(l.key)), keyWhere));
+            // Empty keywords among others keep their places, or the export would give another list.
+            QStringList words;
+            bool any = false;
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                words << oneLine(textOf(items.at(i), QStringLiteral("%1[%2]").arg(keyWhere).arg(i)));
+                any = any || !words.back().isEmpty();
+            }
+            if (any)
+                line(l, words.join(QStringLiteral(", ")));
+            break;
+        }
+        case Kind::Dates:
+        case Kind::Date: {
+            const QStringList keys = l.kind == Kind::Dates ? QStringList{"startDate", "endDate"} : QStringList{l.key};
+            const QString typed = typedDatesOf(root, where);
+            QStringList values;
+            for (const QString &key : keys)
+                values << textOf(entry.value(key), where + QLatin1Char('.') + key);
+            if (!typed.isEmpty())
+                line(l, typed);
+            else
+                line(l, l.kind == Kind::Dates ? fullDatesText(values[0], values[1]) : fullSideText(values[0]));
+            break;
+        }
+        }
+    }
+    return lines;
+}
+
+// A memo of labelled lines read from its arrays.
+QStringList importForms(FieldId field, const QJsonObject &root)
+{
+    const std::vector<const EntryForm *> forms = formsOf(field);
+    QStringList lines;
+    for (const EntryForm *form : forms) {
+        const QString arrayWhere = QLatin1String(form->array);
+        const QJsonArray entries = checkedArray(arrayOf(root.value(arrayWhere), arrayWhere));
+        const int last = form->heading ? int(entries.size()) - 1 : form->first;
+        for (int j = form->first; j <= last && j < entries.size(); ++j) {
+            const QString where = QStringLiteral("%1[%2]").arg(arrayWhere).arg(j);
+            const QJsonValue value = entries.at(j);
+            QString heading;
+            QStringList fields;
+            if (value.isString()) {
+                heading = oneLine(textOf(value, where));
+            } else {
+                const QJsonObject entry = objectOf(value, where);
+                if (form->heading)
+                    heading = oneLine(textOf(entry.value(QLatin1String(form->heading)),
+                                             where + QLatin1Char('.') + QLatin1String(form->heading)));
+                fields = labelledLines(*form, entry, where, root, forms);
+            }
+            if (!form->heading) {
+                lines += fields;
+                continue;
+            }
+            if (!heading.isEmpty()) {
+                if (form->plain && !readsAsLabelled(heading, forms))
+                    lines << heading;
+                else
+                    lines << labelPrefix(form->headingLabel) + heading;
+            } else if (fields.isEmpty() && form->plain) {
+                lines << QString(); // an empty entry is an empty line
+            }
+            lines += fields;
+        }
+    }
+    return lines;
+}
+
 void exportPlace(const Place &place, const CVDocument &doc, QJsonObject &root)
 {
     const std::vector<Step> &steps = stepsOf(place.path);
@@ -531,31 +1026,10 @@ void exportPlace(const Place &place, const CVDocument &doc, QJsonObject &root)
             put(root, steps, QJsonArray::fromStringList(lines));
         break;
     }
-    case S::Entries: {
-        // The entry's key, the last step, holds the line; an empty line is an empty entry. The
-        // array is put together once, so that a memo of many lines costs no more than its lines.
-        const QStringList lines = listEntries(memoLines(doc, place.field));
-        if (lines.isEmpty())
-            break;
-        std::vector<Step> arraySteps(steps.begin(), steps.end() - 1);
-        const int first = arraySteps.back().index;
-        arraySteps.back().index = -1;
-        arraySteps.back().onwards = false;
-        QJsonArray entries = valueAt(root, arraySteps, arraySteps.size()).toArray();
-        while (entries.size() < first)
-            entries.append(QJsonObject());
-        for (int j = 0; j < lines.size(); ++j) {
-            QJsonObject entry;
-            if (!lines[j].isEmpty())
-                entry[steps.back().key] = lines[j];
-            if (first + j < entries.size())
-                entries[first + j] = entry;
-            else
-                entries.append(entry);
-        }
-        put(root, arraySteps, entries);
+    case S::Job:
+    case S::Form:
+        exportForms(place.field, listEntries(memoLines(doc, place.field)), root);
         break;
-    }
     case S::Items: {
         const QString text = doc.text(place.field);
         const QStringList items = itemsOf(text);
@@ -597,35 +1071,6 @@ QStringList textsOf(const QJsonArray &array, const QString &where)
     return texts;
 }
 
-// The line of an entry: the text under the place's key, and what else of a foreign entry the
-// line can hold (a job's title and dates, a skill's keywords).
-QString entryLine(const QJsonValue &entry, const QString &arrayName, const QString &key, const QString &where)
-{
-    if (entry.isString())
-        return entry.toString();
-    const QJsonObject object = objectOf(entry, where);
-    const auto field = [&](const char *name) {
-        return textOf(object.value(QLatin1String(name)), where + QLatin1Char('.') + QLatin1String(name));
-    };
-    QString line = textOf(object.value(key), where + QLatin1Char('.') + key);
-    QStringList parts{line};
-    if (arrayName == QLatin1String("work")) {
-        parts << field("position") << dateRangeText(field("startDate"), field("endDate"), true);
-    } else if (arrayName == QLatin1String("volunteer")) {
-        parts << field("organization");
-    } else if (arrayName == QLatin1String("awards")) {
-        parts << field("awarder") << sideText(field("date"), true);
-    } else {
-        const QStringList keywords = textsOf(arrayOf(object.value(QLatin1String("keywords")), where + ".keywords"),
-                                             where + ".keywords");
-        if (!keywords.isEmpty())
-            return line.isEmpty() ? itemsText(keywords) : line + QStringLiteral(": ") + itemsText(keywords);
-        return line;
-    }
-    parts.removeAll(QString());
-    return parts.join(QStringLiteral(", "));
-}
-
 QString asTypedText(const QJsonObject &root, const char *key)
 {
     const QJsonObject meta = objectOf(root.value(QLatin1String("meta")), QStringLiteral("meta"));
@@ -652,7 +1097,7 @@ QStringList cutAtBreaks(const QStringList &lines)
 }
 
 // A field's text read from a place: an edit's text, or a memo's lines.
-QStringList importPlace(const char *path, Shape shape, const char *asTypedKey, const QJsonObject &root)
+QStringList importPlace(FieldId field, const char *path, Shape shape, const char *asTypedKey, const QJsonObject &root)
 {
     const std::vector<Step> &steps = stepsOf(path);
     const QString where = pathText(steps, steps.size());
@@ -661,31 +1106,23 @@ QStringList importPlace(const char *path, Shape shape, const char *asTypedKey, c
         return hardLines(withLineFeeds(checkedText(textOf(valueAt(root, steps, steps.size()), where))));
     case S::List:
         return cutAtBreaks(textsOf(checkedArray(arrayOf(valueAt(root, steps, steps.size()), where)), where));
-    case S::Entries: {
-        const size_t last = steps.size() - 2; // the array's step
-        const Step &array = steps[last];
-        const QString arrayWhere = keyPath(steps, last);
-        const QJsonObject holder = objectOf(valueAt(root, steps, last), pathText(steps, last));
-        const QJsonArray entries = checkedArray(arrayOf(holder.value(array.key), arrayWhere));
-        QStringList lines;
-        for (int j = array.index; j < entries.size(); ++j)
-            lines << entryLine(entries.at(j), array.key, steps.back().key, QStringLiteral("%1[%2]").arg(arrayWhere).arg(j));
-        return cutAtBreaks(lines);
-    }
+    case S::Job:
+    case S::Form:
+        return cutAtBreaks(importForms(field, root));
     case S::Items: {
+        // The text as typed stands for the items, which are read all the same: they are placed.
         const QString typed = asTypedText(root, asTypedKey);
-        if (!typed.isEmpty())
-            return {typed};
-        return {itemsText(textsOf(arrayOf(valueAt(root, steps, steps.size()), where), where))};
+        const QString items = itemsText(textsOf(arrayOf(valueAt(root, steps, steps.size()), where), where));
+        return {typed.isEmpty() ? items : typed};
     }
     case S::Years:
     case S::MonthYears: {
         const QString typed = asTypedText(root, asTypedKey);
-        if (!typed.isEmpty())
-            return {typed};
         const QJsonObject entry = objectOf(valueAt(root, steps, steps.size()), where);
         const QString start = textOf(entry.value(QLatin1String("startDate")), where + ".startDate");
         const QString end = textOf(entry.value(QLatin1String("endDate")), where + ".endDate");
+        if (!typed.isEmpty())
+            return {typed};
         return {dateRangeText(start, end, shape == S::MonthYears)};
     }
     }
@@ -748,13 +1185,13 @@ QString lastDateOf(const QJsonObject &entry)
 
 // The education entries put into the order of the fields: the higher-education entry first (one
 // whose studyType names it, the later of several; else the first entry), then the first other
-// entry whose studyType names no higher education. Returns how many entries with anything in them
-// are left out. Entries that are not all objects stay as they are, for the shape error.
-qsizetype orderEducation(QJsonObject &root)
+// entry whose studyType names no higher education. The others are left, and named as not imported.
+// Entries that are not all objects stay as they are, for the shape error.
+void orderEducation(QJsonObject &root)
 {
     const QJsonArray all = root.value(QLatin1String("education")).toArray();
     if (all.isEmpty() || std::any_of(all.begin(), all.end(), [](const QJsonValue &v) { return !v.isObject(); }))
-        return 0;
+        return;
     const auto higher = [&](qsizetype i) {
         return namesHigherEducation(all.at(i).toObject().value(QLatin1String("studyType")).toString());
     };
@@ -772,11 +1209,51 @@ qsizetype orderEducation(QJsonObject &root)
     if (second >= 0)
         ordered.append(all.at(second));
     root[QLatin1String("education")] = ordered;
-    qsizetype left = 0;
-    for (qsizetype i = 0; i < all.size(); ++i)
-        if (i != first && i != second && !all.at(i).toObject().isEmpty())
-            ++left;
-    return left;
+    if (reading) {
+        reading->origin.insert(QStringLiteral("education[0]"), QStringLiteral("education[%1]").arg(first));
+        if (second >= 0)
+            reading->origin.insert(QStringLiteral("education[1]"), QStringLiteral("education[%1]").arg(second));
+    }
+}
+
+// Keys that résumés written for the schema before 1.0, or by hand, use for a key of the schema: read
+// as that key where it has nothing.
+void readAliases(QJsonObject &root)
+{
+    const auto alias = [](QJsonObject &o, const QString &where, const char *key, const char *other) {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (!o.contains(QLatin1String(other)) || !(absent(v) || (v.isString() && v.toString().isEmpty())))
+            return;
+        o[QLatin1String(key)] = o.value(QLatin1String(other));
+        if (reading)
+            reading->origin.insert(where + QLatin1Char('.') + QLatin1String(key),
+                                   where + QLatin1Char('.') + QLatin1String(other));
+    };
+    if (root.value(QLatin1String("basics")).isObject()) {
+        QJsonObject basics = root.value(QLatin1String("basics")).toObject();
+        alias(basics, QStringLiteral("basics"), "url", "website");
+        root[QLatin1String("basics")] = basics;
+    }
+    const struct {
+        const char *array, *key, *other;
+    } aliases[] = {{"work", "name", "company"},
+                   {"work", "url", "website"},
+                   {"volunteer", "organization", "company"},
+                   {"volunteer", "url", "website"},
+                   {"education", "score", "gpa"}};
+    for (const auto &a : aliases) {
+        if (!root.value(QLatin1String(a.array)).isArray())
+            continue;
+        QJsonArray entries = root.value(QLatin1String(a.array)).toArray();
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            if (!entries.at(i).isObject())
+                continue;
+            QJsonObject entry = entries.at(i).toObject();
+            alias(entry, QStringLiteral("%1[%2]").arg(QLatin1String(a.array)).arg(i), a.key, a.other);
+            entries[i] = entry;
+        }
+        root[QLatin1String(a.array)] = entries;
+    }
 }
 
 // --- what has no field ----------------------------------------------------------------------------
@@ -786,29 +1263,92 @@ QString counted(qsizetype n, const char *one, const char *many)
     return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
 }
 
-// The parts of the résumé that no field takes, counted briefly.
-QStringList notImportedParts(const QJsonObject &root, qsizetype educationLeft)
+// Every value of the file that the import did not place, by its path.
+void collectLeftovers(const QJsonValue &v, const QString &path, QList<Leftover> &out)
 {
-    QStringList parts;
-    const QJsonObject basics = root.value(QLatin1String("basics")).toObject();
-    if (!basics.value(QLatin1String("label")).toString().isEmpty())
-        parts << QStringLiteral("1 title");
-    if (!basics.value(QLatin1String("image")).toString().isEmpty())
-        parts << QStringLiteral("1 picture");
-    const auto entries = [&](const char *key) { return root.value(QLatin1String(key)).toArray().size(); };
-    if (educationLeft)
-        parts << counted(educationLeft, "education entry", "education entries");
-    if (const qsizetype n = entries("references") - 2; n > 0)
-        parts << counted(n, "reference", "references");
+    switch (v.type()) {
+    case QJsonValue::Object: {
+        const QJsonObject o = v.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            if (path.isEmpty() && it.key() == QLatin1String("$schema"))
+                continue; // the address of the schema the file follows
+            collectLeftovers(it.value(), path.isEmpty() ? it.key() : path + QLatin1Char('.') + it.key(), out);
+        }
+        break;
+    }
+    case QJsonValue::Array: {
+        const QJsonArray a = v.toArray();
+        for (qsizetype i = 0; i < a.size(); ++i)
+            collectLeftovers(a.at(i), QStringLiteral("%1[%2]").arg(path).arg(i), out);
+        break;
+    }
+    case QJsonValue::String:
+        if (!v.toString().isEmpty() && !reading->used.contains(path))
+            out << Leftover{path, v.toString()};
+        break;
+    case QJsonValue::Double:
+        if (!reading->used.contains(path))
+            out << Leftover{path, numberAt(v, path)};
+        break;
+    case QJsonValue::Bool:
+        if (!reading->used.contains(path))
+            out << Leftover{path, v.toBool() ? QStringLiteral("true") : QStringLiteral("false")};
+        break;
+    default:
+        break;
+    }
+}
+
+// What was not imported, counted briefly: whole entries of the parts that have no field by their
+// kind ("2 languages"), everything else as values.
+QStringList leftoverParts(const QList<Leftover> &left)
+{
+    static const QRegularExpression entryPattern(QStringLiteral("^(\\w+)\\[(\\d+)\\]"));
     const struct {
-        const char *key, *one, *many;
-    } lists[] = {{"languages", "language", "languages"},
+        const char *array, *one, *many;
+    } kinds[] = {{"education", "education entry", "education entries"},
+                 {"references", "reference", "references"},
+                 {"languages", "language", "languages"},
                  {"projects", "project", "projects"},
                  {"publications", "publication", "publications"},
                  {"certificates", "certificate", "certificates"}};
-    for (const auto &list : lists)
-        if (const qsizetype n = entries(list.key))
-            parts << counted(n, list.one, list.many);
+    // Entries of which something was placed are not whole.
+    QSet<QString> touched;
+    for (const QString &path : std::as_const(reading->used))
+        if (const QRegularExpressionMatch m = entryPattern.match(path); m.hasMatch())
+            touched.insert(m.captured(0));
+    int titles = 0, pictures = 0, values = 0;
+    std::vector<QSet<QString>> entries(std::size(kinds));
+    for (const Leftover &l : left) {
+        if (l.path == QLatin1String("basics.label")) {
+            ++titles;
+            continue;
+        }
+        if (l.path == QLatin1String("basics.image") || l.path == QLatin1String("basics.picture")) {
+            ++pictures;
+            continue;
+        }
+        const QRegularExpressionMatch m = entryPattern.match(l.path);
+        bool whole = false;
+        for (size_t k = 0; m.hasMatch() && k < std::size(kinds); ++k) {
+            if (m.captured(1) == QLatin1String(kinds[k].array) && !touched.contains(m.captured(0))) {
+                entries[k].insert(m.captured(0));
+                whole = true;
+            }
+        }
+        if (!whole)
+            ++values;
+    }
+    QStringList parts;
+    if (titles)
+        parts << counted(titles, "title", "titles");
+    if (pictures)
+        parts << counted(pictures, "picture", "pictures");
+    for (size_t k = 0; k < std::size(kinds); ++k)
+        if (!entries[k].isEmpty())
+            parts << counted(entries[k].size(), kinds[k].one, kinds[k].many);
+    if (values)
+        parts << counted(values, parts.isEmpty() ? "value" : "other value", parts.isEmpty() ? "values" : "other values");
     return parts;
 }
 
@@ -827,13 +1367,33 @@ QStringList contactLines(const QJsonObject &root)
     for (qsizetype i = 0; i < profiles.size(); ++i) {
         const QString where = QStringLiteral("basics.profiles[%1]").arg(i);
         const QJsonObject profile = objectOf(profiles.at(i), where);
-        const QString network = textOf(profile.value(QLatin1String("network")), where + QStringLiteral(".network")).trimmed();
-        QString address = textOf(profile.value(QLatin1String("url")), where + QStringLiteral(".url")).trimmed();
-        if (address.isEmpty())
-            address = textOf(profile.value(QLatin1String("username")), where + QStringLiteral(".username")).trimmed();
-        if (address.isEmpty())
+        const QString networkWhere = where + QStringLiteral(".network");
+        const QString urlWhere = where + QStringLiteral(".url");
+        const QString userWhere = where + QStringLiteral(".username");
+        const QString address = textOf(profile.value(QLatin1String("url")), urlWhere, true).trimmed();
+        const QJsonValue userValue = profile.value(QLatin1String("username"));
+        const QString username =
+            userValue.isString() || userValue.isDouble() ? textOf(userValue, userWhere, true).trimmed() : QString();
+        // An address that is only the site's ("https://www.twitter.com") says less than the
+        // username; an address with a path holds the username, as a rule.
+        const QUrl parsed(address);
+        const bool siteOnly = parsed.isValid() && !parsed.host().isEmpty() &&
+                              (parsed.path().isEmpty() || parsed.path() == QLatin1String("/")) &&
+                              !parsed.hasQuery() && !parsed.hasFragment();
+        QString shown;
+        if (!address.isEmpty() && !(siteOnly && !username.isEmpty())) {
+            shown = address;
+            markUsed(urlWhere);
+            if (!username.isEmpty() && address.contains(username, Qt::CaseInsensitive))
+                markUsed(userWhere);
+        } else if (!username.isEmpty()) {
+            shown = username;
+            markUsed(userWhere);
+        }
+        if (shown.isEmpty())
             continue;
-        lines << (network.isEmpty() ? QStringLiteral("Profile") : network) + QStringLiteral(": ") + address;
+        const QString network = textOf(profile.value(QLatin1String("network")), networkWhere).trimmed();
+        lines << (network.isEmpty() ? QStringLiteral("Profile") : network) + QStringLiteral(": ") + shown;
     }
     return lines;
 }
@@ -909,9 +1469,6 @@ ImportResult importJson(const QByteArray &json, CVDocument &doc)
         // Qt takes nothing but an object or an array as a whole document.
         return fail(QStringLiteral("it holds a list, where a JSON Resume has an object"));
     }
-    // Qt keeps the last of a key given twice; which one the author meant cannot be known.
-    if (const QString twice = JsonCheck::duplicateKeyPath(bytes); !twice.isEmpty())
-        return fail(QStringLiteral("it has \"%1\" twice").arg(twice));
     QJsonObject root = document.object();
     // The export of an empty CV holds its "$schema" only.
     const bool namesTheSchema = root.value(QLatin1String("$schema")).toString().contains(QLatin1String("resume"));
@@ -921,20 +1478,38 @@ ImportResult importJson(const QByteArray &json, CVDocument &doc)
                                    "\"work\", \"education\" and the others"));
     }
 
+    // Qt keeps the last value of a key given twice, as JSON readers do; where the values differ,
+    // the user is told which was taken. Numbers that a double cannot hold are taken as written.
+    JsonCheck::Scan scan = JsonCheck::scan(bytes);
+    for (const JsonCheck::Duplicate &d : scan.duplicates) {
+        if (!d.differ)
+            continue;
+        const bool shortValue = d.earlier.size() <= 60 && !d.earlier.contains('\n');
+        result.notes << (shortValue ? QStringLiteral("\"%1\" is given twice: the last value is taken, not %2.")
+                                          .arg(d.path, QString::fromUtf8(d.earlier))
+                                    : QStringLiteral("\"%1\" is given twice: the last value is taken.").arg(d.path));
+    }
+    Reading context;
+    context.numbers = std::move(scan.numbers);
+    reading = &context;
+    const struct Done {
+        ~Done() { reading = nullptr; }
+    } done;
+    const QJsonObject original = root;
+
     // Everything is read before anything is placed, so that a file that fails changes nothing.
     std::array<QStringList, FieldCount> texts;
     try {
-        const qsizetype educationLeft = orderEducation(root);
+        readAliases(root);
+        orderEducation(root);
         for (const Place &place : Places)
-            texts[int(place.field)] = importPlace(place.path, place.shape, place.asTyped, root);
+            texts[int(place.field)] = importPlace(place.field, place.path, place.shape, place.asTyped, root);
         for (const ForeignPlace &place : ForeignPlaces) {
             QStringList &lines = texts[int(place.field)];
-            const QStringList more = importPlace(place.path, place.shape, nullptr, root);
+            const QStringList more = importPlace(place.field, place.path, S::Text, nullptr, root);
             if (more.isEmpty())
                 continue;
-            if (place.join == F::Before)
-                lines = more + lines;
-            else if (place.join == F::After || lines.isEmpty())
+            if (lines.isEmpty())
                 lines += more;
             else
                 lines.back() += QStringLiteral(", ") + more.join(QStringLiteral(", "));
@@ -945,7 +1520,8 @@ ImportResult importJson(const QByteArray &json, CVDocument &doc)
         if (!contacts.isEmpty() && !address.isEmpty())
             address.back() = withoutTrailingSpaces(address.back());
         address += contacts;
-        result.notImported = notImportedParts(root, educationLeft);
+        collectLeftovers(original, QString(), result.notImported);
+        result.notImportedParts = leftoverParts(result.notImported);
     } catch (const ShapeError &e) {
         return fail(e.message);
     } catch (const BoundError &e) {
@@ -1038,11 +1614,35 @@ QString importFailureText(const QString &fileName, const ImportResult &result)
 QString importNoticeText(const ImportResult &result)
 {
     QStringList lines;
-    if (!result.notImported.isEmpty())
-        lines << QStringLiteral("Not imported: ") + result.notImported.join(QStringLiteral(", ")) + QLatin1Char('.');
+    if (!result.notImportedParts.isEmpty())
+        lines << QStringLiteral("Not imported: ") + result.notImportedParts.join(QStringLiteral(", ")) + QLatin1Char('.');
+    // A file may give thousands of keys twice: the first few tell what happened.
+    constexpr qsizetype shownNotes = 10;
+    lines += result.notes.mid(0, shownNotes);
+    if (result.notes.size() > shownNotes)
+        lines << QStringLiteral("%1 more keys are given twice, and their last values taken.")
+                     .arg(result.notes.size() - shownNotes);
     if (result.charactersChanged)
         lines << QStringLiteral("Characters that the fields cannot hold were left out, and line separators became "
                                 "line breaks.");
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString importDetailsText(const ImportResult &result, qsizetype maxLines)
+{
+    QStringList lines;
+    for (const Leftover &l : result.notImported) {
+        if (maxLines >= 0 && lines.size() == maxLines) {
+            const qsizetype more = result.notImported.size() - maxLines;
+            lines << counted(more, "more value", "more values").prepend(QStringLiteral("and "));
+            break;
+        }
+        QString text = l.text;
+        text.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
+        text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+        text.replace(QLatin1Char('\r'), QLatin1String("\\n"));
+        lines << l.path + QStringLiteral(": ") + text;
+    }
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -16,7 +16,8 @@ namespace JsonResume {
 enum class Shape {
     Text,       // a string: an edit's text, or a memo's lines joined by "\n"
     List,       // a memo: an array of strings, one per line
-    Entries,    // a memo: one object per line in an array, the line under the path's last key
+    Job,        // a memo: a job's highlights, one per line, and its lines "Summary: …", "Location: …", "Web: …"
+    Form,       // a memo: entries of an array (the path's "name[i..]"), each a heading line and labelled lines
     Items,      // an edit: an array of strings, the text cut at its commas
     Years,      // an edit "YY - YY": the startDate and endDate of the object at the path, years only
     MonthYears, // an edit "MM/YY - MM/YY": the startDate and endDate of the object at the path
@@ -24,8 +25,8 @@ enum class Shape {
 
 struct Place {
     FieldId field;
-    // Keys joined by "."; "name[i]" is entry i of the array name, and for Entries "name[i..]" the
-    // entries from i on, one per line.
+    // Keys joined by "."; "name[i]" is entry i of the array name, and for Form "name[i..]" the
+    // entries from i on.
     const char *path;
     Shape shape;
     // Items, Years, MonthYears: the key under meta.textsAsTyped that keeps the text as typed when
@@ -38,27 +39,36 @@ struct Place {
 extern const std::array<Place, FieldCount> Places;
 
 // What a JSON Resume from another program may hold beside a field's own place, read into the field
-// as well; the export writes none of these. Text or Entries only.
+// as well; the export writes none of these. Text only, added to the field's last line after ", ".
 struct ForeignPlace {
     FieldId field;
     const char *path;
-    Shape shape;
-    enum Join { Before, After, SameLine } join; // lines before or after the field's own, or its last line ", " these
 };
 
-extern const std::array<ForeignPlace, 7> ForeignPlaces;
+extern const std::array<ForeignPlace, 4> ForeignPlaces;
 
 // The document as UTF-8 JSON, indented, ending with a line break. Empty fields are left out.
 QByteArray exportJson(const CVDocument &doc);
 
+// A value of the file that no field took: its path ("languages[0].fluency") and its text.
+struct Leftover {
+    QString path;
+    QString text;
+    bool operator==(const Leftover &) const = default;
+};
+
 struct ImportResult {
     bool ok = false;
-    // Why the JSON cannot be taken: not JSON (with line and column), not UTF-8, a key twice, not a
-    // JSON Resume; or, with openRefusal, Open's own refusal of the CV it would make, told as it stands.
+    // Why the JSON cannot be taken: not JSON (with line and column), not UTF-8, a NUL, not a JSON
+    // Resume; or, with openRefusal, Open's own refusal of the CV it would make, told as it stands.
     QString error;
     bool openRefusal = false;
-    // What the résumé holds that no field takes, counted ("2 languages", "1 project").
-    QStringList notImported;
+    // Every value of the file that is in no field's text, by path ("$schema" aside), and the same
+    // counted briefly ("1 title", "2 languages", "3 values").
+    QList<Leftover> notImported;
+    QStringList notImportedParts;
+    // Keys given twice with different values: the last value is taken, as JSON readers do.
+    QStringList notes;
     // Characters that no field can keep were left out, or line separators became line breaks.
     bool charactersChanged = false;
 };
@@ -77,10 +87,14 @@ ImportResult importJsonFile(const QString &path, CVDocument &doc);
 void exportJsonFile(const CVDocument &doc, const QString &path);
 
 // The texts of a failed import and of what a successful one did not take, as the user is told
-// them; the second is empty when everything was taken as it stood.
+// them; the notice is empty when everything was taken as it stood. The notice counts what was not
+// imported ("Not imported: 1 title, 2 languages, 3 values."); the details list it, a line
+// "path: text" each.
 QString importErrorText(const QString &fileName, const QString &error);
 QString importFailureText(const QString &fileName, const ImportResult &result);
 QString importNoticeText(const ImportResult &result);
+// At most maxLines lines (all for a negative number), then a line that counts the rest.
+QString importDetailsText(const ImportResult &result, qsizetype maxLines = -1);
 
 // "MM/YY - MM/YY", "YY - YY" and their like as ISO dates ("2005-06", "2005"); an empty end, or a
 // word such as "present", leaves endDate out. Nothing is parsed unless the whole text is. A

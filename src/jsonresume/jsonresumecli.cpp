@@ -75,8 +75,14 @@ int importJsonCommand(const QString &jsonPath, const QString &rsqPath, QTextStre
         err << "resmora: " << JsonResume::importFailureText(jsonPath, result) << Qt::endl;
         return 1;
     }
-    if (const QString notice = JsonResume::importNoticeText(result); !notice.isEmpty())
+    // Each value not imported on a line of its own, under the notice, to be read or kept.
+    if (const QString notice = JsonResume::importNoticeText(result); !notice.isEmpty()) {
         err << "resmora: " << notice << Qt::endl;
+        const QString details = JsonResume::importDetailsText(result);
+        if (!details.isEmpty())
+            for (const QString &line : details.split(QLatin1Char('\n')))
+                err << "  " << line << Qt::endl;
+    }
     LineBuffer lines;
     StoreCV(doc, lines);
     try {

@@ -24,6 +24,15 @@ for cv in "$FIXTURES"/cvfile/*.rsq "$FIXTURES"/jsonresume/*.rsq; do
   "$RESMORA" --export-json "$cv" "$json"
   files+=("$json")
 done
+# Résumés as people publish them (some in the shape before 1.0, which the schema of now refuses),
+# imported and exported again: the export is valid.
+for published in "$FIXTURES"/jsonresume/published/*.json; do
+  cv="$OUT/published-$(basename "$published" .json).rsq"
+  json="$OUT/published-$(basename "$published")"
+  "$RESMORA" --import-json "$published" "$cv" 2>/dev/null
+  "$RESMORA" --export-json "$cv" "$json"
+  files+=("$json")
+done
 files+=("$FIXTURES"/jsonresume/*.json)
 # Debian's python3-jsonschema, whatever python3 comes first on the PATH.
 /usr/bin/python3 "$HERE/validate_jsonresume.py" "$SCHEMA" "${files[@]}"

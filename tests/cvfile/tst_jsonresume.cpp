@@ -112,6 +112,92 @@ void checkRoundTrip(const CVDocument &doc, const char *what)
         compareText(again, exported);
 }
 
+// Every value of a JSON document that holds something, with its path as the import names it.
+void leavesOf(const QJsonValue &v, const QString &path, QList<QPair<QString, QJsonValue>> &out)
+{
+    if (v.isObject()) {
+        const QJsonObject o = v.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it)
+            leavesOf(it.value(), path.isEmpty() ? it.key() : path + "." + it.key(), out);
+    } else if (v.isArray()) {
+        const QJsonArray a = v.toArray();
+        for (qsizetype i = 0; i < a.size(); ++i)
+            leavesOf(a.at(i), QStringLiteral("%1[%2]").arg(path).arg(i), out);
+    } else if (!v.isNull() && !(v.isString() && v.toString().isEmpty())) {
+        out << qMakePair(path, v);
+    }
+}
+
+// Each value of the file is in the CV's text or named, with its path and text, as not imported. A
+// date shows as its month and year ("04/19", "04/2019"), an education date as its year.
+void checkEveryValuePlacedOrNamed(const QByteArray &json, const CVDocument &doc, const ImportResult &result)
+{
+    QString cv;
+    for (const FieldDef &f : Fields)
+        cv += doc.text(f.id) + "\n";
+    QHash<QString, QString> named;
+    for (const Leftover &l : result.notImported)
+        named.insert(l.path, l.text);
+    QList<QPair<QString, QJsonValue>> leaves;
+    leavesOf(QJsonDocument::fromJson(json).object(), QString(), leaves);
+    static const QRegularExpression isoDate("^(\\d{2})(\\d{2})(?:-(\\d{2}))?(?:-\\d{2})?$");
+    for (const auto &[path, value] : leaves) {
+        if (path == "$schema")
+            continue;
+        if (named.contains(path)) {
+            if (value.isString())
+                QCOMPARE(named.value(path), value.toString());
+            continue;
+        }
+        QVERIFY2(value.isString(), qPrintable(path + " is neither placed nor named"));
+        const QRegularExpressionMatch date = isoDate.match(value.toString());
+        if (path.endsWith("Date") || path.endsWith(".date")) {
+            QVERIFY2(date.hasMatch(), qPrintable(path));
+            const QString yy = date.captured(2), yyyy = date.captured(1) + yy, mm = date.captured(3);
+            const bool shown = mm.isEmpty() || path.startsWith("education")
+                                   ? cv.contains(yy)
+                                   : cv.contains(mm + "/" + yy) || cv.contains(mm + "/" + yyyy);
+            QVERIFY2(shown, qPrintable(path + ": " + value.toString()));
+            continue;
+        }
+        for (const QString &piece : value.toString().split('\n'))
+            QVERIFY2(cv.contains(piece.trimmed()), qPrintable(path + ": " + piece));
+    }
+}
+
+// The kinds of a foreign résumé's entries after import and export: each entry of work, volunteer,
+// awards, skills and interests goes out as an entry of its kind, its keys with it (a date to its
+// month, the keys of the schema before 1.0 under their names of now).
+void checkKindsKept(const QJsonObject &in, const QJsonObject &out)
+{
+    const QStringList texts = {"name", "position", "location", "url", "summary", "title", "awarder",
+                               "organization", "level"};
+    const QStringList lists = {"highlights", "keywords"};
+    for (const char *array : {"work", "volunteer", "awards", "skills", "interests"}) {
+        const QJsonArray a = in.value(array).toArray(), b = out.value(array).toArray();
+        QCOMPARE(b.size(), a.size());
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            const QJsonObject x = a.at(i).toObject(), y = b.at(i).toObject();
+            const QString where = QStringLiteral("%1[%2]").arg(array).arg(i);
+            for (const QString &key : texts) {
+                QString expected = x.value(key).toString();
+                if (expected.isEmpty() && key == "name")
+                    expected = x.value("company").toString();
+                if (expected.isEmpty() && key == "url")
+                    expected = x.value("website").toString();
+                if (expected.isEmpty() && key == "summary")
+                    expected = x.value("description").toString();
+                QVERIFY2(y.value(key).toString() == expected, qPrintable(where + "." + key));
+            }
+            for (const QString &key : lists)
+                QVERIFY2(y.value(key) == x.value(key) || (x.value(key).toArray().isEmpty() && y.value(key).isUndefined()),
+                         qPrintable(where + "." + key));
+            for (const char *key : {"startDate", "endDate", "date"})
+                QVERIFY2(y.value(key).toString() == x.value(key).toString().left(7), qPrintable(where + "." + key));
+        }
+    }
+}
+
 // A random text for the round trip: letters, spaces, emoji, characters outside the code page,
 // markup and "&", sometimes long.
 QString randomText(QRandomGenerator &random, int maxLength)
@@ -144,7 +230,7 @@ private slots:
                                       Places[i].shape == Shape::MonthYears;
             QCOMPARE(Places[i].asTyped != nullptr, needsAsTyped);
             // Lists and entries hold lines: only memos have them; items are an edit's.
-            if (Places[i].shape == Shape::List || Places[i].shape == Shape::Entries)
+            if (Places[i].shape == Shape::List || Places[i].shape == Shape::Job || Places[i].shape == Shape::Form)
                 QVERIFY(isMemo(Places[i].field));
             if (Places[i].shape == Shape::Items)
                 QVERIFY(!isMemo(Places[i].field));
@@ -196,7 +282,7 @@ private slots:
         const ImportResult result = importJson(readBytes(fixture("jsonresume/foreign.json")), doc);
         QVERIFY2(result.ok, qPrintable(result.error));
         compareText(cvFileOf(doc), readBytes(fixture("jsonresume/foreign.rsq")));
-        QCOMPARE(result.notImported, QStringList({"1 title", "1 education entry", "1 reference", "1 language"}));
+        QCOMPARE(result.notImportedParts, QStringList({"1 title", "1 education entry", "1 reference", "1 language"}));
         QVERIFY(!result.charactersChanged);
     }
 
@@ -208,12 +294,12 @@ private slots:
         // The first two jobs fill the two columns; the summary comes before the highlights.
         QCOMPARE(doc.text(Experience_Name1_edit), QString("Moorland Trust"));
         QCOMPARE(doc.text(Date1_edit), QString("04/19 - present"));
-        QCOMPARE(doc.lines(Job1_memo).first(), QString("Leads the habitat survey team."));
+        QCOMPARE(doc.lines(Job1_memo).first(), QString("Summary: Leads the habitat survey team."));
         QCOMPARE(doc.text(Experience_Name2_edit), QString("Wetland Surveys Ltd"));
         QCOMPARE(doc.text(Date2_edit), QString("09/14 - 03/19"));
-        // The third and fourth are lines of other employment.
-        QCOMPARE(doc.lines(Other_memo),
-                 QStringList({"Café Bleu, Barista, 12 - 14", "City Museum, Volunteer guide"}));
+        // The third and fourth are whole in other employment.
+        QCOMPARE(doc.lines(Other_memo), QStringList({"Café Bleu", "Position: Barista", "Dates: 2012 - 2014",
+                                                     "City Museum", "Position: Volunteer guide"}));
         // Two referees of three.
         QCOMPARE(doc.text(References_Name1_edit), QString("Dr Ada Whitfield"));
         QCOMPARE(doc.text(References_Name2_edit), QString("Tom Reyes"));
@@ -225,7 +311,8 @@ private slots:
                  QStringList({"Flat 2, 14 Heron Lane, York, YO10 5DD, GB", "E-mail: renee@example.org",
                               "Web: https://example.org/renee", "Mastodon: https://example.social/@renee"}));
         QCOMPARE(doc.lines(Positions_memo),
-                 QStringList({"Treasurer, Heron Lane Garden", "Young Ecologist of the Year, Wildlife Society, 11/17"}));
+                 QStringList({"Treasurer", "Organisation: Heron Lane Garden", "Dates: 01/2016 - present",
+                              "Award: Young Ecologist of the Year", "Awarder: Wildlife Society", "Date: 11/2017"}));
     }
 
     // --- round trips -------------------------------------------------------------------------------
@@ -467,14 +554,15 @@ private slots:
         // And a memo takes them all as line ends.
         QVERIFY(importJson(R"({"basics": {"summary": "a\r\nb\rc\nd\n"}})", doc).ok);
         QCOMPARE(doc.lines(FieldId::Profile_memo), QStringList({"a", "b", "c", "d"}));
-        // Wherever they come from: a list's item, an entry, an A-level, a date.
+        // Wherever they come from: a list's item, an entry, an A-level, a date. A highlight or an
+        // entry's name stays one line, and so one highlight or entry when exported.
         MemoryDocument more;
         QVERIFY(importJson(R"({"work": [{"highlights": ["a\nb", "c"]}],
                                "interests": [{"name": "d\r\ne"}],
                                "education": [{}, {"courses": ["f\ng"]}],
                                "meta": {"textsAsTyped": {"priorEmploymentDates": "h\ri"}}})", more).ok);
-        QCOMPARE(more.lines(FieldId::Job1_memo), QStringList({"a", "b", "c"}));
-        QCOMPARE(more.lines(FieldId::Interests_memo), QStringList({"d", "e"}));
+        QCOMPARE(more.lines(FieldId::Job1_memo), QStringList({"a b", "c"}));
+        QCOMPARE(more.lines(FieldId::Interests_memo), QStringList({"d e"}));
         QCOMPARE(more.text(FieldId::Alevels_edit), QString("f g"));
         QCOMPARE(more.text(FieldId::Date2_edit), QString("h i"));
     }
@@ -490,6 +578,11 @@ private slots:
         QTest::newRow("1e16") << QByteArray("1e16") << "1e+16";
         QTest::newRow("below 2^53") << QByteArray("9007199254740991") << "9007199254740991";
         QTest::newRow("fraction") << QByteArray("-2.5") << "-2.5";
+        // What a double cannot hold keeps the text it has in the file.
+        QTest::newRow("30 digits") << QByteArray("123456789012345678901234567890") << "123456789012345678901234567890";
+        QTest::newRow("2^53 + 1") << QByteArray("9007199254740993") << "9007199254740993";
+        QTest::newRow("many decimals") << QByteArray("3.14159265358979323846") << "3.14159265358979323846";
+        QTest::newRow("the same number") << QByteArray("1.10") << "1.1";
     }
     void largeNumbersAreTaken()
     {
@@ -565,13 +658,6 @@ private slots:
                                          << "\"basics.location\" is a list, where a JSON Resume has an object";
         QTest::newRow("keywords a text") << QByteArray("{\"skills\": [{\"name\": \"C\", \"keywords\": \"x\"}]}")
                                          << "\"skills[0].keywords\" is a text, where a JSON Resume has a list";
-        QTest::newRow("a key twice") << QByteArray(R"({"basics": {"name": "A"}, "basics": {"name": "B"}})")
-                                     << "it has \"basics\" twice";
-        QTest::newRow("a key twice in an entry")
-            << QByteArray(R"({"work": [{"name": "a"}, {"name": "b", "position": "p", "name": "c"}]})")
-            << "it has \"work[1].name\" twice";
-        QTest::newRow("a key twice, once escaped") << QByteArray(R"({"basics": {"name": "A", "n\u0061me": "B"}})")
-                                                   << "it has \"basics.name\" twice";
         QTest::newRow("raw NUL in a text") << QByteArray("{\"basics\": {\"name\": \"A\0B\"}}", 27)
                                            << "it holds a NUL character at line 1, column 23, which JSON does not allow";
         QTest::newRow("UTF-16 with its mark") << QByteArray("\xFF\xFE{\0}\0", 6)
@@ -642,8 +728,14 @@ private slots:
                  QString("The file \"cv.json\" cannot be imported: it holds a list, where a JSON Resume has an object."));
         ImportResult result;
         QCOMPARE(importNoticeText(result), QString());
-        result.notImported = QStringList({"2 languages", "1 project", "3 publications"});
+        result.notImportedParts = QStringList({"2 languages", "1 project", "3 publications"});
         QCOMPARE(importNoticeText(result), QString("Not imported: 2 languages, 1 project, 3 publications."));
+        // The details list each value, a line each, its line breaks written "\n"; a box takes the
+        // first few.
+        result.notImported = {{"basics.label", "Teacher"}, {"languages[0].language", "Irish"}, {"meta.note", "a\nb"}};
+        QCOMPARE(importDetailsText(result),
+                 QString("basics.label: Teacher\nlanguages[0].language: Irish\nmeta.note: a\\nb"));
+        QCOMPARE(importDetailsText(result, 1), QString("basics.label: Teacher\nand 2 more values"));
         result.charactersChanged = true;
         QCOMPARE(importNoticeText(result),
                  QString("Not imported: 2 languages, 1 project, 3 publications.\nCharacters that the fields cannot "
@@ -869,12 +961,14 @@ private slots:
                             "Web: https://kwame.example.com", "GitHub: https://github.com/kmensah",
                             "LinkedIn: https://www.linkedin.com/in/kwame-ml"})
             << "Bachelor" << "Sandbrook Academy"
-            << QStringList({"1 title", "1 picture", "2 languages", "1 project", "1 publication", "1 certificate"});
+            << QStringList({"1 title", "1 picture", "2 languages", "1 project", "1 publication", "1 certificate",
+                            "1 other value"});
         QTest::newRow("teacher") << "jsonresume/resume-teacher.json"
             << QStringList({"Galway, IE", "E-mail: siobhan.obriain@example.ie", "Twitter: https://twitter.com/msobriain",
                             "Mastodon: @sob@example.social"})
             << "Master of Education" << "Coláiste Iognáid"
-            << QStringList({"1 title", "1 education entry", "3 languages", "1 project", "3 publications"});
+            << QStringList({"1 title", "1 education entry", "3 languages", "1 project", "3 publications",
+                            "2 other values"});
         QTest::newRow("foreign") << "jsonresume/foreign.json"
             << QStringList({"Flat 2, 14 Heron Lane, York, YO10 5DD, GB", "E-mail: renee@example.org",
                             "Web: https://example.org/renee", "Mastodon: https://example.social/@renee"})
@@ -894,7 +988,7 @@ private slots:
         QCOMPARE(doc.lines(FieldId::Address_memo), address);
         QCOMPARE(doc.text(FieldId::Degree_edit), degree);
         QCOMPARE(doc.text(FieldId::School_edit), school);
-        QCOMPARE(result.notImported, notImported);
+        QCOMPARE(result.notImportedParts, notImported);
         QVERIFY(!result.charactersChanged);
         // The e-mail, web address and profiles with an address come back in their places.
         const QJsonObject original = QJsonDocument::fromJson(readBytes(fixture(json))).object()["basics"].toObject();
@@ -912,6 +1006,176 @@ private slots:
         checkRoundTrip(doc, "real resume");
     }
 
+    // Résumés shaped as people publish them: the schema's own sample, one written before 1.0 (its
+    // "company", "website", "gpa"), one of many jobs. Every value is placed or named; what came in as
+    // an award, volunteer work, a job or a keyword goes out as one; the export comes back the same.
+    void publishedResumes_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QStringList>("notImported");
+        QTest::newRow("sample") << "jsonresume/published/sample-style.json"
+            << QStringList({"1 title", "1 language", "1 project", "1 publication", "5 other values"});
+        QTest::newRow("before 1.0") << "jsonresume/published/pre-1.0.json"
+            << QStringList({"1 title", "1 picture"});
+        QTest::newRow("many jobs") << "jsonresume/published/many-jobs.json"
+            << QStringList({"1 title", "2 other values"});
+    }
+    void publishedResumes()
+    {
+        QFETCH(QString, json);
+        QFETCH(QStringList, notImported);
+        const QByteArray bytes = readBytes(fixture(json));
+        MemoryDocument doc;
+        const ImportResult result = importJson(bytes, doc);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        checkEveryValuePlacedOrNamed(bytes, doc, result);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(result.notImportedParts, notImported);
+        QCOMPARE(result.notes, QStringList());
+        checkKindsKept(QJsonDocument::fromJson(bytes).object(), rootOf(doc));
+        if (QTest::currentTestFailed())
+            return;
+        checkRoundTrip(doc, "published resume");
+    }
+
+    void publishedResumesWhereAPersonWouldLook()
+    {
+        using enum FieldId;
+        MemoryDocument sample, old, many;
+        const ImportResult s = importJson(readBytes(fixture("jsonresume/published/sample-style.json")), sample);
+        const ImportResult o = importJson(readBytes(fixture("jsonresume/published/pre-1.0.json")), old);
+        const ImportResult m = importJson(readBytes(fixture("jsonresume/published/many-jobs.json")), many);
+        QVERIFY(s.ok && o.ok && m.ok);
+        // A profile whose address is only the site's keeps its username; the address is named.
+        QVERIFY(sample.lines(Address_memo).contains("Twitter: quietcompiler"));
+        QVERIFY(s.notImported.contains(Leftover{"basics.profiles[0].url", "https://www.twitter.com"}));
+        QCOMPARE(sample.lines(Positions_memo),
+                 QStringList({"Teacher", "Organisation: Code for Kids", "Dates: 01/2012 - 01/2013",
+                              "Web: https://codeforkids.example.org/", "Summary: Taught programming to children on Saturdays.",
+                              "Highlight: Ran a class of twenty", "Award: Digital Compression Pioneer Award",
+                              "Awarder: Techcrunch", "Date: 11/2014", "Summary: There is no spoon."}));
+        QCOMPARE(sample.lines(Computer_memo),
+                 QStringList({"Web Development", "Level: Master", "Keywords: HTML, CSS, JavaScript", "Compression",
+                              "Level: Master", "Keywords: Mpeg, MP4, GIF"}));
+        // Before 1.0: the company, the web address and the grade under their old keys.
+        QCOMPARE(old.text(Experience_Name1_edit), QString("Nimbus Hosting"));
+        QCOMPARE(old.lines(Job1_memo), QStringList({"Summary: On-call lead for 400 servers.", "Web: https://nimbus.example",
+                                                    "Halved pages per week", "Wrote the incident handbook"}));
+        QVERIFY(old.lines(Address_memo).contains("Web: https://maren.example.net"));
+        QVERIFY(old.lines(Address_memo).contains("Mastodon: maren@fosstodon.example"));
+        QCOMPARE(old.text(DegreeGrade_edit), QString("4.5"));
+        // Jobs 3 on are whole in other employment; a name that reads as a label keeps its label.
+        QCOMPARE(old.lines(Other_memo),
+                 QStringList({"Printworks", "Position: Junior Administrator", "Dates: 09/2012 - 05/2015",
+                              "Summary: Looked after the print farm.", "Highlight: Automated backups",
+                              "Highlight: Replaced the mail server", "Highlight: Taught staff to use the wiki",
+                              "University Computer Centre", "Position: Student Helper", "Dates: 10/2010 - 06/2012",
+                              "Highlight: Reset a great many passwords"}));
+        QCOMPARE(many.lines(Job1_memo), QStringList({"Summary: Booking software for clinics.", "Location: Leeds (hybrid)",
+                                                     "Web: https://fernleaf.example", "Rebuilt the calendar",
+                                                     "Hired three developers"}));
+        QVERIFY(many.lines(Other_memo).contains("Company: Summary: Ltd"));
+        QVERIFY(many.lines(Other_memo).contains("Position: Senior Developer"));
+        // A number that a double cannot hold is named as the file writes it.
+        QVERIFY(m.notImported.contains(Leftover{"meta.id", "123456789012345678901234567890"}));
+        QVERIFY(importDetailsText(m).contains("meta.id: 123456789012345678901234567890"));
+    }
+
+    // Lines typed in the CV in the labelled form go out as the kinds they name, and come back as
+    // the same lines.
+    void labelledLinesGoOutAsTheirKinds()
+    {
+        using enum FieldId;
+        MemoryDocument doc;
+        const QStringList positions = {"Treasurer", "Organisation: Garden Club", "Dates: 01/2016 - present",
+                                       "Award: Best Pie", "Awarder: Village Show", "Date: 08/2019",
+                                       "Summary: Apple and bramble."};
+        const QStringList other = {"Café Bleu", "Position: Barista", "Dates: 2012 - 2014", "Highlight: Latte art",
+                                   "Position: Manager", "Dates: summer 2015"};
+        const QStringList skills = {"Python", "Level: Expert", "Keywords: numpy, pandas", "Knitting"};
+        const QStringList job = {"Summary: Runs the lab.", "Location: York", "Web: https://lab.example",
+                                 "Ordered the kit", "Highlight: Summary: not a summary"};
+        for (const QString &l : positions)
+            doc.appendLine(Positions_memo, l);
+        for (const QString &l : other)
+            doc.appendLine(Other_memo, l);
+        for (const QString &l : skills)
+            doc.appendLine(Computer_memo, l);
+        for (const QString &l : job)
+            doc.appendLine(Job1_memo, l);
+        const QJsonObject root = rootOf(doc);
+        // Objects written with single quotes, for short.
+        const auto object = [](const char *json) { return QJsonDocument::fromJson(QByteArray(json).replace('\'', '"')).object(); };
+        QCOMPARE(root["volunteer"].toArray(),
+                 QJsonArray({object("{'position': 'Treasurer', 'organization': 'Garden Club', 'startDate': '2016-01'}")}));
+        QCOMPARE(root["awards"].toArray(),
+                 QJsonArray({object("{'title': 'Best Pie', 'awarder': 'Village Show', 'date': '2019-08',"
+                                        "'summary': 'Apple and bramble.'}")}));
+        const QJsonArray work = root["work"].toArray();
+        QCOMPARE(work.size(), 4);
+        QCOMPARE(work[0].toObject(), object("{'summary': 'Runs the lab.', 'location': 'York', 'url': 'https://lab.example',"
+                                                "'highlights': ['Ordered the kit', 'Summary: not a summary']}"));
+        QCOMPARE(work[2].toObject(), object("{'name': 'Café Bleu', 'position': 'Barista', 'startDate': '2012',"
+                                                "'endDate': '2014', 'highlights': ['Latte art']}"));
+        // A label the entry has had already begins the next entry; dates that are no dates are kept
+        // as typed.
+        QCOMPARE(work[3].toObject(), object("{'position': 'Manager'}"));
+        QCOMPARE(root["meta"].toObject()["textsAsTyped"].toObject()["dates"].toObject(),
+                 object("{'work[3]': 'summer 2015'}"));
+        QCOMPARE(root["skills"].toArray(),
+                 QJsonArray({object("{'name': 'Python', 'level': 'Expert', 'keywords': ['numpy', 'pandas']}"),
+                             object("{'name': 'Knitting'}")}));
+        checkRoundTrip(doc, "labelled lines");
+        MemoryDocument back;
+        const ImportResult result = importJson(exportJson(doc), back);
+        QVERIFY(result.ok);
+        QCOMPARE(result.notImported, QList<Leftover>());
+        QCOMPARE(back.lines(Positions_memo), positions);
+        QCOMPARE(back.lines(Other_memo), other);
+        QCOMPARE(back.lines(Computer_memo), skills);
+        QCOMPARE(back.lines(Job1_memo), job);
+    }
+
+    // A key given twice: the last value is taken, as JSON readers take it, and the user is told
+    // where the values differ.
+    void keysGivenTwice_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("notes");
+        QTest::newRow("the same empty list") << QByteArray(R"({"languages": [], "basics": {"name": "A"}, "languages": []})")
+                                             << int(FieldId::Name_edit) << "A" << QStringList();
+        QTest::newRow("the same text written two ways") << QByteArray(R"({"basics": {"name": "A", "name": "\u0041"}})")
+                                                        << int(FieldId::Name_edit) << "A" << QStringList();
+        QTest::newRow("a name") << QByteArray(R"({"basics": {"name": "A", "name": "B"}})") << int(FieldId::Name_edit)
+                                << "B" << QStringList("\"basics.name\" is given twice: the last value is taken, not \"A\".");
+        QTest::newRow("once escaped") << QByteArray(R"({"basics": {"name": "A", "n\u0061me": "B"}})")
+                                      << int(FieldId::Name_edit) << "B"
+                                      << QStringList("\"basics.name\" is given twice: the last value is taken, not \"A\".");
+        QTest::newRow("in an entry") << QByteArray(R"({"work": [{"name": "a"}, {"name": "b", "position": "p", "name": "c"}]})")
+                                     << int(FieldId::Experience_Name2_edit) << "c"
+                                     << QStringList("\"work[1].name\" is given twice: the last value is taken, not \"b\".");
+        QTest::newRow("a whole part") << QByteArray(R"({"basics": {"name": "A"}, "basics": {"name": "B"}})")
+                                      << int(FieldId::Name_edit) << "B"
+                                      << QStringList("\"basics\" is given twice: the last value is taken, not {\"name\": \"A\"}.");
+    }
+    void keysGivenTwice()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(QStringList, notes);
+        MemoryDocument doc;
+        const ImportResult result = importJson(json, doc);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(doc.text(FieldId(field)), text);
+        QCOMPARE(result.notes, notes);
+        for (const QString &note : notes)
+            QVERIFY(importNoticeText(result).contains(note));
+    }
+
     // --- education ---------------------------------------------------------------------------------
 
     void higherEducationEntryFindsItsFields_data()
@@ -927,7 +1191,7 @@ private slots:
             << QByteArray(R"([{"institution": "A", "studyType": "Bachelor of Arts", "endDate": "2010"},
                              {"institution": "B", "studyType": "MSc", "endDate": "2012"},
                              {"institution": "S", "studyType": "GCSE"}])")
-            << "B" << "S" << QStringList("1 education entry");
+            << "B" << "S" << QStringList({"1 education entry", "1 other value"});
         QTest::newRow("a degree still running is the later")
             << QByteArray(R"([{"institution": "A", "studyType": "PhD", "startDate": "2020"},
                              {"institution": "B", "studyType": "Master", "endDate": "2019"}])")
@@ -949,7 +1213,7 @@ private slots:
         QVERIFY2(result.ok, qPrintable(result.error));
         QCOMPARE(doc.text(FieldId::Uni_edit), uni);
         QCOMPARE(doc.text(FieldId::School_edit), school);
-        QCOMPARE(result.notImported, notImported);
+        QCOMPARE(result.notImportedParts, notImported);
         checkRoundTrip(doc, "education");
     }
 
@@ -1148,7 +1412,15 @@ private slots:
         // What no field takes is told; the file is written all the same.
         QCOMPARE(importJsonCommand(fixture("jsonresume/foreign.json"), out, err), 0);
         QCOMPARE(readBytes(out), readBytes(fixture("jsonresume/foreign.rsq")));
-        QCOMPARE(messages, QString("resmora: Not imported: 1 title, 1 education entry, 1 reference, 1 language.\n"));
+        QCOMPARE(messages, QString("resmora: Not imported: 1 title, 1 education entry, 1 reference, 1 language.\n"
+                                   "  basics.label: Field Ecologist\n"
+                                   "  education[2].area: Data Science\n"
+                                   "  education[2].institution: Open University\n"
+                                   "  education[2].startDate: 2021\n"
+                                   "  languages[0].fluency: Native speaker\n"
+                                   "  languages[0].language: French\n"
+                                   "  references[2].name: Sam Third\n"
+                                   "  references[2].reference: Not taken: only two referees fit.\n"));
     }
 
     void importCommandFailuresWriteNothing_data()

@@ -1357,8 +1357,14 @@ private slots:
         files->Item_OpenCVClick();
         log().clear();
         files->Item_ImportJsonClick();
-        // What no field takes is told once, in a box.
-        const QString notice = "Not imported: 1 title, 1 education entry, 1 reference, 1 language.";
+        // What no field takes is told once, in a box, counted; its details list each value with its
+        // path, for the user to copy.
+        const QString notice = "Not imported: 1 title, 1 education entry, 1 reference, 1 language.\n\n"
+                               "Show Details lists each value with its place in the file, to copy.\n\n"
+                               "basics.label: Field Ecologist\neducation[2].area: Data Science\n"
+                               "education[2].institution: Open University\neducation[2].startDate: 2021\n"
+                               "languages[0].fluency: Native speaker\nlanguages[0].language: French\n"
+                               "references[2].name: Sam Third\nreferences[2].reference: Not taken: only two referees fit.";
         QCOMPARE(log(), QStringList() << "dialog open " << NewSteps << "host monitors" << "host button Continue CV"
                                       << "host start screen" << "box information ok " + notice);
         QCOMPARE(fileImage(doc()), readBytes(fixture("jsonresume/foreign.rsq")));
