@@ -2,6 +2,7 @@
 
 #include "shell/aboutdialog.h"
 #include "sections/bitbtn.h"
+#include "sections/button.h"
 #include "sections/caretmenu.h"
 #include "desktop/datafiles.h"
 #include "pictures/pictures.h"
@@ -35,7 +36,7 @@ constexpr int ClientHeightMax = 442;
 
 QPushButton *makeToolbarButton(QWidget *parent, const char *name, const char *caption, const char *hint, int x)
 {
-    auto *button = new QPushButton(QLatin1String(caption), parent);
+    auto *button = new TButton(QLatin1String(caption), parent);
     button->setObjectName(QLatin1String(name));
     button->setToolTip(QLatin1String(hint));
     button->setCursor(Qt::PointingHandCursor);
@@ -741,7 +742,7 @@ bool TMain_screen::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn) {
         auto *widget = qobject_cast<QWidget *>(watched);
         if (TPage *page = widget && widget->window() == this ? pageOf(widget) : nullptr)
-            page->focusEntered(widget, static_cast<QFocusEvent *>(event)->reason());
+            page->focusEntered(widget);
     }
     // The keyboard's own context-menu event, which some platforms send with the Menu key, is
     // replaced by the one sent at the caret below.
