@@ -139,6 +139,11 @@ void TMain_screen::FormCreate()
     StartDir = m_desktop.currentDir();
 
     m_files = std::make_unique<FileCommands>(m_desktop, *this, StartDir);
+    m_backupTiming = std::make_unique<BackupTiming>([this] { m_files->BackupCV(); });
+#ifndef QT_NO_SESSIONMANAGER
+    // The desktop session ends: the work goes to the backup before anything else can happen.
+    connect(qApp, &QGuiApplication::commitDataRequest, m_backupTiming.get(), [this] { m_backupTiming->backupNow(); });
+#endif
     m_builder = std::make_unique<CvBuilder>(m_desktop, *this, StartDir, installedDataFolders());
     m_help = std::make_unique<HelpLauncher>(m_desktop, StartDir, installedDataFolders());
     m_pdf = std::make_unique<PdfCommand>(m_desktop, *this, StartDir, installedDataFolders());
@@ -477,6 +482,7 @@ bool TMain_screen::buildCvEnabled() const
 void TMain_screen::MarkModified()
 {
     CVState = csModified;
+    m_backupTiming->changed();
 }
 
 void TMain_screen::runCompleteMonitors()
@@ -553,6 +559,8 @@ void TMain_screen::closeEvent(QCloseEvent *event)
     // A PDF being made is cancelled before the program ends; its command returns without a box.
     // One the user keeps the program open for goes on.
     cancelPdfInProgress();
+    // The user has decided about the work: no backup marks it as unsaved any more.
+    m_backupTiming->finish();
     event->accept();
     m_about->hide();
     if (m_preview)
@@ -590,7 +598,11 @@ void TMain_screen::Item_PreviewClick()
         showFailure(m_desktop, QStringLiteral("The CV Preview Could Not Be Shown: The Web Engine Did Not Start. ")
                                    + error);
 }
-void TMain_screen::BackupCV() { m_files->BackupCV(); }
+void TMain_screen::BackupCV()
+{
+    m_backupTiming->cancel();
+    m_files->BackupCV();
+}
 QString TMain_screen::currentFileName() const { return m_files->currentFileName(); }
 void TMain_screen::BuildCv_buttonClick() { m_builder->BuildCv_buttonClick(); }
 void TMain_screen::Item_HelpClick() { m_help->Item_HelpClick(); }
