@@ -43,6 +43,8 @@ public:
     static QString scanTooLongText();
     static QString outputThroughLinkText(const QString &outputName);
 
+    static constexpr const char *SaveQuestion = "Do you want to save the changes before building the CV?";
+
     // The working copy of the last build; kept until the next one.
     const LineBuffer &workingCopy() const { return BuildCV_memo; }
 

@@ -7,7 +7,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-TBitBtn::TBitBtn(QWidget *parent) : QPushButton(parent)
+TBitBtn::TBitBtn(QWidget *parent) : TButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
     // Pressing the button takes the focus, which the page events rely on.

@@ -1,9 +1,10 @@
 #pragma once
 // A push button with a picture beside its caption, on the side and at the gap the button asks for.
-#include <QPixmap>
-#include <QPushButton>
+#include "sections/button.h"
 
-class TBitBtn : public QPushButton {
+#include <QPixmap>
+
+class TBitBtn : public TButton {
     Q_OBJECT
 public:
     enum TButtonLayout { blGlyphLeft, blGlyphRight };

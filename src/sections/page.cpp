@@ -37,11 +37,10 @@ bool TPage::focusNextPrevChild(bool next)
     return true;
 }
 
-void TPage::focusEntered(QWidget *w, Qt::FocusReason reason)
+void TPage::focusEntered(QWidget *w)
 {
     m_lastFocus = w;
-    const bool byTab = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
-    if (!qobject_cast<QAbstractButton *>(w) || byTab)
+    if (!qobject_cast<QAbstractButton *>(w))
         m_returnFocus = w;
 }
 

@@ -16,10 +16,9 @@ public:
     QWidget *lastFocus() const { return m_lastFocus; }
     void setLastFocus(QWidget *w) { m_lastFocus = w; }
     // Told each time a control of the page takes the focus. The page returns there when it is
-    // entered again if it is a field, or a button the user reached on purpose with Tab: a button
-    // that took the focus by a click or by its access key is left behind, so that typing on the
-    // page entered never presses it.
-    void focusEntered(QWidget *w, Qt::FocusReason reason);
+    // entered again if it is a field; a button, however it took the focus (Tab included), is left
+    // behind, so that the next Space or Return typed on the page never presses it.
+    void focusEntered(QWidget *w);
     // The controls that can take the focus, in Tab order.
     QList<QWidget *> tabControls() const;
     // The first control in Tab order that can take the focus.

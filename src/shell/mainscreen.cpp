@@ -2,6 +2,7 @@
 
 #include "shell/aboutdialog.h"
 #include "sections/bitbtn.h"
+#include "sections/button.h"
 #include "sections/caretmenu.h"
 #include "desktop/datafiles.h"
 #include "pictures/pictures.h"
@@ -35,7 +36,7 @@ constexpr int ClientHeightMax = 442;
 
 QPushButton *makeToolbarButton(QWidget *parent, const char *name, const char *caption, const char *hint, int x)
 {
-    auto *button = new QPushButton(QLatin1String(caption), parent);
+    auto *button = new TButton(QLatin1String(caption), parent);
     button->setObjectName(QLatin1String(name));
     button->setToolTip(QLatin1String(hint));
     button->setCursor(Qt::PointingHandCursor);
@@ -138,6 +139,11 @@ void TMain_screen::FormCreate()
     StartDir = m_desktop.currentDir();
 
     m_files = std::make_unique<FileCommands>(m_desktop, *this, StartDir);
+    m_backupTiming = std::make_unique<BackupTiming>([this] { m_files->BackupCV(); });
+#ifndef QT_NO_SESSIONMANAGER
+    // The desktop session ends: the work goes to the backup before anything else can happen.
+    connect(qApp, &QGuiApplication::commitDataRequest, m_backupTiming.get(), [this] { m_backupTiming->backupNow(); });
+#endif
     m_builder = std::make_unique<CvBuilder>(m_desktop, *this, StartDir, installedDataFolders());
     m_help = std::make_unique<HelpLauncher>(m_desktop, StartDir, installedDataFolders());
     m_pdf = std::make_unique<PdfCommand>(m_desktop, *this, StartDir, installedDataFolders());
@@ -481,6 +487,7 @@ bool TMain_screen::buildCvEnabled() const
 void TMain_screen::MarkModified()
 {
     CVState = csModified;
+    m_backupTiming->changed();
 }
 
 void TMain_screen::runCompleteMonitors()
@@ -557,6 +564,8 @@ void TMain_screen::closeEvent(QCloseEvent *event)
     // A PDF being made is cancelled before the program ends; its command returns without a box.
     // One the user keeps the program open for goes on.
     cancelPdfInProgress();
+    // The user has decided about the work: no backup marks it as unsaved any more.
+    m_backupTiming->finish();
     event->accept();
     m_about->hide();
     if (m_preview)
@@ -594,7 +603,11 @@ void TMain_screen::Item_PreviewClick()
         showFailure(m_desktop, QStringLiteral("The CV Preview Could Not Be Shown: The Web Engine Did Not Start. ")
                                    + error);
 }
-void TMain_screen::BackupCV() { m_files->BackupCV(); }
+void TMain_screen::BackupCV()
+{
+    m_backupTiming->cancel();
+    m_files->BackupCV();
+}
 QString TMain_screen::currentFileName() const { return m_files->currentFileName(); }
 void TMain_screen::BuildCv_buttonClick() { m_builder->BuildCv_buttonClick(); }
 void TMain_screen::Item_HelpClick() { m_help->Item_HelpClick(); }
@@ -747,7 +760,7 @@ bool TMain_screen::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn) {
         auto *widget = qobject_cast<QWidget *>(watched);
         if (TPage *page = widget && widget->window() == this ? pageOf(widget) : nullptr)
-            page->focusEntered(widget, static_cast<QFocusEvent *>(event)->reason());
+            page->focusEntered(widget);
     }
     // The keyboard's own context-menu event, which some platforms send with the Menu key, is
     // replaced by the one sent at the caret below.

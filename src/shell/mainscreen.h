@@ -2,6 +2,7 @@
 // The main window: the frame of the seven pages, with the menus, the two toolbars, the hidden
 // pictures and the commands that belong to no page.
 #include "output/cvbuilder.h"
+#include "commands/backuptiming.h"
 #include "commands/filecommands.h"
 #include "output/helppages.h"
 #include "sections/pagehost.h"
@@ -110,6 +111,7 @@ public:
     QString currentFileName() const override;
 
     FileCommands &fileCommands() { return *m_files; }
+    BackupTiming &backupTiming() { return *m_backupTiming; }
     CvBuilder &builder() { return *m_builder; }
     Desktop &desktop() { return m_desktop; }
 
@@ -167,6 +169,8 @@ private:
     Desktop &m_desktop;
     PagesDocument m_document;
     std::unique_ptr<FileCommands> m_files;
+    // After m_files, so that it goes first: it writes through the file commands.
+    std::unique_ptr<BackupTiming> m_backupTiming;
     std::unique_ptr<CvBuilder> m_builder;
     std::unique_ptr<HelpLauncher> m_help;
     std::unique_ptr<PdfCommand> m_pdf;

@@ -102,6 +102,9 @@ int runResmora(int argc, char **argv, const CommandLine &commandLine, bool quitW
     QtDesktop desktop;
     setErrorDesktop(&desktop);
     createWindows(desktop);
+    // A log-out, a shutdown or a closed terminal ends the run with SIGTERM or SIGHUP: the work
+    // typed since the last backup goes to the backup first.
+    Main_screen->backupTiming().watchEndSignals();
     desktop.setOwner(Main_screen);
     Main_screen->show();
     offerRecovery();

@@ -106,7 +106,7 @@ public:
     }
 };
 
-const QString savePromptBox = QStringLiteral("box confirmation yesno Do you want to save the changes before building the CV?");
+const QString savePromptBox = QStringLiteral("box confirmation yesnocancel Do you want to save the changes before building the CV?");
 const QString templateMissing =
     QStringLiteral("box error ok Can Not Find Template File! Please Reinstall RSQ Zodidur.");
 
@@ -508,40 +508,59 @@ private slots:
         QCOMPARE(CvBuilder(desktop, host, "/opt/resmora").templatePath(), QString("/opt/resmora/RSQTemplate.htm"));
     }
 
+    // Only No builds without saving: Cancel, Escape and the close box stop the build, and so does
+    // a Yes whose save did not happen (its dialog cancelled, the file not written).
     void savePrompt_data()
     {
         QTest::addColumn<int>("state");
         QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("saveWrites");
         QTest::addColumn<bool>("asked");
         QTest::addColumn<int>("saves");
-        QTest::newRow("initial, yes") << int(csInitial) << int(mrYes) << true << 1;
-        QTest::newRow("modified, yes") << int(csModified) << int(mrYes) << true << 1;
-        QTest::newRow("modified, no") << int(csModified) << int(mrNo) << true << 0;
-        QTest::newRow("modified, box closed") << int(csModified) << int(mrNone) << true << 0;
-        QTest::newRow("backed up, yes") << int(csBackedUp) << int(mrYes) << true << 1;
-        QTest::newRow("saved") << int(csSaved) << int(mrYes) << false << 0;
+        QTest::addColumn<bool>("built");
+        QTest::newRow("initial, yes") << int(csInitial) << int(mrYes) << true << true << 1 << true;
+        QTest::newRow("modified, yes") << int(csModified) << int(mrYes) << true << true << 1 << true;
+        QTest::newRow("modified, yes, save not done") << int(csModified) << int(mrYes) << false << true << 1 << false;
+        QTest::newRow("modified, no") << int(csModified) << int(mrNo) << true << true << 0 << true;
+        QTest::newRow("modified, cancel") << int(csModified) << int(mrCancel) << true << true << 0 << false;
+        QTest::newRow("modified, box closed") << int(csModified) << int(mrNone) << true << true << 0 << false;
+        QTest::newRow("backed up, yes") << int(csBackedUp) << int(mrYes) << true << true << 1 << true;
+        QTest::newRow("backed up, cancel") << int(csBackedUp) << int(mrCancel) << true << true << 0 << false;
+        QTest::newRow("saved") << int(csSaved) << int(mrYes) << true << false << 0 << true;
     }
     void savePrompt()
     {
         QFETCH(int, state);
         QFETCH(int, answer);
+        QFETCH(bool, saveWrites);
         QFETCH(bool, asked);
         QFETCH(int, saves);
+        QFETCH(bool, built);
         CVState = TCVState(state);
         BuildRig rig;
         QVERIFY(rig.setTemplate("-NAME-\n"));
         rig.host.doc.setText(FieldId::Name_edit, "Ann");
-        if (asked)
+        if (saveWrites)
+            rig.host.onSave = [] { CVState = csSaved; };
+        // The box closed without a button: what the scripted desktop answers when no answer is left.
+        if (asked && answer != mrNone)
             rig.desktop.answers << TModalResult(answer);
         rig.builder.BuildCV("out.htm");
 
-        QStringList expected{"beep default", successBox(QDir(rig.desktop.cwd).filePath("out.htm"))};
+        QStringList expected;
         if (asked)
-            expected.prepend(savePromptBox);
+            expected << savePromptBox;
+        if (built)
+            expected << "beep default" << successBox(QDir(rig.desktop.cwd).filePath("out.htm"));
         QCOMPARE(rig.desktop.log, expected);
         QCOMPARE(rig.host.saves, saves);
-        // The CV is built whatever the answer.
-        QCOMPARE(readBytes(rig.output("out.htm")), QByteArray("Ann\r\n"));
+        if (built)
+            QCOMPARE(readBytes(rig.output("out.htm")), QByteArray("Ann\r\n"));
+        else
+            QVERIFY(!QFile::exists(rig.output("out.htm")));
+        // A cancelled build leaves the document's state as the question found it.
+        if (!built && saves == 0)
+            QCOMPARE(CVState, TCVState(state));
     }
 
     // The save reads the fields after the prompt, and the output keeps the name it had before,
@@ -782,6 +801,7 @@ private slots:
         BuildRig rig;
         QVERIFY(rig.setTemplate("-ADDRESS-\n"));
         rig.host.doc.setText(FieldId::Address_memo, "a\nb");
+        rig.desktop.answers << mrNo;
         rig.builder.BuildCV("out.htm");
         QCOMPARE(CVState, csBackedUp);
         QCOMPARE(rig.host.doc.text(FieldId::Address_memo), QString("a\nb"));

@@ -101,17 +101,19 @@ private slots:
         app.stop();
     }
 
-    // The page entered gives the focus to the field that had it last, and to Back or Next only
-    // when the user went there with Tab.
+    // The page entered gives the focus to the field that had it last, never to Back or Next, also
+    // when the user went there with Tab: the next Space typed must not move to another page.
     void focusReturnsToTheFieldLastUsed_data()
     {
-        QTest::addColumn<QString>("leaveBy");  // how Next is used: "mouse", "accesskey", "tab+space"
+        QTest::addColumn<QString>("leaveBy");  // how Next is used: "mouse", "accesskey", "tab+space", "tab+return"
         QTest::addColumn<QString>("returnBy"); // how the user comes back: "mouse", "accesskey", "toolbar"
         QTest::addColumn<QString>("focusBack"); // where the focus is on the page returned to
         QTest::newRow("Next clicked, Back clicked") << "mouse" << "mouse" << "Objective_memo";
         QTest::newRow("Alt+N, Alt+B") << "accesskey" << "accesskey" << "Objective_memo";
         QTest::newRow("Alt+N, section button") << "accesskey" << "toolbar" << "Objective_memo";
-        QTest::newRow("Tab to Next and Space, Alt+B") << "tab+space" << "accesskey" << "Next_button";
+        QTest::newRow("Tab to Next and Space, Alt+B") << "tab+space" << "accesskey" << "Profile_memo";
+        QTest::newRow("Tab to Next and Return, Back clicked") << "tab+return" << "mouse" << "Profile_memo";
+        QTest::newRow("Tab to Next and Space, section button") << "tab+space" << "toolbar" << "Profile_memo";
     }
     void focusReturnsToTheFieldLastUsed()
     {
@@ -130,7 +132,7 @@ private slots:
             QTest::keyClick(objective, Qt::Key_Tab);
             QTest::keyClick(profile, Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Profile_unit->Next_button));
-            QTest::keyClick(Profile_unit->Next_button, Qt::Key_Space);
+            QTest::keyClick(Profile_unit->Next_button, leaveBy == "tab+space" ? Qt::Key_Space : Qt::Key_Return);
         }
         QTRY_COMPARE(Main_screen->activePage(), static_cast<TPage *>(Personal_unit));
         QCOMPARE(QApplication::focusWidget(), Personal_unit->field(FieldId::Name_edit));
@@ -144,18 +146,15 @@ private slots:
         QTRY_COMPARE(Main_screen->activePage(), static_cast<TPage *>(Profile_unit));
         QCOMPARE(QApplication::focusWidget()->objectName(), focusBack);
 
-        // Typing goes where the focus is: into the field, or it presses the button the user
-        // chose with Tab.
+        // Typing, spaces included, goes into the field and stays on the page.
         QTest::keyClicks(QApplication::focusWidget(), "John Smith");
-        if (focusBack == "Objective_memo") {
-            QCOMPARE(objective->text(), QString("John Smith"));
-            QCOMPARE(Main_screen->activePage(), static_cast<TPage *>(Profile_unit));
-            QCOMPARE(Personal_unit->edit(FieldId::Name_edit)->text(), QString());
-        }
+        QCOMPARE((focusBack == "Objective_memo" ? objective : profile)->text(), QString("John Smith"));
+        QCOMPARE(Main_screen->activePage(), static_cast<TPage *>(Profile_unit));
+        QCOMPARE(Personal_unit->edit(FieldId::Name_edit)->text(), QString());
     }
 
-    // A field used last wins over a button clicked after it; Tab onto a button after the field
-    // makes the button the place to return to.
+    // The field used last is where the focus returns, whichever way a button took the focus
+    // after it; without a field used, the first field.
     void focusReturnTable_data()
     {
         QTest::addColumn<QStringList>("steps"); // "field", "click:Next", "tab:Back", "tab:field"
@@ -163,12 +162,14 @@ private slots:
         QTest::newRow("first time: first field") << QStringList() << "Name_edit";
         QTest::newRow("field") << QStringList{"field"} << "Phone_edit";
         QTest::newRow("field, Back by mouse") << QStringList{"field", "mouse:Prev_button"} << "Phone_edit";
-        QTest::newRow("Back by Tab") << QStringList{"field", "tab:Prev_button"} << "Prev_button";
-        QTest::newRow("Next by Shift+Tab") << QStringList{"field", "backtab:Next_button"} << "Next_button";
+        QTest::newRow("Back by Tab") << QStringList{"field", "tab:Prev_button"} << "Phone_edit";
+        QTest::newRow("Next by Shift+Tab") << QStringList{"field", "backtab:Next_button"} << "Phone_edit";
         QTest::newRow("Tab to Back, then clicked into a field")
             << QStringList{"tab:Prev_button", "mouse:Phone_edit"} << "Phone_edit";
         QTest::newRow("Tab to Back, then its access key") << QStringList{"tab:Prev_button", "shortcut:Next_button"}
-                                                          << "Prev_button";
+                                                          << "Name_edit";
+        QTest::newRow("field, then Tab to Back") << QStringList{"tab:Marital_edit", "tab:Prev_button"}
+                                                 << "Marital_edit";
     }
     void focusReturnTable()
     {

@@ -54,7 +54,7 @@ private slots:
         const QString out = app.startDir.filePath("Untitled.htm");
         QCOMPARE(readAll(out), QByteArray("<P>\r\nZo\xeb \x80\r\n<B>Name1_edit -</B>\r\nAddress1_memo\r\n"));
         QCOMPARE(app.desktop.log,
-                 QStringList({"box confirmation yesno Do you want to save the changes before building the CV?",
+                 QStringList({"box confirmation yesnocancel Do you want to save the changes before building the CV?",
                               "beep default",
                               "box information yesno Build Successful. CV saved as \"" + out + "\". Do you wish "
                               "to view the document in the default browser?",
@@ -62,6 +62,49 @@ private slots:
         // Finish neither changes the page nor writes a backup.
         QCOMPARE(Main_screen->activePage(), static_cast<TPage *>(References_unit));
         QVERIFY(!QFile::exists(app.startDir.filePath("~RSQBackup.RSQ")));
+    }
+
+    // Alt+F on the References page presses Finish; its question can be cancelled. Only No builds
+    // without saving; Yes builds once the CV is saved, and not when the save did not happen.
+    void finishsQuestionCanBeCancelled_data()
+    {
+        QTest::addColumn<QList<int>>("answers"); // the question's answer, then the success box's
+        QTest::addColumn<bool>("saveConfirmed"); // the save dialog, after Yes
+        QTest::addColumn<bool>("built");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("Yes, saved") << QList<int>{mrYes, mrNo} << true << true << true;
+        QTest::newRow("Yes, save dialog cancelled") << QList<int>{mrYes} << false << false << false;
+        QTest::newRow("No") << QList<int>{mrNo, mrNo} << false << true << false;
+        QTest::newRow("Cancel") << QList<int>{mrCancel} << false << false << false;
+        QTest::newRow("Escape or the close box") << QList<int>{} << false << false << false;
+    }
+    void finishsQuestionCanBeCancelled()
+    {
+        QFETCH(QList<int>, answers);
+        QFETCH(bool, saveConfirmed);
+        QFETCH(bool, built);
+        QFETCH(bool, saved);
+        writeTemplate(app.startDir.path(), "-NAME-\n");
+        fillAll();
+        Main_screen->References_crossClick();
+        QVERIFY(References_unit->BuildCv_button->isEnabled());
+        for (int a : answers)
+            app.desktop.answers << TModalResult(a);
+        const QString cv = app.startDir.filePath("cv.rsq");
+        if (saveConfirmed)
+            app.desktop.dialogAnswers << cv;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+        QTRY_VERIFY(!app.desktop.log.isEmpty());
+        QTest::qWait(50);
+
+        QCOMPARE(app.desktop.log.first(),
+                 "box confirmation yesnocancel Do you want to save the changes before building the CV?");
+        // The output keeps the name it had when Finish was pressed.
+        const QString out = app.startDir.filePath("Untitled.htm");
+        QCOMPARE(QFile::exists(out), built);
+        QCOMPARE(QFile::exists(cv), saved);
+        QCOMPARE(CVState, saved ? csSaved : csBackedUp);
+        QCOMPARE(Main_screen->activePage(), static_cast<TPage *>(References_unit));
     }
 
     void missingTemplateAsksNothing()

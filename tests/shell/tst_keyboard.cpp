@@ -174,6 +174,75 @@ private slots:
         QVERIFY(Personal_unit->isAncestorOf(QApplication::focusWidget()));
     }
 
+    // Return and Enter press the focused button, as Space does; with Ctrl, Alt or Shift they do
+    // not, and a held key presses once.
+    void returnPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("button"); // "Page.Name" on the page, "Main.Name" on a toolbar
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("autoRepeat");
+        QTest::addColumn<bool>("pressed");
+        const int none = int(Qt::NoModifier), keypad = int(Qt::KeypadModifier);
+        const int ret = int(Qt::Key_Return), enter = int(Qt::Key_Enter);
+        QTest::newRow("Back, Return") << "Personal_unit" << "Page.Prev_button" << ret << none << false << true;
+        QTest::newRow("Back, Enter") << "Personal_unit" << "Page.Prev_button" << enter << keypad << false << true;
+        QTest::newRow("Back on the first page, Return") << "Profile_unit" << "Page.Prev_button" << ret << none << false
+                                                        << true;
+        QTest::newRow("Next, Return") << "Education_unit" << "Page.Next_button" << ret << none << false << true;
+        QTest::newRow("Next, Enter") << "Education_unit" << "Page.Next_button" << enter << keypad << false << true;
+        QTest::newRow("Finish, Return") << "References_unit" << "Page.BuildCv_button" << ret << none << false << true;
+        QTest::newRow("Finish, Enter") << "References_unit" << "Page.BuildCv_button" << enter << keypad << false
+                                       << true;
+        QTest::newRow("CV Help, Return") << "Interests_unit" << "Main.CVHelp_button" << ret << none << false << true;
+        QTest::newRow("Examples, Enter") << "Interests_unit" << "Main.Example_button" << enter << keypad << false
+                                         << true;
+        QTest::newRow("Build CV, Return") << "Experience_unit" << "Main.BuildCv_button" << ret << none << false
+                                          << true;
+        QTest::newRow("section button, Return") << "Profile_unit" << "Main.Details_tick" << ret << none << false
+                                                << true;
+        QTest::newRow("start screen button, Return") << "Start_unit" << "Page.Start_writing_button" << ret << none
+                                                     << false << true;
+        QTest::newRow("Next, Ctrl+Return") << "Education_unit" << "Page.Next_button" << ret << int(Qt::ControlModifier)
+                                           << false << false;
+        QTest::newRow("Next, Shift+Enter") << "Education_unit" << "Page.Next_button" << enter
+                                           << int(Qt::ShiftModifier | Qt::KeypadModifier) << false << false;
+        QTest::newRow("Next, Return held") << "Education_unit" << "Page.Next_button" << ret << none << true << false;
+    }
+    void returnPressesTheFocusedButton()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, autoRepeat);
+        QFETCH(bool, pressed);
+        completeAll();
+        TPage *shown = pageNamed(page);
+        QVERIFY(shown);
+        Main_screen->ShowPage(shown);
+        const QString name = button.section('.', 1);
+        auto *target = button.startsWith("Page.") ? shown->findChild<QAbstractButton *>(name)
+                       : Main_screen->Bottom_toolbar->findChild<QAbstractButton *>(name)
+                           ? Main_screen->Bottom_toolbar->findChild<QAbstractButton *>(name)
+                           : Main_screen->Top_toolbar->findChild<QAbstractButton *>(name);
+        QVERIFY(target);
+        QVERIFY(target->isEnabled() && target->isVisible());
+        target->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(target));
+        QSignalSpy clicks(target, &QAbstractButton::clicked);
+        const QString text = key == Qt::Key_Return || key == Qt::Key_Enter ? QStringLiteral("\r") : QString();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text, autoRepeat);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::KeyboardModifiers(modifiers), text, autoRepeat);
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+        QTest::qWait(150); // long enough for a delayed click to have come
+        QCOMPARE(clicks.count(), pressed ? 1 : 0);
+        if (button == "Page.Next_button")
+            QCOMPARE(Main_screen->activePage(), pressed ? pageNamed("Experience_unit") : shown);
+    }
+
     void everyFieldHasAnAccessibleName()
     {
         QSet<QString> dateNames;

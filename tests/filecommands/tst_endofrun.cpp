@@ -1,0 +1,140 @@
+// What a run keeps when it ends without the user's close: the program itself (typingcopy, which
+// starts as main() does and types as a user) is killed, or ended by SIGTERM or SIGHUP as a log-out,
+// a shutdown or a closed terminal ends it, while the user types on one page. The next start offers
+// the text typed up to the pause before the end.
+#include "commands/filecommands.h"
+#include "filecommandshost.h"
+#include "scripteddesktop.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+const QString Backup = QStringLiteral("~RSQBackup.RSQ");
+
+struct Run {
+    std::unique_ptr<QProcess> process;
+    QTemporaryDir home;
+};
+
+// Starts the program in startDir with the steps and returns once it has played them; null when
+// it did not get there in time. Settings go to a home of its own.
+std::unique_ptr<QProcess> startProgram(const QString &startDir, const QString &home, const QStringList &steps)
+{
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/config");
+    env.insert("XDG_DATA_HOME", home + "/data");
+    p->setProcessEnvironment(env);
+    p->setWorkingDirectory(startDir);
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->start(QStringLiteral(TYPINGCOPY), steps);
+    if (!p->waitForStarted())
+        return nullptr;
+    const QDeadlineTimer deadline(30000);
+    while (p->state() == QProcess::Running && !p->canReadLine() && !deadline.hasExpired())
+        p->waitForReadyRead(100);
+    if (!p->canReadLine() || p->readLine() != "ready\n")
+        return nullptr;
+    return p;
+}
+
+// The next start in the folder: the work it offers, recovered into a document.
+struct NextStart {
+    explicit NextStart(const QString &startDir)
+    {
+        desktop.cwd = startDir;
+        desktop.answers << mrYes;
+        files = std::make_unique<FileCommands>(desktop, host, startDir);
+        files->offerRecovery();
+    }
+    ScriptedDesktop desktop;
+    FakeHost host{desktop.log};
+    std::unique_ptr<FileCommands> files;
+
+    bool offered() const
+    {
+        for (const QString &line : desktop.log)
+            if (line.startsWith(QLatin1String("box confirmation recovery ")))
+                return true;
+        return false;
+    }
+};
+
+} // namespace
+
+class TestEndOfRun : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { CVState = csInitial; }
+
+    void theNextStartOffersWhatWasTyped_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("waitMs"); // after the steps, before the end
+        QTest::addColumn<int>("signal"); // how the run ends: SIGKILL, SIGTERM, SIGHUP, or 0 for its own exit
+        QTest::addColumn<QString>("offered"); // the Objective memo offered back; empty: nothing offered
+        QTest::newRow("killed 3 s after typing") << QStringList{"type=To lead a team"} << 3000 << SIGKILL
+                                                 << "To lead a team";
+        QTest::newRow("killed while typing on after a pause")
+            << QStringList{"type=To lead", "wait=3000", "type= a team"} << 0 << SIGKILL << "To lead";
+        QTest::newRow("typing on after a pause, killed 3 s later")
+            << QStringList{"type=To lead", "wait=3000", "type= a team"} << 3000 << SIGKILL << "To lead a team";
+        QTest::newRow("killed at once, nothing backed up yet") << QStringList{"type=To lead a team"} << 0 << SIGKILL
+                                                               << "";
+        QTest::newRow("typed, a page change, killed at once")
+            << QStringList{"type=To lead", "next"} << 0 << SIGKILL << "To lead";
+        QTest::newRow("SIGTERM at once") << QStringList{"type=To lead a team"} << 0 << SIGTERM << "To lead a team";
+        QTest::newRow("SIGHUP at once") << QStringList{"type=To lead a team"} << 0 << SIGHUP << "To lead a team";
+        QTest::newRow("SIGTERM after a pause, more typed")
+            << QStringList{"type=To lead", "wait=3000", "type= a team"} << 0 << SIGTERM << "To lead a team";
+        QTest::newRow("closed with No while a backup waited for its pause")
+            << QStringList{"type=To lead", "wait=3000", "type= a team", "close-no"} << 0 << 0 << "";
+        QTest::newRow("loop ended without the close step") << QStringList{"type=To lead a team", "exit"} << 0 << 0
+                                                            << "To lead a team";
+    }
+    void theNextStartOffersWhatWasTyped()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(int, waitMs);
+        QFETCH(int, signal);
+        QFETCH(QString, offered);
+        QTemporaryDir dir, home;
+        const std::unique_ptr<QProcess> run = startProgram(dir.path(), home.path(), steps);
+        QVERIFY(run);
+        if (signal) {
+            QTest::qWait(waitMs);
+            QCOMPARE(run->state(), QProcess::Running);
+            QCOMPARE(::kill(pid_t(run->processId()), signal), 0);
+            QVERIFY(run->waitForFinished(20000));
+            // It ends as the signal ends a program, so that whoever sent it sees that.
+            QCOMPARE(run->exitStatus(), QProcess::CrashExit);
+            QCOMPARE(run->exitCode(), signal);
+        } else {
+            QVERIFY(run->waitForFinished(20000));
+            QCOMPARE(run->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(run->exitCode(), 0);
+        }
+
+        NextStart next(dir.path());
+        QCOMPARE(next.offered(), !offered.isEmpty());
+        QCOMPARE(next.host.doc.lines(FieldId::Objective_memo), offered.isEmpty() ? QStringList() : QStringList{offered});
+        if (!offered.isEmpty()) {
+            QCOMPARE(CVState, csModified);
+            // The backup is a CV file as every backup is: the document's bytes, nothing more.
+            QCOMPARE(readBytes(dir.filePath(Backup)), fileImage(next.host.doc));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEndOfRun)
+#include "tst_endofrun.moc"
