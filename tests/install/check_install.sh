@@ -203,7 +203,7 @@ elif command -v lintian >/dev/null && command -v dpkg-shlibdeps >/dev/null && co
   [ "$(cd "$WORK/deb-render" && find . -type f | sort | tr '\n' ' ')" = "./usr/lib/resmora/plugins/libresmora_render.so \
 ./usr/share/doc/resmora-render/changelog.gz ./usr/share/doc/resmora-render/copyright " ] \
     || fail "the package resmora-render holds: $(cd "$WORK/deb-render" && find . -type f)"
-  fields="$(dpkg-deb -f "$deb" Section Homepage Maintainer Depends Recommends Description)"
+  fields="$(dpkg-deb -f "$deb" Section Homepage Maintainer Depends Recommends)"
   grep -qx "Section: text" <<<"$fields" || fail "the package's section: $fields"
   grep -q "xdg-utils" <<<"$fields" && grep -q "www-browser | x-www-browser" <<<"$fields" \
     || fail "the package does not recommend xdg-utils and a browser"
@@ -216,7 +216,7 @@ elif command -v lintian >/dev/null && command -v dpkg-shlibdeps >/dev/null && co
   done
   rfields="$(dpkg-deb -f "$render" Section Depends Recommends)"
   grep -qx "Section: text" <<<"$rfields" || fail "resmora-render's section: $rfields"
-  grep -qE "^Depends:(.*, )?resmora \(= $VERSION\)(,|$)" <<<"$rfields" || fail "resmora-render's Depends: $rfields"
+  grep -qE "^Depends: (.*, )?resmora \(= $VERSION\)(,|$)" <<<"$rfields" || fail "resmora-render's Depends: $rfields"
   grep -qi "libqt6webengine" <<<"$rfields" || fail "resmora-render does not depend on the web engine: $rfields"
   # lintian prints nothing for a clean package; any tag it prints (error, warning, note) fails.
   tags="$(lintian --pedantic --display-info --display-experimental "$deb" "$render" 2>&1 | grep -v 'running with root privileges' || true)"
