@@ -114,18 +114,22 @@ CvRenderer *loadRenderer(QString *error, const QStringList &folders, const QStri
         return g_renderer;
     }
     g_tried = true;
-    // The plugin first: without it (the program installed without resmora-render) the engine is
-    // not installed either, and the missing plugin is what the user can put right.
+    // An installed program without its plugin (the package resmora alone) lacks the engine too:
+    // the package to install is what the user can put right, so it is told first.
     const QString folder = firstHolding(folders, PluginBaseName);
-    if (folder.isEmpty()) {
-        g_failure = QStringLiteral("The renderer %1 was not found in %2.").arg(PluginBaseName, folderList(folders));
-        if (!advice.isEmpty())
-            g_failure += QLatin1Char(' ') + advice;
+    const QString missing = QStringLiteral("The renderer %1 was not found in %2.").arg(PluginBaseName, folderList(folders));
+    if (folder.isEmpty() && !advice.isEmpty()) {
+        g_failure = missing + QLatin1Char(' ') + advice;
         *error = g_failure;
         return nullptr;
     }
     if (const QString problem = engineStartProblem(); !problem.isEmpty()) {
         g_failure = problem;
+        *error = g_failure;
+        return nullptr;
+    }
+    if (folder.isEmpty()) {
+        g_failure = missing;
         *error = g_failure;
         return nullptr;
     }
