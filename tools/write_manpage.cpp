@@ -41,7 +41,7 @@ QList<Entry> entries(const QStringList &lines, qsizetype &i)
     for (; i < lines.size() && !lines[i].isEmpty(); ++i) {
         const QString &line = lines[i];
         if (line.startsWith(QStringLiteral("   ")) && !out.isEmpty()) {
-            out.last().text += QLatin1Char(' ') + line.trimmed();
+            out.last().text = (out.last().text + QLatin1Char(' ') + line.trimmed()).trimmed();
             continue;
         }
         const QRegularExpressionMatch m = entryLine.match(line);
@@ -49,6 +49,15 @@ QList<Entry> entries(const QStringList &lines, qsizetype &i)
             out.append({m.captured(1), m.captured(2)});
     }
     return out;
+}
+
+// A file term as roff: each path italic.
+QString fileTerm(const QString &text)
+{
+    QStringList paths;
+    for (const QString &path : text.split(QStringLiteral(", ")))
+        paths << QStringLiteral("\\fI%1\\fR").arg(roff(path));
+    return paths.join(QStringLiteral(", "));
 }
 
 // A term as roff: option names bold, value names italic.
@@ -83,7 +92,10 @@ int main(int argc, char **argv)
 
     QString page;
     page += QStringLiteral(".TH RESMORA 1 \"\" \"%1\" \"User Commands\"\n").arg(version.text.trimmed());
-    page += QStringLiteral(".SH NAME\nresmora \\- write a CV section by section and build it into an HTML page\n");
+    // The summary as a NAME line: after the dash it goes on in small letters.
+    QString summary = QString::fromUtf8(programSummary());
+    summary[0] = summary[0].toLower();
+    page += QStringLiteral(".SH NAME\nresmora \\- %1\n").arg(roff(summary));
     const QString usage = lines[0].mid(7);
     const qsizetype space = usage.indexOf(QLatin1Char(' '));
     page += QStringLiteral(".SH SYNOPSIS\n.B %1\n%2\n").arg(roff(usage.left(space)), roff(usage.mid(space + 1)));
@@ -99,20 +111,16 @@ int main(int argc, char **argv)
         if (heading.isEmpty() || !heading.endsWith(QLatin1Char(':')))
             continue;
         ++i;
+        // "Files:" lists paths, the other sections options and arguments.
+        const bool files = heading == QLatin1String("Files:");
         page += QStringLiteral(".SH %1\n").arg(heading.chopped(1).toUpper());
         for (const Entry &e : entries(lines, i))
-            page += QStringLiteral(".TP\n%1\n%2\n").arg(term(e.term), roff(e.text));
+            page += QStringLiteral(".TP\n%1\n%2\n").arg(files ? fileTerm(e.term) : term(e.term), roff(e.text));
     }
 
     page += QStringLiteral(
-        ".SH FILES\n"
-        ".TP\n\\fI~RSQBackup.RSQ\\fR\n"
-        "The backup of unsaved work, in the folder Resmora starts in.\n"
-        ".TP\n\\fIRSQTemplate.htm\\fR, \\fIHelp/\\fR\n"
-        "The template and the help pages: first in the folder Resmora starts in, then in the installed "
-        "data folder \\fI/usr/share/resmora\\fR (beside the program's own prefix).\n"
         ".SH SEE ALSO\n"
-        "\\fBxdg\\-open\\fR(1)\n");
+        "\\fBxdg\\-open\\fR(1), \\fBxdg\\-user\\-dir\\fR(1)\n");
 
     QFile out(QString::fromLocal8Bit(argv[1]));
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(page.toUtf8()) < 0 || !out.flush()) {

@@ -1,5 +1,7 @@
 #include "render/renderloader.h"
 
+#include "desktop/datafiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -88,6 +90,14 @@ QStringList renderPluginFolders(const QString &exeDir)
             QDir::cleanPath(exeDir + QStringLiteral("/lib/resmora/plugins"))};
 }
 
+QString renderPluginAdvice(const QString &exeDir)
+{
+    // An installed program has its data folder beside it; a build folder has none.
+    if (!QFileInfo(dataFoldersBeside(exeDir).constFirst()).isDir())
+        return {};
+    return QStringLiteral("Install the package resmora-render, which holds it.");
+}
+
 void prepareEngineEnvironment(const QString &platformName)
 {
     if (::geteuid() == 0)
@@ -96,7 +106,7 @@ void prepareEngineEnvironment(const QString &platformName)
         setDefault("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-gpu-compositing");
 }
 
-CvRenderer *loadRenderer(QString *error, const QStringList &folders)
+CvRenderer *loadRenderer(QString *error, const QStringList &folders, const QString &advice)
 {
     if (g_tried) {
         if (!g_renderer)
@@ -104,14 +114,22 @@ CvRenderer *loadRenderer(QString *error, const QStringList &folders)
         return g_renderer;
     }
     g_tried = true;
+    // An installed program without its plugin (the package resmora alone) lacks the engine too:
+    // the package to install is what the user can put right, so it is told first.
+    const QString folder = firstHolding(folders, PluginBaseName);
+    const QString missing = QStringLiteral("The renderer %1 was not found in %2.").arg(PluginBaseName, folderList(folders));
+    if (folder.isEmpty() && !advice.isEmpty()) {
+        g_failure = missing + QLatin1Char(' ') + advice;
+        *error = g_failure;
+        return nullptr;
+    }
     if (const QString problem = engineStartProblem(); !problem.isEmpty()) {
         g_failure = problem;
         *error = g_failure;
         return nullptr;
     }
-    const QString folder = firstHolding(folders, PluginBaseName);
     if (folder.isEmpty()) {
-        g_failure = QStringLiteral("The renderer %1 was not found in %2.").arg(PluginBaseName, folderList(folders));
+        g_failure = missing;
         *error = g_failure;
         return nullptr;
     }
@@ -129,7 +147,8 @@ CvRenderer *loadRenderer(QString *error, const QStringList &folders)
 
 CvRenderer *loadRenderer(QString *error)
 {
-    return loadRenderer(error, renderPluginFolders(QCoreApplication::applicationDirPath()));
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    return loadRenderer(error, renderPluginFolders(exeDir), renderPluginAdvice(exeDir));
 }
 
 CvRenderer *loadedRenderer() { return g_renderer; }

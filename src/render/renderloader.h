@@ -9,6 +9,10 @@
 // <prefix>/bin when installed, and lib/resmora/plugins inside the build folder.
 QStringList renderPluginFolders(const QString &exeDir);
 
+// What to do about a plugin that is missing, for a program in exeDir: an installed program (its data
+// folder beside it) names the package that holds the plugin. Empty for a build folder.
+QString renderPluginAdvice(const QString &exeDir);
+
 // Sets what the engine reads from the environment when it starts, unless the user set it: its
 // sandbox off only when running as root (Chromium's sandbox refuses root), and software rendering
 // on a platform without a screen. Call before the first loadRenderer().
@@ -19,9 +23,10 @@ void prepareEngineEnvironment(const QString &platformName);
 // program on finding so). Empty when both are there.
 QString engineStartProblem();
 
-// The renderer, loaded the first time; nullptr with *error saying what failed when the engine's
-// files are missing or the plugin cannot be found or loaded. Later calls answer the same renderer or the same failure.
-CvRenderer *loadRenderer(QString *error, const QStringList &folders);
+// The renderer, loaded the first time; nullptr with *error saying what failed when the plugin is
+// not in folders (followed by advice), the engine's files are missing, or the plugin cannot be
+// loaded. Later calls answer the same renderer or the same failure.
+CvRenderer *loadRenderer(QString *error, const QStringList &folders, const QString &advice = {});
 // The same from the running program's folders.
 CvRenderer *loadRenderer(QString *error);
 // The renderer when it was loaded already, else nullptr; loads nothing.

@@ -107,16 +107,88 @@ CommandLine failed(const QString &message)
     return result;
 }
 
+// The "Files:" section of the help text: each path at the options' indent, its text in their
+// column (on a line of its own below a path too long for that), wrapped as Qt wraps theirs (80 columns).
+QString filesSection(qsizetype column)
+{
+    constexpr qsizetype Width = 80;
+    QString out = QStringLiteral("\nFiles:\n");
+    const QString indent(column, QLatin1Char(' '));
+    for (const ProgramFile &file : programFiles()) {
+        QString line = QStringLiteral("  ") + QString::fromUtf8(file.path);
+        if (line.size() + 1 > column) {
+            out += line + QLatin1Char('\n');
+            line = indent;
+        } else {
+            line = line.leftJustified(column);
+        }
+        bool first = true;
+        for (const QString &word : QString::fromUtf8(file.text).split(QLatin1Char(' '))) {
+            if (!first && line.size() + 1 + word.size() > Width) {
+                out += line + QLatin1Char('\n');
+                line = indent;
+                first = true;
+            }
+            line += (first ? QString() : QStringLiteral(" ")) + word;
+            first = false;
+        }
+        out += line + QLatin1Char('\n');
+    }
+    return out;
+}
+
 } // namespace
+
+const char *programSummary()
+{
+    return "Write a CV with spell checking, a preview, three looks, PDF and JSON Resume";
+}
+
+const QList<ProgramFile> &programFiles()
+{
+    static const QList<ProgramFile> files = {
+        {"~RSQBackup.RSQ",
+         "The backup of unsaved work, in the folder Resmora starts in; a second copy of Resmora running "
+         "there writes ~RSQBackup2.RSQ, and so on."},
+        {"RSQTemplate.htm, Help/",
+         "The template and the help pages: first in the folder Resmora starts in, then in the installed "
+         "data folder <prefix>/share/resmora, where <prefix>/bin holds the program (/usr for the package)."},
+        {"<prefix>/share/resmora/looks",
+         "The looks Modern and Compact; Classic is the template RSQTemplate.htm."},
+        {"<prefix>/lib/resmora/plugins/libresmora_render.so",
+         "The render plugin, which lays out the preview and the PDF with Qt WebEngine (the package "
+         "resmora-render)."},
+        {"~/Documents/Resmora",
+         "The folder Resmora starts in from the desktop menu (--desktop-start): Resmora inside the "
+         "documents folder that xdg-user-dir DOCUMENTS names, made when it is missing."},
+        {"~/.config/Resmora/Resmora.conf",
+         "The settings: spelling on or off and its language, the look, the PDF's paper, and the "
+         "preview's size and place."},
+        {"~/.local/share/Resmora/words.txt", "The words added to the spelling dictionary, one a line."},
+        {"~/.local/share/Resmora/unfinished",
+         "Copies of files being written in place, kept until the new file is whole; offered back at the "
+         "next start after a run that was killed."},
+        {"/usr/share/hunspell",
+         "The spelling dictionaries (the packages hunspell-en-gb, hunspell-en-us, ...), and hunspell/ in "
+         "each XDG data folder."},
+    };
+    return files;
+}
 
 CommandLine parseCommandLine(const QStringList &args, const QString &cwd)
 {
     QCommandLineParser parser;
+    // Wrapped by hand within 80 columns, as Qt wraps the options.
     parser.setApplicationDescription(QStringLiteral(
-        "Resmora writes a CV: six sections filled in on wizard pages, saved as a CV file (.RSQ) and\n"
-        "built into an HTML CV. The template, the help pages and the backup file are looked for in\n"
-        "the folder Resmora starts in; the template and the help pages that are not there come from\n"
-        "the installed data folder. Qt's own options (-platform, -style, ...) are passed on to Qt."));
+        "Resmora writes a CV: six sections filled in on wizard pages, their spelling\n"
+        "checked as you type, saved as a CV file (.RSQ). The CV is built into an HTML\n"
+        "page, shown as it will print in a preview beside the window (F9) and exported\n"
+        "as a PDF, in the look chosen (Classic, Modern or Compact); it moves to and from\n"
+        "JSON Resume. The preview and the PDF need the render plugin (the package\n"
+        "resmora-render). The template, the help pages and the backup file are looked\n"
+        "for in the folder Resmora starts in; the template and the help pages that are\n"
+        "not there come from the installed data folder. Qt's own options (-platform,\n"
+        "-style, ...) are passed on to Qt."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Displays this help and ends."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
@@ -178,6 +250,11 @@ CommandLine parseCommandLine(const QStringList &args, const QString &cwd)
         // The usage line names the program as it is installed, not as this run was called.
         const QString text = parser.helpText();
         result.text = QStringLiteral("Usage: ") + ProgramName + text.mid(text.indexOf(QStringLiteral(" [options]")));
+        // The files go in the column of the options' texts.
+        const QString helpLine = QStringLiteral("  -h, --help");
+        const qsizetype at = result.text.indexOf(helpLine);
+        const qsizetype column = result.text.indexOf(QStringLiteral("Displays this help"), at) - at;
+        result.text += filesSection(column);
         return result;
     }
     if (parser.isSet(version)) {

@@ -28,6 +28,19 @@ struct CommandLine {
     QString look;
 };
 
+// What Resmora does in one line: the manual page's NAME line; the desktop entry's Comment and the
+// AppStream summary say the same (the install check compares them).
+const char *programSummary();
+
+// A file or folder that Resmora reads or writes, as --help lists it under "Files:" and the manual
+// page under FILES; README.md and the help's Contents page name each path too.
+struct ProgramFile {
+    const char *path;
+    const char *text;
+};
+// All of them, in the order they are told.
+const QList<ProgramFile> &programFiles();
+
 // args: the program's arguments, its own name first. cwd: the folder a relative FILE is taken from.
 // Qt's own options (-platform, -style, ...) are left to the application object.
 CommandLine parseCommandLine(const QStringList &args, const QString &cwd);

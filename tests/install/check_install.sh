@@ -15,6 +15,7 @@ for f in bin/resmora share/resmora/RSQTemplate.htm "share/applications/$APP.desk
          "share/icons/hicolor/scalable/apps/$APP.svg" "share/metainfo/$APP.metainfo.xml" \
          "share/mime/packages/$APP.xml" share/man/man1/resmora.1.gz share/doc/resmora/copyright \
          share/doc/resmora/changelog.gz share/lintian/overrides/resmora lib/resmora/plugins/libresmora_render.so \
+         share/doc/resmora-render/copyright share/doc/resmora-render/changelog.gz \
          share/resmora/looks/modern.htm share/resmora/looks/compact.htm share/resmora/spelling/cv-words.txt; do
   [ -f "$P/$f" ] || fail "$f is not installed"
 done
@@ -46,6 +47,25 @@ else
   echo "pdfinfo (poppler-utils) is not installed: the installed PDF export is not checked"
 fi
 
+# The program installed without its render plugin (the install part "program" alone, as the
+# package resmora alone installs it) still works, and a PDF asked of it names the package to install.
+PP="$WORK/program-only"
+cmake --install "$BUILD" --prefix "$PP" --component program >/dev/null
+[ -f "$PP/bin/resmora" ] && [ -f "$PP/share/resmora/looks/modern.htm" ] || fail "the program part lacks the program or its looks"
+[ -e "$PP/lib" ] && fail "the program part installs $(cd "$PP" && find lib -type f)"
+[ "$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$PP/bin/resmora" --version)" = "Resmora $VERSION" ] \
+  || fail "the program part does not run"
+status=0
+err="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$PP/bin/resmora" --export-pdf \
+       "$SRC/tests/fixtures/cvfile/example.rsq" "$WORK/none.pdf" 2>&1 >/dev/null)" || status=$?
+[ "$status" = 1 ] || fail "--export-pdf without the render plugin exited $status"
+grep -qF "Install the package resmora-render" <<<"$err" || fail "--export-pdf without the render plugin said: $err"
+[ -e "$WORK/none.pdf" ] && fail "--export-pdf without the render plugin wrote a file"
+cmake --install "$BUILD" --prefix "$WORK/render-only" --component render >/dev/null
+[ "$(cd "$WORK/render-only" && find . -type f | sort | tr '\n' ' ')" = \
+  "./lib/resmora/plugins/libresmora_render.so ./share/doc/resmora-render/changelog.gz ./share/doc/resmora-render/copyright " ] \
+  || fail "the render part holds: $(cd "$WORK/render-only" && find . -type f)"
+
 # ---- package documents (begin) ----
 # The copyright file in Debian's machine-readable form, with the MIT licence of LICENSE.
 copyright="$P/share/doc/resmora/copyright"
@@ -56,6 +76,8 @@ diff <(sed -n '/^Permission is hereby granted/,$p' "$SRC/LICENSE") \
      <(sed -n '/^ Permission is hereby granted/,$p' "$copyright" | sed 's/^ //; s/^\.$//') >/dev/null \
   || fail "the copyright file's licence text differs from LICENSE"
 grep -q "fonts-liberation" "$copyright" || fail "the copyright file does not name the fonts"
+cmp -s "$copyright" "$P/share/doc/resmora-render/copyright" || fail "the two copyright files differ"
+cmp -s "$P/share/doc/resmora/changelog.gz" "$P/share/doc/resmora-render/changelog.gz" || fail "the two changelogs differ"
 # The changelog and manual page are compressed as Debian wants: no name or time in the header.
 for gz in share/doc/resmora/changelog.gz share/man/man1/resmora.1.gz; do
   gzip -t "$P/$gz" || fail "$gz is no gzip file"
@@ -72,6 +94,21 @@ page="$(gzip -dc "$P/share/man/man1/resmora.1.gz" | sed 's/\\-/-/g')"
 while read -r option; do
   grep -qF -- "\\fB$option\\fR" <<<"$page" || fail "the manual page lacks $option"
 done < <("$P/bin/resmora" --help | grep -oE '^  (-[a-z], )?--[a-z-]+' | grep -oE -- '--[a-z-]+')
+# Its FILES section holds every file of --help's "Files:" (a path at the options' indent), each
+# path in italics.
+files="$(sed -n '/^\.SH FILES$/,/^\.SH /p' <<<"$page")"
+count=0
+while read -r path; do
+  count=$((count + 1))
+  grep -qF -- "\\fI${path%%, *}\\fR" <<<"$files" || fail "the manual page's FILES lacks $path"
+done < <("$P/bin/resmora" --help | sed -n '/^Files:$/,$p' | sed -n 's/^  \([^ ]\)/\1/p' | sed 's/  .*//')
+[ "$count" -ge 5 ] || fail "--help lists $count files"
+# One summary: the manual page's NAME line, the desktop entry's Comment and the AppStream summary.
+comment="$(sed -n 's/^Comment=//p' "$P/share/applications/$APP.desktop")"
+summary="$(sed -n 's|.*<summary>\(.*\)</summary>.*|\1|p' "$P/share/metainfo/$APP.metainfo.xml")"
+[ "$comment" = "$summary" ] || fail "the desktop entry says '$comment', the AppStream file '$summary'"
+name="$(sed -n '/^\.SH NAME$/{n;p}' <<<"$page")"
+[ "$name" = "resmora - ${comment,}" ] || fail "the manual page's NAME is '$name', the desktop entry's Comment '$comment'"
 if command -v man >/dev/null; then
   warnings="$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$P/share/man/man1/resmora.1.gz" 2>&1 >/dev/null)"
   [ -z "$warnings" ] || fail "man: $warnings"
@@ -133,8 +170,8 @@ else
   echo "update-mime-database is not installed: the file type is not checked"
 fi
 # ---- Debian package (begin) ----
-# The package as the README makes it (a Release build of the program alone), and what lintian
-# says of it: no error and no warning, and every note overridden with its reason. The Release
+# The two packages as the README makes them (a Release build of the program alone), and what
+# lintian says of them: no error and no warning, and every note overridden with its reason. The Release
 # build lives beside the test build, so a second run only rebuilds what changed.
 if [ "${RESMORA_SKIP_PACKAGE_CHECK:-0}" = 1 ]; then
   # The sanitizer pass checks its installed tree; the package, a Release build of its own, is the
@@ -146,21 +183,43 @@ elif command -v lintian >/dev/null && command -v dpkg-shlibdeps >/dev/null && co
   cmake -S "$SRC" -B "$REL" -DCMAKE_BUILD_TYPE=Release -DRESMORA_BUILD_TESTS=OFF -DRESMORA_BUILD_BENCH=OFF \
         ${launcher:+-DCMAKE_CXX_COMPILER_LAUNCHER="$launcher"} >/dev/null
   cmake --build "$REL" -j"$(nproc)" --target resmora >/dev/null
-  rm -f "$REL"/resmora_*.deb
+  rm -f "$REL"/resmora_*.deb "$REL"/resmora-render_*.deb
   (cd "$REL" && cpack -G DEB >/dev/null) || fail "cpack"
   deb="$(ls "$REL"/resmora_"$VERSION"_*.deb)"
+  render="$(ls "$REL"/resmora-render_"$VERSION"_*.deb)"
   dpkg-deb -x "$deb" "$WORK/deb"
+  dpkg-deb -x "$render" "$WORK/deb-render"
   if command -v readelf >/dev/null; then
-    readelf -S "$WORK/deb/usr/bin/resmora" | grep -q '\.comment' && fail "the packaged program has a .comment section"
-    readelf -d "$WORK/deb/usr/bin/resmora" | grep -q BIND_NOW || fail "the packaged program is not linked with -z now"
+    for binary in "$WORK/deb/usr/bin/resmora" "$WORK/deb-render/usr/lib/resmora/plugins/libresmora_render.so"; do
+      readelf -S "$binary" | grep -q '\.comment' && fail "the packaged $(basename "$binary") has a .comment section"
+      readelf -d "$binary" | grep -q BIND_NOW || fail "the packaged $(basename "$binary") is not linked with -z now"
+    done
   fi
-  fields="$(dpkg-deb -f "$deb" Section Homepage Maintainer Recommends)"
+  # What each holds: the program everything but the plugin, the plugin package the plugin and its documents.
+  [ -e "$WORK/deb/usr/lib" ] && fail "the package resmora holds $(cd "$WORK/deb" && find usr/lib -type f)"
+  for f in usr/bin/resmora usr/share/resmora/looks/modern.htm usr/share/man/man1/resmora.1.gz "usr/share/applications/$APP.desktop"; do
+    [ -f "$WORK/deb/$f" ] || fail "the package resmora lacks $f"
+  done
+  [ "$(cd "$WORK/deb-render" && find . -type f | sort | tr '\n' ' ')" = "./usr/lib/resmora/plugins/libresmora_render.so \
+./usr/share/doc/resmora-render/changelog.gz ./usr/share/doc/resmora-render/copyright " ] \
+    || fail "the package resmora-render holds: $(cd "$WORK/deb-render" && find . -type f)"
+  fields="$(dpkg-deb -f "$deb" Section Homepage Maintainer Depends Recommends)"
   grep -qx "Section: text" <<<"$fields" || fail "the package's section: $fields"
   grep -q "xdg-utils" <<<"$fields" && grep -q "www-browser | x-www-browser" <<<"$fields" \
     || fail "the package does not recommend xdg-utils and a browser"
+  grep -qE "^Recommends:(.*[ ,])?resmora-render(,|$)" <<<"$fields" || fail "resmora does not recommend resmora-render: $fields"
+  grep -i "webengine" <<<"$(dpkg-deb -f "$deb" Depends Pre-Depends)" && fail "resmora depends on the web engine"
   grep -q "example" <<<"$fields" && fail "the package keeps a placeholder: $fields"
+  # The long description names what the program does now.
+  for word in preview PDF looks spelling "JSON Resume"; do
+    grep -qi -- "$word" <<<"$(dpkg-deb -f "$deb" Description)" || fail "the package's description does not name $word"
+  done
+  rfields="$(dpkg-deb -f "$render" Section Depends Recommends)"
+  grep -qx "Section: text" <<<"$rfields" || fail "resmora-render's section: $rfields"
+  grep -qE "^Depends: (.*, )?resmora \(= $VERSION\)(,|$)" <<<"$rfields" || fail "resmora-render's Depends: $rfields"
+  grep -qi "libqt6webengine" <<<"$rfields" || fail "resmora-render does not depend on the web engine: $rfields"
   # lintian prints nothing for a clean package; any tag it prints (error, warning, note) fails.
-  tags="$(lintian --pedantic --display-info --display-experimental "$deb" 2>&1 | grep -v 'running with root privileges' || true)"
+  tags="$(lintian --pedantic --display-info --display-experimental "$deb" "$render" 2>&1 | grep -v 'running with root privileges' || true)"
   [ -z "$tags" ] || fail "lintian: $tags"
 else
   echo "lintian, dpkg-shlibdeps (dpkg-dev) or cpack is not installed: the Debian package is not checked"

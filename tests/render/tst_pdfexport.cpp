@@ -344,19 +344,38 @@ private slots:
         QCOMPARE(f.readAll(), old);
     }
 
-    // A program installed without its render plugin says so, and writes nothing.
+    // A program without its render plugin says so, and writes nothing; one installed in a prefix
+    // (its data folder beside it) names the package that holds the plugin, even where the engine
+    // itself is missing too, as it is when only the package resmora is installed.
+    void rendererMissing_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<bool>("engineMissing");
+        QTest::newRow("copied alone") << false << false;
+        QTest::newRow("installed prefix") << true << false;
+        QTest::newRow("installed prefix, no engine") << true << true;
+    }
     void rendererMissing()
     {
+        QFETCH(bool, installed);
+        QFETCH(bool, engineMissing);
         QTemporaryDir bare;
         QVERIFY(QDir(bare.path()).mkdir("bin"));
+        if (installed)
+            QVERIFY(QDir(bare.path()).mkpath("share/resmora"));
         const QString exe = bare.filePath("bin/resmora");
         QVERIFY(QFile::copy(RESMORA_EXE, exe));
+        QStringList env;
+        if (engineMissing)
+            env << "QTWEBENGINEPROCESS_PATH=/nonexistent/QtWebEngineProcess";
         m_exe = exe;
-        const Run run = exportPdf({FIXTURES_DIR "/cvfile/example.rsq", "out.pdf"}, bare.path());
+        const Run run = exportPdf({FIXTURES_DIR "/cvfile/example.rsq", "out.pdf"}, bare.path(), env);
         m_exe = RESMORA_EXE;
         QCOMPARE(run.status, 1);
         const QString message = "The renderer libresmora_render.so was not found in " + bare.filePath("lib/resmora/plugins");
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QCOMPARE(run.err.contains("Install the package resmora-render, which holds it."), installed);
+        QVERIFY2(!run.err.contains("QtWebEngineProcess"), qPrintable(run.err));
         QVERIFY(!QFileInfo::exists(bare.filePath("out.pdf")));
     }
 };

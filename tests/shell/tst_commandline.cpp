@@ -3,6 +3,7 @@
 #include "shell/commandline.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -265,6 +266,42 @@ private slots:
         p.waitForFinished();
         QVERIFY2(arrived, qPrintable(seen));
         QCOMPARE(QFileInfo(home.filePath("Documents/Resmora")).isDir(), userFolderMade);
+    }
+
+    // The files Resmora uses are listed once: --help shows each under "Files:" (the manual page's
+    // FILES is written from it), and README.md and the help's Contents page name every path, so
+    // the three cannot drift apart unnoticed.
+    void filesNamedEverywhere_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("text");
+        for (const ProgramFile &file : programFiles())
+            QTest::newRow(file.path) << QString::fromUtf8(file.path) << QString::fromUtf8(file.text);
+    }
+    void filesNamedEverywhere()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, text);
+        const QString help = parseCommandLine({"resmora", "--help"}, "/").text;
+        const QString files = help.mid(help.indexOf("\nFiles:\n"));
+        QVERIFY2(files.size() > 8, qPrintable(help));
+        QVERIFY2(files.contains("\n  " + path + ' ') || files.contains("\n  " + path + '\n'), qPrintable(files));
+        QVERIFY(files.simplified().contains(text));
+        for (const QString &line : help.split('\n'))
+            QVERIFY2(line.size() <= 80, qPrintable(line));
+
+        const auto read = [](const QString &name) {
+            QFile f(name);
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        };
+        const QString readme = read(DATA_DIR "/../README.md");
+        QString contents = read(DATA_DIR "/Help/Contents.htm");
+        QVERIFY(!readme.isEmpty() && !contents.isEmpty());
+        contents.replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&");
+        for (const QString &part : path.split(", ")) {
+            QVERIFY2(readme.contains('`' + part + '`'), qPrintable("README.md does not name " + part));
+            QVERIFY2(contents.contains(part), qPrintable("Contents.htm does not name " + part));
+        }
     }
 };
 
