@@ -19,6 +19,10 @@ void prepareEngineEnvironment(const QString &platformName);
 // program on finding so). Empty when both are there.
 QString engineStartProblem();
 
+// Qt's global OpenGL share context, made on first use of the engine rather than at start; loadRenderer()
+// calls it. Does nothing without a GUI application or when one exists.
+void ensureShareContext();
+
 // The renderer, loaded the first time; nullptr with *error saying what failed when the engine's
 // files are missing or the plugin cannot be found or loaded. Later calls answer the same renderer or the same failure.
 CvRenderer *loadRenderer(QString *error, const QStringList &folders);
