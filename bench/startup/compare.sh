@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times the resmora program beside minimal Qt Widgets programs as a desktop starts them: under X
 # with its OpenGL (Xvfb with GLX), a window manager (openbox) and accessibility on (a session bus),
-# from the start of the process to its mapped window (mapwait), with the peak memory at that moment.
+# from the start of the process to its mapped window (mapwait), with the processor time used and the
+# peak memory at that moment (the processor time is the steadier figure on a busy machine).
 #   minimal   a plain QWidget, no attribute set: the yardstick
 #   label     the same with one line of text (the font database read)
 #   sharegl   the plain window with Qt's OpenGL share context made at start (AA_ShareOpenGLContexts)
@@ -39,7 +40,8 @@ fi
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 mkdir -p "$WORK/home" "$WORK/start"
-export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_DATA_HOME="$WORK/home/.local/share"
+chmod 700 "$WORK/home"
+export XDG_RUNTIME_DIR="$WORK/home" HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_DATA_HOME="$WORK/home/.local/share"
 export QT_QPA_PLATFORM=xcb
 cd "$WORK/start"
 
@@ -63,12 +65,15 @@ python3 - "$WORK/times" <<'PY'
 import statistics, sys
 runs = {}
 for line in open(sys.argv[1]):
-    name, ms, kb = line.split()
-    runs.setdefault(name, []).append((float(ms), int(kb)))
-base = statistics.median(ms for ms, _ in runs["minimal"])
+    name, ms, kb, cpu = line.split()
+    runs.setdefault(name, []).append((float(ms), int(kb), float(cpu)))
+base = statistics.median(v[0] for v in runs["minimal"])
+cpubase = statistics.median(v[2] for v in runs["minimal"])
 for name, values in runs.items():
     ms = statistics.median(v[0] for v in values)
     kb = statistics.median(v[1] for v in values)
+    cpu = statistics.median(v[2] for v in values)
     print(f"{name:8s} mapped after {ms:6.1f} ms (median of {len(values)}, {min(v[0] for v in values):.1f}-"
-          f"{max(v[0] for v in values):.1f})   ratio {ms / base:4.2f}   peak {kb / 1024:6.1f} MB")
+          f"{max(v[0] for v in values):.1f})   ratio {ms / base:4.2f}   "
+          f"processor {cpu:5.0f} ms (ratio {cpu / cpubase:4.2f})   peak {kb / 1024:6.1f} MB")
 PY

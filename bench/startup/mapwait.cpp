@@ -1,6 +1,6 @@
 // Starts a program and waits until the window manager maps its first window on the X server
-// named by DISPLAY: the moment a user sees it. Prints the milliseconds from the start to the map
-// and the program's peak memory then (kB), and ends the program.
+// named by DISPLAY: the moment a user sees it. Prints the milliseconds from the start to the map,
+// the program's peak memory then (kB) and the processor time it had used (ms), and ends it.
 //
 //   mapwait PROGRAM [ARGS...]
 #include <xcb/xcb.h>
@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,7 @@ xcb_atom_t atom(xcb_connection_t *c, const char *name)
 {
     xcb_intern_atom_reply_t *reply =
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
-    const xcb_atom_t a = reply ? reply->atom : XCB_ATOM_NONE;
+    const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return a;
 }
@@ -59,6 +61,25 @@ long peakKb(pid_t pid)
     return -1;
 }
 
+// The processor time the process has used so far (user and system), in milliseconds: steadier
+// than the wall time on a busy machine.
+double cpuMs(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t end = text.rfind(')');
+    if (end == std::string::npos)
+        return -1;
+    std::istringstream fields(text.substr(end + 2));
+    std::string field;
+    double ticks = 0;
+    // Fields 14 and 15 of the line (utime, stime); the state is field 3.
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i >= 14)
+            ticks += std::stod(field);
+    return ticks * 1000.0 / sysconf(_SC_CLK_TCK);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -92,7 +113,7 @@ int main(int argc, char **argv)
         if (mapped && belongsTo(c, window, pidAtom, pid)) {
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            std::printf("%.1f %ld\n", ms, peakKb(pid));
+            std::printf("%.1f %ld %.0f\n", ms, peakKb(pid), cpuMs(pid));
             result = 0;
             break;
         }

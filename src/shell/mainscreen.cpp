@@ -582,6 +582,11 @@ void TMain_screen::Item_ExportPdfClick() { m_pdf->Item_ExportPdfClick(); }
 
 void TMain_screen::Item_PreviewClick()
 {
+    // F9 toggles: the preview closes as it opened.
+    if (m_preview && m_preview->isVisible()) {
+        m_preview->close();
+        return;
+    }
     if (!m_preview)
         m_preview = std::make_unique<PreviewWindow>(m_document, StartDir, installedDataFolders(), this);
     QString error;

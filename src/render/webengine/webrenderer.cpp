@@ -60,11 +60,13 @@ public:
     explicit WebPreview(QWidget *parent) : m_view(new QWebEngineView(parent))
     {
         m_view->setPage(new CvPage(QWebEngineProfile::defaultProfile(), m_view));
+        // The window's keyboard goes to the CV (scrolling), not to its boxes.
+        m_view->setFocusPolicy(Qt::StrongFocus);
         QObject::connect(m_view->page(), &QWebEnginePage::loadFinished, m_view, [this](bool) {
+            QString script = QStringLiteral("document.title = %1;").arg(jsString(m_title));
             if (m_restore)
-                m_view->page()->runJavaScript(QStringLiteral("window.scrollTo(%1, %2);")
-                                                  .arg(m_scroll.x())
-                                                  .arg(m_scroll.y()));
+                script += QStringLiteral("window.scrollTo(%1, %2);").arg(m_scroll.x()).arg(m_scroll.y());
+            m_view->page()->runJavaScript(script);
             m_restore = false;
         });
         QObject::connect(m_view->page(), &QWebEnginePage::renderProcessTerminated, m_view,
@@ -75,8 +77,10 @@ public:
                          });
     }
     QWidget *widget() override { return m_view; }
-    void show(const QByteArray &html, const QUrl &baseUrl) override
+    void show(const QByteArray &html, const QUrl &baseUrl, const QString &title) override
     {
+        m_title = title;
+        m_view->setAccessibleName(title);
         if (!m_restore) {
             m_scroll = m_view->page()->scrollPosition();
             m_restore = true;
@@ -89,6 +93,7 @@ private:
     QWebEngineView *m_view;
     std::function<void(const QString &)> m_failed;
     QPointF m_scroll;
+    QString m_title;
     bool m_restore = false;
 };
 
