@@ -23,6 +23,8 @@ public:
     void Item_ExportPdfClick();
 
     static QString incompleteQuestion();
+    // The box after a PDF was written, offering to open it.
+    static QString writtenQuestion(const QString &pdfPath);
 
     TFileDialog ExportPdf_Dialog;
 
