@@ -145,6 +145,20 @@ bool PreviewWindow::open(QString *error)
             }
         }
     }
+    // Wholly on the screen it opens on, whatever screen it was placed on before or however that
+    // screen changed since.
+    const QSize frame = m_beside ? m_beside->frameGeometry().size() - m_beside->size() : QSize();
+    const QRect wanted(pos(), size() + frame);
+    QScreen *screen = QGuiApplication::screenAt(wanted.center());
+    if (!screen)
+        screen = m_beside ? m_beside->screen() : this->screen();
+    if (screen) {
+        const QRect fitted = fitOnScreen(wanted, screen->availableGeometry());
+        if (fitted != wanted) {
+            resize(fitted.size() - frame);
+            move(fitted.topLeft());
+        }
+    }
     // Where the window manager or the platform activates it all the same, the keyboard goes back at
     // once to the window and field that had it.
     m_giveBackWindow = QApplication::activeWindow() != this ? QApplication::activeWindow() : nullptr;
