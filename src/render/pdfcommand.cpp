@@ -18,16 +18,20 @@ PdfCommand::PdfCommand(Desktop &desktop, PdfCommandHost &host, QString startDir,
     ExportPdf_Dialog.OverwritePrompt = true;
 }
 
-QString PdfCommand::incompleteQuestion()
+QString PdfCommand::incompleteQuestion(const QStringList &sections)
 {
-    return QStringLiteral("Some sections of the CV are incomplete. Do you want to export it as a PDF anyway?");
+    if (sections.isEmpty())
+        return QStringLiteral("Some sections of the CV are incomplete. Do you want to export it as a PDF anyway?");
+    return QStringLiteral("%1 of the CV %2 incomplete: %3. Do you want to export it as a PDF anyway?")
+        .arg(sections.size() == 1 ? QStringLiteral("A section") : QStringLiteral("Some sections"),
+             sections.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"), sections.join(QStringLiteral(", ")));
 }
 
 void PdfCommand::Item_ExportPdfClick()
 {
     // Sections are often left out on purpose, so an incomplete CV is only a question.
     if (!m_host.buildCvEnabled()
-        && m_desktop.messageDlg(incompleteQuestion(), mtConfirmation, mbYesNo) != mrYes)
+        && m_desktop.messageDlg(incompleteQuestion(m_host.incompleteSections()), mtConfirmation, mbYesNo) != mrYes)
         return;
     const QString cv = m_host.currentFileName();
     ExportPdf_Dialog.FileName = cv.isEmpty() ? QString() : pdfPathFor(cv);

@@ -473,6 +473,15 @@ bool TMain_screen::buildCvEnabled() const
     return BuildCv_button->isEnabled();
 }
 
+QStringList TMain_screen::incompleteSections() const
+{
+    QStringList names;
+    for (int i = 0; i < SectionCount; ++i)
+        if (m_ticks[i]->isHidden())
+            names << QLatin1String(Sections[i].buttonCaption);
+    return names;
+}
+
 void TMain_screen::MarkModified()
 {
     CVState = csModified;

@@ -25,6 +25,10 @@ public:
     const CVDocument &document() const override { return doc; }
     QString currentFileName() const override { return fileName; }
     bool buildCvEnabled() const override { return complete; }
+    QStringList incompleteSections() const override
+    {
+        return complete ? QStringList() : QStringList{"Work Experience", "References"};
+    }
 };
 
 // Runs whenBusy from the event loop once the PDF is being made and its page process is running,
@@ -101,7 +105,10 @@ private slots:
         PdfCommand command(desktop, host, dir.path(), {DATA_DIR});
         command.Item_ExportPdfClick();
 
-        QCOMPARE(desktop.log.join('\n').contains(PdfCommand::incompleteQuestion()), asked);
+        // The question names the sections that are not complete.
+        QCOMPARE(desktop.log.join('\n').contains(
+                     "Some sections of the CV are incomplete: Work Experience, References."),
+                 asked);
         QCOMPARE(desktop.dialogsShown.size(), dialog ? 1 : 0);
         if (dialog) {
             QCOMPARE(desktop.dialogsShown.first().kind, TFileDialog::Save);
