@@ -13,9 +13,8 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("Resmora"));
     // Read before any application object exists: help, version, a wrong option and the JSON Resume
     // commands need no display.
-    // The web engine, loaded on first use of the preview or the PDF, shares OpenGL contexts; the
-    // attribute must be set before any application object exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Nothing of the web engine is set up here: its OpenGL share context is made on first use of the
+    // preview or the PDF (render/renderloader.cpp).
     const CommandLine commandLine = parseCommandLine(argumentsOf(argc, argv), QDir::currentPath());
     if (commandLine.action == CommandLine::Action::ExportPdf)
         return exportPdfCommand(argc, argv, commandLine.input, commandLine.output, commandLine.paper,

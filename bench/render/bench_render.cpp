@@ -177,8 +177,6 @@ BENCHMARK(BM_Keystroke)->ArgName("preview")->Arg(0)->Arg(1)->Unit(benchmark::kMi
 
 int main(int argc, char **argv)
 {
-    // The engine shares OpenGL contexts, set before the application object exists, as main() does.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     benchmark::Initialize(&argc, argv);
     const bool writeHtml = argc == 3 && std::strcmp(argv[1], "--write-html") == 0;
     if (!writeHtml && benchmark::ReportUnrecognizedArguments(argc, argv))

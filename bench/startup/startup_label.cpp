@@ -1,6 +1,5 @@
 // The minimal program with one line of text: the cost any program pays once it draws text
 // (the font database is read at the first font used).
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QLabel>
 
@@ -10,7 +9,5 @@ int main(int argc, char **argv)
     QLabel window(QStringLiteral("Resmora"));
     window.resize(688, 480);
     window.show();
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &app,
-                     [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
     return app.exec();
 }

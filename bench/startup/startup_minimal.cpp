@@ -1,5 +1,5 @@
-// The smallest Qt Widgets program that shows one window, ended the same way: the yardstick.
-#include <QAbstractEventDispatcher>
+// The yardstick: the plainest Qt Widgets program that shows one window, with no application
+// attribute set, as a desktop starts it. compare.sh times it to the mapped window.
 #include <QApplication>
 #include <QWidget>
 
@@ -10,7 +10,5 @@ int main(int argc, char **argv)
     window.resize(688, 480);
     window.setWindowTitle(QStringLiteral("Minimal"));
     window.show();
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &app,
-                     [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
     return app.exec();
 }

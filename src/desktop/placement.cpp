@@ -56,3 +56,11 @@ QRect clearOf(const QRect &mainFrame, const QRect &window, const QRect &availabl
     }
     return best;
 }
+
+QRect fitOnScreen(const QRect &frame, const QRect &available)
+{
+    const QSize size = frame.size().boundedTo(available.size());
+    const int left = std::clamp(frame.left(), available.left(), available.right() + 1 - size.width());
+    const int top = std::clamp(frame.top(), available.top(), available.bottom() + 1 - size.height());
+    return {QPoint(left, top), size};
+}

@@ -32,3 +32,8 @@ BesidePlacement placeBeside(const QRect &mainFrame, const QSize &wanted, const Q
 // given window's frame (a gap apart) and stays wholly on the screen; unchanged where they do not
 // overlap or where neither side has room for it.
 QRect clearOf(const QRect &mainFrame, const QRect &window, const QRect &available, int gap = 8);
+
+// A window's frame made to lie wholly on the screen's available area: no larger than the area,
+// moved in the least along each direction; unchanged where it lies there already. A window that
+// was placed on another, larger screen, or before the screen changed, is placed with it again.
+QRect fitOnScreen(const QRect &frame, const QRect &available);

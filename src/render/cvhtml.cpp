@@ -39,6 +39,26 @@ Paper defaultPaper(const QLocale &locale)
     return locale.measurementSystem() == QLocale::ImperialUSSystem ? Paper::Letter : Paper::A4;
 }
 
+Paper localePaper()
+{
+    // The user's paper setting where there is one (LC_ALL overrides it, as for every program);
+    // its country decides, as the C library's paper tables do.
+    for (const char *name : {"LC_ALL", "LC_PAPER"}) {
+        const QString value = qEnvironmentVariable(name).section(QLatin1Char('.'), 0, 0);
+        if (value.isEmpty())
+            continue;
+        if (value == QLatin1String("C") || value == QLatin1String("POSIX"))
+            return Paper::A4;
+        static const QList<QLocale::Territory> letter = {
+            QLocale::UnitedStates, QLocale::Canada,     QLocale::Mexico,     QLocale::Philippines,
+            QLocale::Chile,        QLocale::Colombia,   QLocale::Venezuela,  QLocale::CostaRica,
+            QLocale::Guatemala,    QLocale::Panama,     QLocale::ElSalvador, QLocale::DominicanRepublic,
+            QLocale::PuertoRico,   QLocale::Nicaragua};
+        return letter.contains(QLocale(value).territory()) ? Paper::Letter : Paper::A4;
+    }
+    return defaultPaper();
+}
+
 std::optional<Paper> paperFromName(const QString &name)
 {
     if (name.compare(QLatin1String("a4"), Qt::CaseInsensitive) == 0)
@@ -64,7 +84,7 @@ namespace PaperChoice {
 Paper remembered()
 {
     const std::optional<Paper> paper = paperFromName(resmoraSettings().value(QStringLiteral("cv/paper")).toString());
-    return paper ? *paper : defaultPaper();
+    return paper ? *paper : localePaper();
 }
 
 void remember(Paper paper) { resmoraSettings().setValue(QStringLiteral("cv/paper"), paperName(paper)); }

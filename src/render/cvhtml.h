@@ -17,6 +17,8 @@ QByteArray buildCvHtml(const QString &templatePath, const CVDocument &document, 
 
 // Letter where the locale measures in US units, A4 elsewhere.
 Paper defaultPaper(const QLocale &locale = QLocale());
+// The paper of LC_ALL or LC_PAPER where one is set, else defaultPaper().
+Paper localePaper();
 std::optional<Paper> paperFromName(const QString &name);
 QString paperName(Paper paper);
 
@@ -29,7 +31,7 @@ QString pdfTitle(const CVDocument &document);
 
 
 namespace PaperChoice {
-// The paper remembered in the settings, else the locale's default.
+// The paper remembered in the settings, else localePaper().
 Paper remembered();
 void remember(Paper paper);
 } // namespace PaperChoice

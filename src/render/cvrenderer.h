@@ -22,8 +22,9 @@ public:
     virtual ~CvPreview() = default;
     // The widget that shows the CV; owned by the parent given to createPreview.
     virtual QWidget *widget() = 0;
-    // Shows the HTML (the bytes Build would write), keeping the scroll position where it can.
-    virtual void show(const QByteArray &html, const QUrl &baseUrl) = 0;
+    // Shows the HTML (the bytes Build would write), keeping the scroll position where it can; the
+    // document is named title, as a screen reader says it.
+    virtual void show(const QByteArray &html, const QUrl &baseUrl, const QString &title) = 0;
     // Called with what failed when the engine's page process stops or does not start; the next
     // show() starts it again.
     virtual void setFailureHandler(std::function<void(const QString &)> handler) = 0;
@@ -44,5 +45,5 @@ public:
     virtual bool busy() const = 0;
 };
 
-#define CvRenderer_iid "org.resmora.CvRenderer/2"
+#define CvRenderer_iid "org.resmora.CvRenderer/3"
 Q_DECLARE_INTERFACE(CvRenderer, CvRenderer_iid)

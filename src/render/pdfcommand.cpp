@@ -5,6 +5,7 @@
 #include "render/renderloader.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 
 PdfCommand::PdfCommand(Desktop &desktop, PdfCommandHost &host, QString startDir, QStringList dataFolders)
@@ -17,22 +18,31 @@ PdfCommand::PdfCommand(Desktop &desktop, PdfCommandHost &host, QString startDir,
     ExportPdf_Dialog.OverwritePrompt = true;
 }
 
-QString PdfCommand::incompleteQuestion()
+QString PdfCommand::incompleteQuestion(const QStringList &sections)
 {
-    return QStringLiteral("Some sections of the CV are incomplete. Do you want to export it as a PDF anyway?");
+    if (sections.isEmpty())
+        return QStringLiteral("Some sections of the CV are incomplete. Do you want to export it as a PDF anyway?");
+    return QStringLiteral("%1 of the CV %2 incomplete: %3. Do you want to export it as a PDF anyway?")
+        .arg(sections.size() == 1 ? QStringLiteral("A section") : QStringLiteral("Some sections"),
+             sections.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"), sections.join(QStringLiteral(", ")));
 }
 
 void PdfCommand::Item_ExportPdfClick()
 {
     // Sections are often left out on purpose, so an incomplete CV is only a question.
     if (!m_host.buildCvEnabled()
-        && m_desktop.messageDlg(incompleteQuestion(), mtConfirmation, mbYesNo) != mrYes)
+        && m_desktop.messageDlg(incompleteQuestion(m_host.incompleteSections()), mtConfirmation, mbYesNo) != mrYes)
         return;
     const QString cv = m_host.currentFileName();
     ExportPdf_Dialog.FileName = cv.isEmpty() ? QString() : pdfPathFor(cv);
     // Not executeFileDialog(): choosing where the PDF goes does not move the current folder.
     if (!m_desktop.execute(ExportPdf_Dialog))
         return;
+    // Never over the CV: a PDF written there would lose the user's work.
+    if (const QString refusal = pdfOutputRefusal(cv, ExportPdf_Dialog.FileName); !refusal.isEmpty()) {
+        showFailure(m_desktop, QStringLiteral("The PDF Was Not Written. ") + refusal);
+        return;
+    }
 
     prepareEngineEnvironment(QGuiApplication::platformName());
     QString error;
@@ -46,9 +56,22 @@ void PdfCommand::Item_ExportPdfClick()
     const bool ok = exportPdf(*renderer, m_host.document(), templatePath, PaperChoice::remembered(),
                               ExportPdf_Dialog.FileName, &error);
     QApplication::restoreOverrideCursor();
-    if (!ok && !error.isEmpty() && error != cancelledPdfText())
-        showFailure(m_desktop, QStringLiteral("The PDF \"%1\" Was Not Written. %2")
-                                   .arg(QFileInfo(ExportPdf_Dialog.FileName).fileName(), error));
+    if (!ok) {
+        if (!error.isEmpty() && error != cancelledPdfText())
+            showFailure(m_desktop, QStringLiteral("The PDF \"%1\" Was Not Written. %2")
+                                       .arg(QFileInfo(ExportPdf_Dialog.FileName).fileName(), error));
+        return;
+    }
+    // As Build CV ends: the full path, and the PDF opened in the desktop's viewer on Yes.
+    m_desktop.messageBeep(MB_OK);
+    if (m_desktop.messageDlg(writtenQuestion(ExportPdf_Dialog.FileName), mtInformation, mbYesNo) == mrYes)
+        m_desktop.shellOpen(ExportPdf_Dialog.FileName);
+}
+
+QString PdfCommand::writtenQuestion(const QString &pdfPath)
+{
+    return QStringLiteral("PDF Written. CV saved as \"%1\". Do you wish to view the document?")
+        .arg(QDir::toNativeSeparators(pdfPath));
 }
 
 void cancelPdfInProgress()

@@ -12,6 +12,8 @@ public:
     virtual QString currentFileName() const = 0;
     // True when every section is complete (the state that enables Build CV).
     virtual bool buildCvEnabled() const = 0;
+    // The names of the sections not complete, as their buttons show them.
+    virtual QStringList incompleteSections() const = 0;
 };
 
 class PdfCommand {
@@ -22,7 +24,10 @@ public:
     // is. Every failure is told in a box.
     void Item_ExportPdfClick();
 
-    static QString incompleteQuestion();
+    // The question for an incomplete CV, naming the sections.
+    static QString incompleteQuestion(const QStringList &sections);
+    // The box after a PDF was written, offering to open it.
+    static QString writtenQuestion(const QString &pdfPath);
 
     TFileDialog ExportPdf_Dialog;
 

@@ -14,6 +14,49 @@
 #include <QTextStream>
 #include <QUrl>
 
+#include <sys/stat.h>
+
+namespace {
+
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat sa {}, sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
+           && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool startsWithCvHeader(const QString &path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header(CVFormat::Header);
+    return file.read(header.size()) == header;
+}
+
+} // namespace
+
+QString pdfOutputRefusal(const QString &cvPath, const QString &pdfPath)
+{
+    const QString shown = QDir::toNativeSeparators(pdfPath);
+    if (!cvPath.isEmpty() && (QFileInfo(pdfPath).absoluteFilePath() == QFileInfo(cvPath).absoluteFilePath()
+                              || sameFile(cvPath, pdfPath)))
+        return QStringLiteral("\"%1\" is the CV file itself: the PDF would replace it. Choose another name for the PDF.")
+            .arg(shown);
+    if (startsWithCvHeader(pdfPath))
+        return QStringLiteral("\"%1\" is a CV file: the PDF would replace it. Choose another name for the PDF.")
+            .arg(shown);
+    return {};
+}
+
+QString lookNamed(const QString &given, const QStringList &available)
+{
+    for (const QString &name : available)
+        if (given.compare(name, Qt::CaseInsensitive) == 0 || given.compare(Looks::title(name), Qt::CaseInsensitive) == 0)
+            return name;
+    return {};
+}
+
 bool exportPdf(CvRenderer &renderer, const CVDocument &document, const QString &templatePath, Paper paper,
                const QString &pdfPath, QString *error)
 {
@@ -41,11 +84,21 @@ int exportPdfCommand(int argc, char **argv, const QString &rsqPath, const QStrin
     // No window: the engine lays out on Qt's platform without a screen unless told otherwise.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The engine's report of its graphics set-up is no news on the command line.
+    // A command that succeeds prints nothing: the engine's and Qt's reports of their set-up are no
+    // news on the command line, and every failure is told in the command's own words below.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     // main() has named the program already, as every command's paths need.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type == QtFatalMsg)
+            QTextStream(stderr) << message << Qt::endl;
+    });
     QApplication app(argc, argv);
     QTextStream err(stderr);
+    const QString out = pdfPath.isEmpty() ? pdfPathFor(rsqPath) : pdfPath;
+    if (const QString refusal = pdfOutputRefusal(rsqPath, out); !refusal.isEmpty()) {
+        err << "resmora: " << refusal << Qt::endl;
+        return 1;
+    }
 
     // Read as Open reads it, before the engine is loaded: a file that Open refuses is refused here
     // with the same words, at once.
@@ -58,8 +111,20 @@ int exportPdfCommand(int argc, char **argv, const QString &rsqPath, const QStrin
     const MemoryDocument &document = *read;
 
     const QString startDir = QDir::currentPath();
-    const QString templatePath =
-        Looks::templatePath(look.isEmpty() ? Looks::remembered() : look, startDir, installedDataFolders());
+    QString chosenLook = Looks::remembered();
+    if (!look.isEmpty()) {
+        const QStringList available = Looks::available(startDir, installedDataFolders());
+        chosenLook = lookNamed(look, available);
+        if (chosenLook.isEmpty()) {
+            QStringList titles;
+            for (const QString &name : available)
+                titles << Looks::title(name);
+            err << "resmora: there is no look \"" << look << "\"; the looks are: " << titles.join(QStringLiteral(", "))
+                << "." << Qt::endl;
+            return 2;
+        }
+    }
+    const QString templatePath = Looks::templatePath(chosenLook, startDir, installedDataFolders());
     const std::optional<Paper> chosen = paper.isEmpty() ? PaperChoice::remembered() : paperFromName(paper);
     if (!chosen) {
         err << "resmora: the paper is a4 or letter, not \"" << paper << "\"." << Qt::endl;
@@ -73,7 +138,6 @@ int exportPdfCommand(int argc, char **argv, const QString &rsqPath, const QStrin
         err << "resmora: " << error << Qt::endl;
         return 1;
     }
-    const QString out = pdfPath.isEmpty() ? pdfPathFor(rsqPath) : pdfPath;
     if (!exportPdf(*renderer, document, templatePath, *chosen, out, &error)) {
         err << "resmora: " << error << Qt::endl;
         return 1;

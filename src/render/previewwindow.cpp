@@ -6,12 +6,15 @@
 #include "desktop/settings.h"
 
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QApplication>
 #include <QScreen>
+#include <QShortcut>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -24,7 +27,14 @@ PreviewWindow::PreviewWindow(const CVDocument &document, QString startDir, QStri
       m_dataFolders(std::move(dataFolders)), m_beside(beside)
 {
     setObjectName(QStringLiteral("Preview_window"));
-    setWindowTitle(QStringLiteral("CV Preview"));
+    // The preview follows the typing and never leads it: shown, it leaves the keyboard where it was.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    updateTitle();
+    m_giveBackTimer.setSingleShot(true);
+    m_giveBackTimer.setInterval(GiveBackMs);
+    // F9 closes it as it opened it, from either window; Escape closes it when it has the keyboard.
+    for (const QKeySequence &key : {QKeySequence(Qt::Key_F9), QKeySequence(Qt::Key_Escape)})
+        connect(new QShortcut(key, this), &QShortcut::activated, this, &QWidget::close);
     m_timer.setSingleShot(true);
     m_timer.setInterval(SettleMs);
     connect(&m_timer, &QTimer::timeout, this, &PreviewWindow::refresh);
@@ -58,6 +68,8 @@ PreviewWindow::PreviewWindow(const CVDocument &document, QString startDir, QStri
     layout->addLayout(bar);
     layout->addLayout(m_stack, 1);
     fillLooks();
+    m_look->installEventFilter(this);
+    m_paper->installEventFilter(this);
 
     connect(m_look, &QComboBox::activated, this, [this] {
         Looks::remember(m_look->currentData().toString());
@@ -133,11 +145,97 @@ bool PreviewWindow::open(QString *error)
             }
         }
     }
+    // Wholly on the screen it opens on, whatever screen it was placed on before or however that
+    // screen changed since.
+    const QSize frame = m_beside ? m_beside->frameGeometry().size() - m_beside->size() : QSize();
+    const QRect wanted(pos(), size() + frame);
+    QScreen *screen = QGuiApplication::screenAt(wanted.center());
+    if (!screen)
+        screen = m_beside ? m_beside->screen() : this->screen();
+    if (screen) {
+        const QRect fitted = fitOnScreen(wanted, screen->availableGeometry());
+        if (fitted != wanted) {
+            resize(fitted.size() - frame);
+            move(fitted.topLeft());
+        }
+    }
+    // Where the window manager or the platform activates it all the same, the keyboard goes back at
+    // once to the window and field that had it.
+    m_giveBackWindow = QApplication::activeWindow() != this ? QApplication::activeWindow() : nullptr;
+    m_giveBackFocus = m_giveBackWindow ? m_giveBackWindow->focusWidget() : nullptr;
+    m_giveBackTimer.start();
     show();
     raise();
-    activateWindow();
     refresh();
+    // A user who switches to the window finds the keyboard in the CV, not in the Look box, where a
+    // typed letter would pick another look.
+    if (!focusWidget())
+        focusDocument();
     return true;
+}
+
+void PreviewWindow::updateTitle()
+{
+    // Said by a screen reader when the window comes up or is switched to.
+    const QString title = QStringLiteral("CV preview \u2013 %1").arg(pdfTitle(m_document));
+    if (windowTitle() != title) {
+        setWindowTitle(title);
+        setAccessibleName(title);
+    }
+}
+
+void PreviewWindow::focusDocument()
+{
+    // The window itself holds it while a message stands in place of the CV.
+    QWidget *view = m_preview ? m_preview->widget() : nullptr;
+    if (view && view->isVisible())
+        view->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
+}
+
+bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // A box holds the keyboard by the user's choice only: Tab, a click or its access key. The
+    // engine's view, replaced at each layout, hands the focus on to the next box by itself, and the
+    // window, activated, gives it to the first box: the view then takes it back.
+    if (event->type() == QEvent::FocusIn) {
+        switch (static_cast<QFocusEvent *>(event)->reason()) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::MouseFocusReason:
+        case Qt::ShortcutFocusReason:
+        case Qt::PopupFocusReason:
+            m_boxChosen = isActiveWindow();
+            if (m_boxChosen)
+                break;
+            [[fallthrough]];
+        default:
+            if (!m_boxChosen)
+                QTimer::singleShot(0, this, [this] {
+                    if (!m_boxChosen && qobject_cast<QComboBox *>(focusWidget()))
+                        focusDocument();
+                });
+        }
+    } else if (event->type() == QEvent::FocusOut
+               && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason
+               && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+        m_boxChosen = false;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool PreviewWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && m_giveBackTimer.isActive()) {
+        m_giveBackTimer.stop();
+        if (QWidget *window = m_giveBackWindow.data(); window && window->isVisible()) {
+            window->activateWindow();
+            if (QWidget *focus = m_giveBackFocus.data())
+                focus->setFocus(Qt::ActiveWindowFocusReason);
+        }
+    }
+    return QWidget::event(event);
 }
 
 void PreviewWindow::documentChanged()
@@ -149,6 +247,7 @@ void PreviewWindow::documentChanged()
 void PreviewWindow::refresh()
 {
     m_timer.stop();
+    updateTitle();
     if (!m_preview)
         return;
     const QString templatePath = Looks::templatePath(m_look->currentData().toString(), m_startDir, m_dataFolders);
@@ -162,7 +261,8 @@ void PreviewWindow::refresh()
         if (html != m_shownHtml) {
             m_shownHtml = html;
             ++m_updates;
-            m_preview->show(html, QUrl::fromLocalFile(QFileInfo(templatePath).absolutePath() + QLatin1Char('/')));
+            m_preview->show(html, QUrl::fromLocalFile(QFileInfo(templatePath).absolutePath() + QLatin1Char('/')),
+                            pdfTitle(m_document));
         }
     }
     emit updated();
@@ -178,7 +278,11 @@ void PreviewWindow::saveGeometryNow() { resmoraSettings().setValue(GeometryKey, 
 void PreviewWindow::closeEvent(QCloseEvent *event)
 {
     saveGeometryNow();
+    // Closed from the keyboard: the main window takes it back, not whatever window is below.
+    const bool active = isActiveWindow();
     QWidget::closeEvent(event);
+    if (active && m_beside && m_beside->isVisible())
+        m_beside->activateWindow();
 }
 
 void PreviewWindow::hideEvent(QHideEvent *event)

@@ -4,6 +4,7 @@
 #include "document/cvdocument.h"
 #include "render/cvrenderer.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -29,6 +30,9 @@ public:
     void refresh();
     // The wait after the last change before the CV is laid out again.
     static constexpr int SettleMs = 250;
+    // How long after open() an activation of the window is taken for the platform's, not the
+    // user's, and the keyboard given back.
+    static constexpr int GiveBackMs = 500;
 
     // The HTML last handed to the engine, and how often; for tests.
     const QByteArray &shownHtml() const { return m_shownHtml; }
@@ -42,11 +46,15 @@ signals:
     void failed();
 
 protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
     void fillLooks();
+    void updateTitle();
+    void focusDocument();
     void saveGeometryNow();
 
     const CVDocument &m_document;
@@ -62,4 +70,8 @@ private:
     QByteArray m_shownHtml;
     int m_updates = 0;
     bool m_placed = false;
+    bool m_boxChosen = false;
+    QTimer m_giveBackTimer;
+    QPointer<QWidget> m_giveBackWindow;
+    QPointer<QWidget> m_giveBackFocus;
 };

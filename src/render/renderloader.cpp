@@ -4,11 +4,19 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QOpenGLContext>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QPluginLoader>
 
 #include <unistd.h>
+
+// Qt's global share context, which the engine's compositor and the preview's view share textures
+// through. QtGui exports the setter for exactly this use (the engine declares it the same way).
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+QT_END_NAMESPACE
 
 namespace {
 
@@ -106,6 +114,24 @@ void prepareEngineEnvironment(const QString &platformName)
         setDefault("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-gpu-compositing");
 }
 
+void ensureShareContext()
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()) || QOpenGLContext::globalShareContext())
+        return;
+    // Made here, on first use, instead of by an application attribute at start: creating an OpenGL
+    // context costs every start a tenth of a second or more, and most starts never preview. No
+    // OpenGL context exists before this one (the main window paints in software), so every
+    // context made later shares with it as well as with one made at start.
+    auto *context = new QOpenGLContext(QCoreApplication::instance());
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    const bool created = context->create();
+    qt_gl_set_global_share_context(context);
+    // Without OpenGL (no GLX nor EGL) the engine already draws its pages in software, but the
+    // preview's view would still ask for OpenGL and crash the program: it draws in software too.
+    if (!created)
+        setDefault("QT_QUICK_BACKEND", "software");
+}
+
 CvRenderer *loadRenderer(QString *error, const QStringList &folders, const QString &advice)
 {
     if (g_tried) {
@@ -134,6 +160,9 @@ CvRenderer *loadRenderer(QString *error, const QStringList &folders, const QStri
         return nullptr;
     }
     const QString path = folder + QLatin1Char('/') + PluginBaseName;
+    // Before the engine's library is loaded: on loading it makes a share context of its own, and
+    // warns, when it finds none.
+    ensureShareContext();
     // Never unloaded: the engine's threads live until the program ends.
     auto *loader = new QPluginLoader(path, QCoreApplication::instance());
     QObject *instance = loader->instance();

@@ -23,6 +23,10 @@ void prepareEngineEnvironment(const QString &platformName);
 // program on finding so). Empty when both are there.
 QString engineStartProblem();
 
+// Qt's global OpenGL share context, made on first use of the engine rather than at start; loadRenderer()
+// calls it. Does nothing without a GUI application or when one exists.
+void ensureShareContext();
+
 // The renderer, loaded the first time; nullptr with *error saying what failed when the plugin is
 // not in folders (followed by advice), the engine's files are missing, or the plugin cannot be
 // loaded. Later calls answer the same renderer or the same failure.

@@ -484,6 +484,15 @@ bool TMain_screen::buildCvEnabled() const
     return BuildCv_button->isEnabled();
 }
 
+QStringList TMain_screen::incompleteSections() const
+{
+    QStringList names;
+    for (int i = 0; i < SectionCount; ++i)
+        if (m_ticks[i]->isHidden())
+            names << QLatin1String(Sections[i].buttonCaption);
+    return names;
+}
+
 void TMain_screen::MarkModified()
 {
     CVState = csModified;
@@ -596,6 +605,11 @@ void TMain_screen::Item_ExportPdfClick() { m_pdf->Item_ExportPdfClick(); }
 
 void TMain_screen::Item_PreviewClick()
 {
+    // F9 toggles: the preview closes as it opened.
+    if (m_preview && m_preview->isVisible()) {
+        m_preview->close();
+        return;
+    }
     if (!m_preview)
         m_preview = std::make_unique<PreviewWindow>(m_document, StartDir, installedDataFolders(), this);
     QString error;

@@ -96,6 +96,7 @@ public:
     TBitBtn *tickButton(Section s) override { return m_ticks[int(s)]; }
     QAction *viewItem(Section s) override { return m_viewItems[int(s)]; }
     bool buildCvEnabled() const override;
+    QStringList incompleteSections() const override;
     TPage *startPage() override;
     TPage *sectionPage(Section s) override;
     QMenu *popupMenu() override { return PopupMenu; }

@@ -1,6 +1,7 @@
 // File > Export PDF...: the question for an incomplete CV, a dialog that leaves the current folder
 // alone, the PDF written, and the failure box.
 #include "appfixture.h"
+#include "cvfile/cvformat.h"
 #include "enginetest.h"
 #include "shell/mainscreen.h"
 #include "render/pdfcommand.h"
@@ -20,9 +21,14 @@ class Host : public PdfCommandHost {
 public:
     MemoryDocument doc;
     bool complete = true;
+    QString fileName = QStringLiteral("/nowhere/My CV.rsq");
     const CVDocument &document() const override { return doc; }
-    QString currentFileName() const override { return QStringLiteral("/nowhere/My CV.rsq"); }
+    QString currentFileName() const override { return fileName; }
     bool buildCvEnabled() const override { return complete; }
+    QStringList incompleteSections() const override
+    {
+        return complete ? QStringList() : QStringList{"Work Experience", "References"};
+    }
 };
 
 // Runs whenBusy from the event loop once the PDF is being made and its page process is running,
@@ -68,6 +74,8 @@ private slots:
         QTest::addColumn<bool>("written");
         QTest::addColumn<bool>("failureBox");
         QTest::newRow("complete") << true << QList<TModalResult>{} << "out.pdf" << false << true << true << false;
+        QTest::newRow("complete, viewed") << true << QList<TModalResult>{mrYes} << "out.pdf" << false << true << true
+                                          << false;
         QTest::newRow("incomplete, yes") << false << QList<TModalResult>{mrYes} << "out.pdf" << true << true << true
                                          << false;
         QTest::newRow("incomplete, no") << false << QList<TModalResult>{mrNo} << "out.pdf" << true << false << false
@@ -97,7 +105,10 @@ private slots:
         PdfCommand command(desktop, host, dir.path(), {DATA_DIR});
         command.Item_ExportPdfClick();
 
-        QCOMPARE(desktop.log.join('\n').contains(PdfCommand::incompleteQuestion()), asked);
+        // The question names the sections that are not complete.
+        QCOMPARE(desktop.log.join('\n').contains(
+                     "Some sections of the CV are incomplete: Work Experience, References."),
+                 asked);
         QCOMPARE(desktop.dialogsShown.size(), dialog ? 1 : 0);
         if (dialog) {
             QCOMPARE(desktop.dialogsShown.first().kind, TFileDialog::Save);
@@ -113,6 +124,46 @@ private slots:
         }
         QCOMPARE(desktop.log.join('\n').contains("Was Not Written"), failureBox);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), written ? 1 : 0);
+        // Written: a box names the file and offers to open it; Yes opens it.
+        QCOMPARE(desktop.log.join('\n').contains(PdfCommand::writtenQuestion(path)), written);
+        const bool viewed = written && QString(QTest::currentDataTag()).contains("viewed");
+        QCOMPARE(desktop.log.contains("open " + path), viewed);
+    }
+
+    // The PDF never replaces the CV: the open CV file itself, another name for it, or any CV file.
+    void neverOverTheCv_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the CV itself") << "My CV.rsq" << "is the CV file itself";
+        QTest::newRow("a link to it") << "link.pdf" << "is the CV file itself";
+        QTest::newRow("another CV file") << "other.pdf" << "is a CV file";
+    }
+    void neverOverTheCv()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QByteArray cvBytes = QByteArray(CVFormat::Header) + "\r\n<EOF>\r\n";
+        for (const char *name : {"My CV.rsq", "other.pdf"}) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(cvBytes) == cvBytes.size());
+        }
+        QVERIFY(QFile::link(dir.filePath("My CV.rsq"), dir.filePath("link.pdf")));
+        ScriptedDesktop desktop;
+        desktop.cwd = dir.path();
+        desktop.dialogAnswers = {dir.filePath(chosen)};
+        Host host;
+        host.fileName = dir.filePath("My CV.rsq");
+        PdfCommand command(desktop, host, dir.path(), {DATA_DIR});
+        command.Item_ExportPdfClick();
+        const QString log = desktop.log.join('\n');
+        QVERIFY2(log.contains("Was Not Written") && log.contains(message), qPrintable(log));
+        for (const char *name : {"My CV.rsq", "other.pdf"}) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), cvBytes);
+        }
     }
 
     // The engine's page process ends while the CV is laid out: the box says so, and no file is
@@ -193,10 +244,9 @@ private slots:
     }
 };
 
-// As main() does: the engine shares OpenGL contexts, set before the application object exists.
+// As main() does: nothing of the engine is set up before its first use.
 int main(int argc, char **argv)
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     TstPdfCommand test;
     return QTest::qExec(&test, argc, argv);

@@ -301,7 +301,14 @@ private slots:
         QTest::newRow("missing folder") << none << "nofolder/cv.pdf" << none << "nofolder" << 1;
         QTest::newRow("folder in its place") << none << "afolder" << none << "afolder" << 1;
         QTest::newRow("read-only file") << none << "readonly.pdf" << none << "readonly.pdf" << 1;
-        QTest::newRow("missing look") << QStringList{"--look", "nosuch"} << "look.pdf" << none << "Template" << 1;
+        // An unknown look lists the looks there are.
+        QTest::newRow("unknown look") << QStringList{"--look", "nosuch"} << "look.pdf" << none
+                                      << "there is no look \"nosuch\"; the looks are: Classic, " << 2;
+        // The PDF never replaces the CV file, through any name, nor any other CV file.
+        QTest::newRow("output is the CV") << none << FIXTURES_DIR "/cvfile/example.rsq" << none
+                                          << "is the CV file itself" << 1;
+        QTest::newRow("output links to the CV") << none << "link.pdf" << none << "is the CV file itself" << 1;
+        QTest::newRow("output is a CV file") << none << "other.rsq" << none << "is a CV file" << 1;
         QTest::newRow("start template a folder") << none << "start.pdf" << none << "Template" << 1;
         QTest::newRow("wrong paper") << QStringList{"--paper", "legal"} << "paper.pdf" << none << "a4 or letter" << 2;
         // The engine would end the program on these; they are found before it is loaded.
@@ -331,6 +338,11 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly) && f.write(old) == old.size());
         }
         QCOMPARE(::chmod(QFile::encodeName(cwd.filePath("readonly.pdf")).constData(), 0444), 0);
+        QVERIFY(QFile::link(FIXTURES_DIR "/cvfile/example.rsq", cwd.filePath("link.pdf")));
+        QVERIFY(QFile::copy(FIXTURES_DIR "/cvfile/example.rsq", cwd.filePath("other.rsq")));
+        QFile example(FIXTURES_DIR "/cvfile/example.rsq");
+        QVERIFY(example.open(QIODevice::ReadOnly));
+        const QByteArray exampleBytes = example.readAll();
         if (QTest::currentDataTag() == QLatin1String("start template a folder"))
             QVERIFY(QDir(cwd.path()).mkdir("RSQTemplate.htm"));
         const QStringList before = QDir(cwd.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
@@ -342,6 +354,11 @@ private slots:
         QFile f(cwd.filePath("readonly.pdf"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), old);
+        for (const QString &cv : {cwd.filePath("other.rsq"), QString(FIXTURES_DIR "/cvfile/example.rsq")}) {
+            QFile kept(cv);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), exampleBytes);
+        }
     }
 
     // A program without its render plugin says so, and writes nothing; one installed in a prefix

@@ -121,10 +121,9 @@ private slots:
     }
 };
 
-// As main() does: the engine shares OpenGL contexts, set before the application object exists.
+// As main() does: nothing of the engine is set up before its first use.
 int main(int argc, char **argv)
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     TstPreview test;
     return QTest::qExec(&test, argc, argv);

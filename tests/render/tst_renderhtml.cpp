@@ -45,6 +45,32 @@ private slots:
         QCOMPARE(defaultPaper(l), expected);
     }
 
+    // The user's paper setting decides where it is set, before the language's locale.
+    void paperSetting_data()
+    {
+        QTest::addColumn<QString>("lcAll");
+        QTest::addColumn<QString>("lcPaper");
+        QTest::addColumn<QString>("paper");
+        QTest::newRow("US paper, British language") << "" << "en_US.UTF-8" << "letter";
+        QTest::newRow("Canadian paper") << "" << "fr_CA.UTF-8" << "letter";
+        QTest::newRow("German paper") << "" << "de_DE.UTF-8" << "a4";
+        QTest::newRow("C") << "" << "C" << "a4";
+        QTest::newRow("LC_ALL over LC_PAPER") << "de_DE.UTF-8" << "en_US.UTF-8" << "a4";
+    }
+    void paperSetting()
+    {
+        QFETCH(QString, lcAll);
+        QFETCH(QString, lcPaper);
+        QFETCH(QString, paper);
+        const QByteArray oldAll = qgetenv("LC_ALL"), oldPaper = qgetenv("LC_PAPER");
+        qputenv("LC_ALL", lcAll.toUtf8());
+        qputenv("LC_PAPER", lcPaper.toUtf8());
+        const Paper chosen = ::localePaper();
+        qputenv("LC_ALL", oldAll);
+        qputenv("LC_PAPER", oldPaper);
+        QCOMPARE(paperName(chosen), paper);
+    }
+
     void paperNames_data()
     {
         QTest::addColumn<QString>("name");

@@ -123,6 +123,32 @@ private slots:
         QFETCH(QRect, mainAfter);
         QCOMPARE(clearOf(mainFrame, window, available), mainAfter);
     }
+
+    // The preview opens wholly on the screen it is on, after a move to a smaller screen or a
+    // change of the screen's size.
+    void onScreen_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("fitted");
+        const QRect laptop(0, 0, 1366, 768);
+        QTest::newRow("on the screen: unchanged") << QRect(700, 0, 660, 768) << laptop << QRect(700, 0, 660, 768);
+        QTest::newRow("placed on a wide screen, now on a laptop")
+            << QRect(1900, 100, 720, 900) << laptop << QRect(646, 0, 720, 768);
+        QTest::newRow("off the left and top") << QRect(-200, -50, 600, 500) << laptop << QRect(0, 0, 600, 500);
+        QTest::newRow("wider than the screen") << QRect(100, 0, 1600, 700) << laptop << QRect(0, 0, 1366, 700);
+        QTest::newRow("second screen to the right, panel on top")
+            << QRect(3000, 10, 720, 860) << QRect(1920, 32, 1366, 736) << QRect(2566, 32, 720, 736);
+    }
+    void onScreen()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(QRect, available);
+        QFETCH(QRect, fitted);
+        const QRect result = fitOnScreen(frame, available);
+        QCOMPARE(result, fitted);
+        QVERIFY(available.contains(result));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPlacement)

@@ -1,6 +1,7 @@
 // The render plugin: Qt WebEngine lays the CV out as the browser does, for the preview and the PDF.
 #include "render/cvrenderer.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,6 +13,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
+
+#include <memory>
 
 namespace {
 
@@ -49,6 +52,15 @@ QString processEndText(QWebEnginePage::RenderProcessTerminationStatus status, in
     return QStringLiteral("The web engine's page process could not be started (code %1).").arg(exitCode);
 }
 
+// The page the PDFs are laid out in, kept from one PDF to the next.
+CvPage *g_pdfPage = nullptr;
+
+void dropPdfPage()
+{
+    delete g_pdfPage;
+    g_pdfPage = nullptr;
+}
+
 QString jsString(const QString &text)
 {
     const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
@@ -60,11 +72,13 @@ public:
     explicit WebPreview(QWidget *parent) : m_view(new QWebEngineView(parent))
     {
         m_view->setPage(new CvPage(QWebEngineProfile::defaultProfile(), m_view));
+        // The window's keyboard goes to the CV (scrolling), not to its boxes.
+        m_view->setFocusPolicy(Qt::StrongFocus);
         QObject::connect(m_view->page(), &QWebEnginePage::loadFinished, m_view, [this](bool) {
+            QString script = QStringLiteral("document.title = %1;").arg(jsString(m_title));
             if (m_restore)
-                m_view->page()->runJavaScript(QStringLiteral("window.scrollTo(%1, %2);")
-                                                  .arg(m_scroll.x())
-                                                  .arg(m_scroll.y()));
+                script += QStringLiteral("window.scrollTo(%1, %2);").arg(m_scroll.x()).arg(m_scroll.y());
+            m_view->page()->runJavaScript(script);
             m_restore = false;
         });
         QObject::connect(m_view->page(), &QWebEnginePage::renderProcessTerminated, m_view,
@@ -75,8 +89,10 @@ public:
                          });
     }
     QWidget *widget() override { return m_view; }
-    void show(const QByteArray &html, const QUrl &baseUrl) override
+    void show(const QByteArray &html, const QUrl &baseUrl, const QString &title) override
     {
+        m_title = title;
+        m_view->setAccessibleName(title);
         if (!m_restore) {
             m_scroll = m_view->page()->scrollPosition();
             m_restore = true;
@@ -89,6 +105,7 @@ private:
     QWebEngineView *m_view;
     std::function<void(const QString &)> m_failed;
     QPointF m_scroll;
+    QString m_title;
     bool m_restore = false;
 };
 
@@ -125,13 +142,21 @@ public:
         bool printed = false;
         QString processEnd;
         {
-            // A page of its own, with no view: nothing is shown on the screen while it is made.
-            CvPage page(QWebEngineProfile::defaultProfile());
-            connect(&page, &QWebEnginePage::loadFinished, &loop, [&](bool ok) {
+            // A page of its own, with no view: nothing is shown on the screen while it is made. It
+            // is kept for the next PDF, which then needs no new page and page process.
+            if (!g_pdfPage) {
+                g_pdfPage = new CvPage(QWebEngineProfile::defaultProfile());
+                // Before the engine's profile goes at exit (routines run latest first).
+                qAddPostRoutine(dropPdfPage);
+            }
+            CvPage &page = *g_pdfPage;
+            // This PDF's handlers go with the loop when it returns.
+            QObject scope;
+            connect(&page, &QWebEnginePage::loadFinished, &scope, [&](bool ok) {
                 loaded = ok;
                 loop.exit(0);
             });
-            connect(&page, &QWebEnginePage::renderProcessTerminated, &loop,
+            connect(&page, &QWebEnginePage::renderProcessTerminated, &scope,
                     [&](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
                         processEnd = processEndText(status, exitCode);
                         loop.exit(1);
@@ -163,6 +188,10 @@ public:
                         failure = failed(QStringLiteral("The web engine could not print the CV."));
                 }
             }
+            // A PDF that did not finish may still have the engine's answers on their way to this
+            // call's variables: its page goes with them.
+            if (!failure.isEmpty())
+                dropPdfPage();
         }
         m_loop = nullptr;
         if (!failure.isEmpty()) {
