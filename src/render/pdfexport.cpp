@@ -59,7 +59,8 @@ int exportPdfCommand(int argc, char **argv, const QString &rsqPath, const QStrin
 
     const QString startDir = QDir::currentPath();
     const QString templatePath =
-        Looks::templatePath(look.isEmpty() ? Looks::remembered() : look, startDir, installedDataFolders());
+        Looks::templatePath(Looks::shown(look.isEmpty() ? Looks::remembered() : look, startDir), startDir,
+                            installedDataFolders());
     const std::optional<Paper> chosen = paper.isEmpty() ? PaperChoice::remembered() : paperFromName(paper);
     if (!chosen) {
         err << "resmora: the paper is a4 or letter, not \"" << paper << "\"." << Qt::endl;
