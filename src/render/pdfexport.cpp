@@ -25,7 +25,9 @@ bool exportPdf(CvRenderer &renderer, const CVDocument &document, const QString &
     const QByteArray printed = renderer.printPdf(html, base, paper, title, error);
     if (printed.isEmpty())
         return false;
-    const QByteArray pdf = withPdfTitle(printed, title);
+    // Readers and applicant tracking systems list a CV by these: the person is its author.
+    const QByteArray pdf = withPdfInfo(printed, title, document.text(FieldId::Name_edit).simplified(),
+                                       QStringLiteral("Curriculum Vitae"));
     try {
         saveBytesToFile(pdfPath, pdf);
     } catch (const EFileError &e) {

@@ -122,7 +122,7 @@ private slots:
 
         QTemporaryDir dir;
         const QString path = dir.filePath("t.pdf");
-        QVERIFY(writeBytes(path, withPdfTitle(pdf, title)));
+        QVERIFY(writeBytes(path, withPdfInfo(pdf, title, title, "Curriculum Vitae")));
         QProcess info;
         info.start("pdfinfo", {"-enc", "UTF-8", path});
         QVERIFY(info.waitForFinished(30000));
@@ -132,6 +132,13 @@ private slots:
                                                  QRegularExpression::MultilineOption)),
                  qPrintable(out));
         QVERIFY2(out.contains(QRegularExpression("^Pages:\\s+1$", QRegularExpression::MultilineOption)), qPrintable(out));
+        for (const char *field : {"Author", "Subject"})
+            QVERIFY2(out.contains(QRegularExpression("^" + QString(field) + ":\\s+"
+                                                         + QRegularExpression::escape(*field == 'A' ? title
+                                                                                                    : "Curriculum Vitae")
+                                                         + "$",
+                                                     QRegularExpression::MultilineOption)),
+                     qPrintable(out));
     }
 
     void unreadableTrailerLeavesThePdf()
