@@ -62,7 +62,8 @@ QString shown(const QString &picked, const QString &startDir)
 {
     if (!picked.isEmpty())
         return picked;
-    return QFileInfo(startDir + TemplateName).isFile() ? StartFolder : Classic;
+    // A start folder's template that cannot be read is told, not passed over.
+    return QFileInfo::exists(startDir + TemplateName) ? StartFolder : Classic;
 }
 
 QString remembered() { return resmoraSettings().value(SettingsKey).toString(); }
