@@ -201,6 +201,7 @@ mustache::data model(const CVDocument &document)
         higher.set("subjects", subjects);
         higher.set("alevels", false);
         higher.set("gcses", false);
+        higher.set("lead", true);
         if (!when.isEmpty() || !heading.isEmpty() || !subjects.is_false())
             schools.push_back(higher);
         mustache::data standard;
@@ -213,6 +214,7 @@ mustache::data model(const CVDocument &document)
         standard.set("subjects", false);
         standard.set("alevels", textOrFalse(alevels));
         standard.set("gcses", textOrFalse(gcses));
+        standard.set("lead", schools.is_empty_list());
         if (!since.isEmpty() || !school.isEmpty() || !alevels.isEmpty() || !gcses.isEmpty())
             schools.push_back(standard);
     }
@@ -238,12 +240,15 @@ mustache::data model(const CVDocument &document)
         job.set("jobTitle", textOrFalse(title));
         job.set("both", !company.isEmpty() && !title.isEmpty());
         job.set("description", description);
+        // The section's heading goes with its first entry, so that no page ends with it.
+        job.set("lead", jobs.is_empty_list());
         jobs.push_back(job);
     }
     const mustache::data other = memoPart(document, Other_memo);
     mustache::data employment;
     employment.set("entries", jobs);
     employment.set("other", other);
+    employment.set("otherLeads", jobs.is_empty_list());
     m.set("employment", objectOrFalse(employment, !jobs.is_empty_list() || !other.is_false()));
 
     m.set("interests", memoPart(document, Interests_memo));
