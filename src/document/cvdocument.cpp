@@ -116,9 +116,14 @@ QStringList joinWrappedLines(const QStringList &lines, const FilledBox &filledBo
     qsizetype widest = 0;
     for (const QString &line : lines)
         widest = std::max(widest, visibleLength(line));
-    // Counting characters stands in for the box's width when the box is not at hand.
-    const FilledBox filled = filledBox ? filledBox : [widest](const QString &line, const QString &next) {
-        return line.size() + firstWord(next).size() > widest;
+    // Without the box, only lines that show a wrap at a space somewhere are taken for a box's
+    // lines, and counting characters stands in for its width. Text typed or imported as it
+    // stands, and paragraphs already joined, are left as they are.
+    bool wrapped = false;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+        wrapped = wrapped || lines.at(i).endsWith(QLatin1Char(' '));
+    const FilledBox filled = filledBox ? filledBox : [widest, wrapped](const QString &line, const QString &next) {
+        return wrapped && line.size() + firstWord(next).size() > widest;
     };
     QStringList paragraphs;
     bool open = false;
@@ -132,6 +137,9 @@ QStringList joinWrappedLines(const QStringList &lines, const FilledBox &filledBo
         open = i + 1 < lines.size()
                && (line.endsWith(QLatin1Char(' '))
                    || (endsInWordHyphen(line) && !next.isEmpty() && next.front().isLetter() && filled(line, next)));
+        // The spaces a paragraph ends with are the box's, as a wrap left them, never the reader's.
+        if (!open)
+            paragraphs.last().truncate(visibleLength(paragraphs.last()));
     }
     return paragraphs;
 }

@@ -17,8 +17,9 @@ using FilledBox = std::function<bool(const QString &line, const QString &next)>;
 // A memo's displayed lines joined into the paragraphs they came from. A line that ends in a space
 // was wrapped there, as the CV file keeps the space a wrap broke at. A line that ends in a letter
 // and "-", before a line that begins with a letter, was wrapped at the hyphen when it filled the
-// box: without filledBox, when the next line's first word would not have fitted within the
-// longest line of the memo. Each paragraph keeps its characters; the breaks go.
+// box: without filledBox, when some other line of the memo was wrapped at a space and the next
+// line's first word would not have fitted within the longest line. Each paragraph keeps its
+// characters but the spaces at its end; the breaks go. Joining paragraphs again changes nothing.
 QStringList joinWrappedLines(const QStringList &lines, const FilledBox &filledBox = {});
 
 class CVDocument {

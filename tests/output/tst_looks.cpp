@@ -138,13 +138,17 @@ private slots:
                                                      << QStringList{"Skills in long-", "- items"};
         QTest::newRow("a number after a hyphen") << QStringList{"from 2019-", "2024"}
                                                  << QStringList{"from 2019-", "2024"};
+        QTest::newRow("a hyphen in lines that show no wrap") << QStringList{"long-", "standing"}
+                                                            << QStringList{"long-", "standing"};
         QTest::newRow("empty lines stay") << QStringList{"a", "", "b"} << QStringList{"a", "", "b"};
+        QTest::newRow("an empty line ends a paragraph") << QStringList{"a ", "", "b "} << QStringList{"a", "b"};
     }
     void paragraphs()
     {
         QFETCH(QStringList, lines);
         QFETCH(QStringList, paragraphs);
         QCOMPARE(joinWrappedLines(lines), paragraphs);
+        QCOMPARE(joinWrappedLines(paragraphs), paragraphs);
         MemoryDocument doc;
         for (const QString &line : lines)
             doc.appendLine(Profile_memo, line);
