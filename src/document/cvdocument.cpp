@@ -88,3 +88,58 @@ bool MemoryDocument::isEmpty(FieldId id) const
     const Text &f = m_fields[static_cast<int>(id)];
     return isMemo(id) ? f.lines.isEmpty() : f.text.isEmpty();
 }
+
+namespace {
+// The line without the spaces a wrap left at its end.
+qsizetype visibleLength(const QString &line)
+{
+    qsizetype n = line.size();
+    while (n > 0 && line.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return n;
+}
+
+bool endsInWordHyphen(const QString &line)
+{
+    return line.size() >= 2 && line.back() == QLatin1Char('-') && line.at(line.size() - 2).isLetter();
+}
+
+QString firstWord(const QString &line)
+{
+    const qsizetype space = line.indexOf(QLatin1Char(' '));
+    return space < 0 ? line : line.left(space);
+}
+} // namespace
+
+QStringList joinWrappedLines(const QStringList &lines, const FilledBox &filledBox)
+{
+    qsizetype widest = 0;
+    for (const QString &line : lines)
+        widest = std::max(widest, visibleLength(line));
+    // Without the box, only lines that show a wrap at a space somewhere are taken for a box's
+    // lines, and counting characters stands in for its width. Text typed or imported as it
+    // stands, and paragraphs already joined, are left as they are.
+    bool wrapped = false;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+        wrapped = wrapped || lines.at(i).endsWith(QLatin1Char(' '));
+    const FilledBox filled = filledBox ? filledBox : [widest, wrapped](const QString &line, const QString &next) {
+        return wrapped && line.size() + firstWord(next).size() > widest;
+    };
+    QStringList paragraphs;
+    bool open = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        if (open)
+            paragraphs.last() += line;
+        else
+            paragraphs << line;
+        const QString next = lines.value(i + 1);
+        open = i + 1 < lines.size()
+               && (line.endsWith(QLatin1Char(' '))
+                   || (endsInWordHyphen(line) && !next.isEmpty() && next.front().isLetter() && filled(line, next)));
+        // The spaces a paragraph ends with are the box's, as a wrap left them, never the reader's.
+        if (!open)
+            paragraphs.last().truncate(visibleLength(paragraphs.last()));
+    }
+    return paragraphs;
+}

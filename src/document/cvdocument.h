@@ -5,11 +5,22 @@
 #include "document/linelist.h"
 
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 // The document state: whether there are unsaved changes and whether the backup holds them.
 enum TCVState { csInitial = 0, csModified = 1, csSaved = 2, csBackedUp = 3 };
 extern TCVState CVState;
+
+// Whether the box broke a line after `line` because `next` did not fit beside it.
+using FilledBox = std::function<bool(const QString &line, const QString &next)>;
+// A memo's displayed lines joined into the paragraphs they came from. A line that ends in a space
+// was wrapped there, as the CV file keeps the space a wrap broke at. A line that ends in a letter
+// and "-", before a line that begins with a letter, was wrapped at the hyphen when it filled the
+// box: without filledBox, when some other line of the memo was wrapped at a space and the next
+// line's first word would not have fitted within the longest line. Each paragraph keeps its
+// characters but the spaces at its end; the breaks go. Joining paragraphs again changes nothing.
+QStringList joinWrappedLines(const QStringList &lines, const FilledBox &filledBox = {});
 
 class CVDocument {
 public:
@@ -32,6 +43,10 @@ public:
             appendLine(id, lines.line(i));
     }
     virtual void clear(FieldId id) = 0;
+    // A memo's paragraphs: the texts the writer typed between line breaks, with the breaks the box
+    // made by word wrap joined again. Read from the displayed lines by joinWrappedLines(), as a
+    // document read from a file can only do; the window knows its typed breaks.
+    virtual QStringList paragraphs(FieldId id) const { return joinWrappedLines(lines(id)); }
     // Empty means no character at all: spaces and a lone line break are text.
     virtual bool isEmpty(FieldId id) const = 0;
 };

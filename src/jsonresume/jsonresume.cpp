@@ -150,9 +150,9 @@ QString keyPath(const std::vector<Step> &steps, size_t i)
 
 QStringList memoLines(const CVDocument &doc, FieldId id)
 {
-    // The lines the user typed, not the memo's wrapped lines: JSON readers wrap text themselves,
-    // and the export does not then depend on the memo's width and font.
-    return hardLines(doc.text(id));
+    // The paragraphs the user typed, not the memo's wrapped lines: JSON readers wrap text
+    // themselves, and the export does not then depend on the memo's width and font.
+    return doc.paragraphs(id);
 }
 
 // The entries of a memo that becomes a list. A memo line that ends in a space is a wrapped part of

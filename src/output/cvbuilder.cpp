@@ -2,6 +2,7 @@
 
 #include "cvfile/bounds.h"
 #include "cvfile/outputname.h"
+#include "output/lookfill.h"
 #include "output/looks.h"
 #include "output/placeholders.h"
 
@@ -56,8 +57,8 @@ QString CvBuilder::outputThroughLinkText(const QString &outputName)
 void CvBuilder::BuildCV(const QString &outputName)
 {
     bool finalLineBreak = false;
+    const QString path = templatePath();
     try {
-        const QString path = templatePath();
         if (const QString notice = DataFiles::foreignNotice(); !notice.isEmpty())
             m_desktop.messageDlg(notice, mtWarning, mbOK);
         finalLineBreak = BuildCV_memo.LoadFromFile(path, Limits::MaxTemplateBytes);
@@ -85,7 +86,13 @@ void CvBuilder::BuildCV(const QString &outputName)
     }
 
     try {
-        BuildCV_memo.setLines(substitutePlaceholders(BuildCV_memo.lines(), m_host.document()));
+        QString error;
+        const QStringList lines = composeCv(path, BuildCV_memo.lines(), m_host.document(), &error);
+        if (!error.isEmpty()) {
+            showFailure(m_desktop, error);
+            return;
+        }
+        BuildCV_memo.setLines(lines);
     } catch (const EBuildTooLarge &e) {
         showFailure(m_desktop,
                     e.bound == EBuildTooLarge::OutputBytes ? outputTooLargeText(outputName) : scanTooLongText());

@@ -48,16 +48,23 @@ QString templatePath(const QString &name, const QString &startDir, const QString
         return DataFiles(startDir, dataFolders).path(TemplateName);
     if (name == StartFolder)
         return DataFiles(startDir, dataFolders).startFolderPath(TemplateName);
-    const bool classic = name == Classic;
-    const QString relative = classic ? TemplateName : LooksFolder + QLatin1Char('/') + name + QStringLiteral(".htm");
+    const QString relative = LooksFolder + QLatin1Char('/') + name + QStringLiteral(".htm");
     // A name is one file name inside the looks folder, never a path.
-    if (!classic && (name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.'))))
+    if (name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
         return startDir + LooksFolder + QStringLiteral("/-missing-");
     for (const QString &folder : dataFolders) {
         if (QFileInfo(folder + relative).isFile())
             return folder + relative;
     }
     return (dataFolders.isEmpty() ? startDir : dataFolders.first()) + relative;
+}
+
+QString shown(const QString &picked, const QString &startDir)
+{
+    if (!picked.isEmpty())
+        return picked;
+    // A start folder's template that cannot be read is told, not passed over.
+    return QFileInfo::exists(startDir + TemplateName) ? StartFolder : Classic;
 }
 
 QString remembered() { return resmoraSettings().value(SettingsKey).toString(); }

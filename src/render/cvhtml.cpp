@@ -5,6 +5,7 @@
 #include "output/cvbuilder.h"
 #include "desktop/datafiles.h"
 #include "cvfile/linebuffer.h"
+#include "output/lookfill.h"
 #include "output/placeholders.h"
 #include "desktop/settings.h"
 
@@ -25,7 +26,13 @@ QByteArray buildCvHtml(const QString &templatePath, const CVDocument &document, 
         return {};
     }
     try {
-        buffer.setLines(substitutePlaceholders(buffer.lines(), document));
+        QString failure;
+        const QStringList lines = composeCv(templatePath, buffer.lines(), document, &failure);
+        if (!failure.isEmpty()) {
+            *error = failure;
+            return {};
+        }
+        buffer.setLines(lines);
     } catch (const EBuildTooLarge &e) {
         *error = e.bound == EBuildTooLarge::OutputBytes ? CvBuilder::outputTooLargeText(QStringLiteral("CV"))
                                                         : CvBuilder::scanTooLongText();

@@ -51,7 +51,7 @@ void PdfCommand::Item_ExportPdfClick()
         showFailure(m_desktop, QStringLiteral("The PDF Could Not Be Made: The Web Engine Did Not Start. ") + error);
         return;
     }
-    const QString templatePath = Looks::templatePath(Looks::remembered(), m_startDir, m_dataFolders);
+    const QString templatePath = Looks::templatePath(Looks::shown(Looks::remembered(), m_startDir), m_startDir, m_dataFolders);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool ok = exportPdf(*renderer, m_host.document(), templatePath, PaperChoice::remembered(),
                               ExportPdf_Dialog.FileName, &error);

@@ -68,7 +68,9 @@ bool exportPdf(CvRenderer &renderer, const CVDocument &document, const QString &
     const QByteArray printed = renderer.printPdf(html, base, paper, title, error);
     if (printed.isEmpty())
         return false;
-    const QByteArray pdf = withPdfTitle(printed, title);
+    // Readers and applicant tracking systems list a CV by these: the person is its author.
+    const QByteArray pdf = withPdfInfo(printed, title, document.text(FieldId::Name_edit).simplified(),
+                                       QStringLiteral("Curriculum Vitae"));
     try {
         saveBytesToFile(pdfPath, pdf);
     } catch (const EFileError &e) {
@@ -124,7 +126,8 @@ int exportPdfCommand(int argc, char **argv, const QString &rsqPath, const QStrin
             return 2;
         }
     }
-    const QString templatePath = Looks::templatePath(chosenLook, startDir, installedDataFolders());
+    const QString templatePath =
+        Looks::templatePath(Looks::shown(chosenLook, startDir), startDir, installedDataFolders());
     const std::optional<Paper> chosen = paper.isEmpty() ? PaperChoice::remembered() : paperFromName(paper);
     if (!chosen) {
         err << "resmora: the paper is a4 or letter, not \"" << paper << "\"." << Qt::endl;

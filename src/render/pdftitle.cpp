@@ -17,7 +17,9 @@ QByteArray pdfTextString(const QString &text)
 
 } // namespace
 
-QByteArray withPdfTitle(const QByteArray &pdf, const QString &title)
+QByteArray withPdfTitle(const QByteArray &pdf, const QString &title) { return withPdfInfo(pdf, title, {}, {}); }
+
+QByteArray withPdfInfo(const QByteArray &pdf, const QString &title, const QString &author, const QString &subject)
 {
     const qsizetype trailerAt = pdf.lastIndexOf("trailer");
     const qsizetype startAt = pdf.lastIndexOf("startxref");
@@ -38,8 +40,12 @@ QByteArray withPdfTitle(const QByteArray &pdf, const QString &title)
     if (!result.endsWith('\n'))
         result += '\n';
     const qsizetype objectAt = result.size();
-    result += QByteArray::number(object) + " 0 obj\n<< /Title " + pdfTextString(title)
-              + " /Creator (Resmora) >>\nendobj\n";
+    QByteArray info = "/Title " + pdfTextString(title);
+    if (!author.isEmpty())
+        info += " /Author " + pdfTextString(author);
+    if (!subject.isEmpty())
+        info += " /Subject " + pdfTextString(subject);
+    result += QByteArray::number(object) + " 0 obj\n<< " + info + " /Creator (Resmora) >>\nendobj\n";
     const qsizetype xrefAt = result.size();
     result += "xref\n" + QByteArray::number(object) + " 1\n"
               + QByteArray::number(objectAt).rightJustified(10, '0') + " 00000 n\r\n";

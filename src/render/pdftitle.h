@@ -6,3 +6,5 @@
 
 // The PDF with title as its Title; the PDF unchanged when its trailer cannot be read.
 QByteArray withPdfTitle(const QByteArray &pdf, const QString &title);
+// The same with the Author and Subject too, each left out when empty.
+QByteArray withPdfInfo(const QByteArray &pdf, const QString &title, const QString &author, const QString &subject);

@@ -49,3 +49,16 @@ bool PagesDocument::isEmpty(FieldId id) const
 {
     return isMemo(id) ? page(id)->memo(id)->isEmptyText() : page(id)->edit(id)->text().isEmpty();
 }
+
+QStringList PagesDocument::paragraphs(FieldId id) const
+{
+    if (!isMemo(id))
+        return CVDocument::paragraphs(id);
+    // The memo's blocks are what the writer typed between line breaks. A CV file placed its saved
+    // lines as blocks, so a block that ends in a space, or that was broken at a hyphen because it
+    // filled the box, still runs on into the next one.
+    const TMemo *memo = page(id)->memo(id);
+    return joinWrappedLines(hardLines(memo->text()), [memo](const QString &line, const QString &next) {
+        return memo->wrapsBetween(line, next);
+    });
+}

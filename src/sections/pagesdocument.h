@@ -17,6 +17,7 @@ public:
     void appendLines(FieldId id, const LineList &lines) override;
     void clear(FieldId id) override;
     bool isEmpty(FieldId id) const override;
+    QStringList paragraphs(FieldId id) const override;
 
 private:
     TSectionPage *page(FieldId id) const { return m_pages[static_cast<int>(fieldDef(id).section)]; }

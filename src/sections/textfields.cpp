@@ -377,6 +377,31 @@ qreal TMemo::wrapWidth() const
     return width - 2 * document()->documentMargin();
 }
 
+namespace {
+// The lines a paragraph takes at the width, as the memo paints it.
+QStringList wrapAt(const QString &paragraph, const QFont &font, const QTextOption &option, qreal width)
+{
+    QStringList lines;
+    QTextLayout layout(paragraph, font);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines << paragraph.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    return lines;
+}
+} // namespace
+
+bool TMemo::wrapsBetween(const QString &line, const QString &next) const
+{
+    QTextOption option = document()->defaultTextOption();
+    option.setWrapMode(wordWrapMode());
+    const QStringList lines = wrapAt(line + next, document()->defaultFont(), option, wrapWidth());
+    return lines.size() > 1 && lines.first() == line;
+}
+
 QStringList TMemo::displayedLines() const
 {
     if (document()->isEmpty()) {
@@ -408,16 +433,8 @@ QStringList TMemo::displayedLines() const
         auto known = paragraphs.constFind(blockText);
         if (known == paragraphs.cend()) {
             QStringList lines = old.take(blockText);
-            if (lines.isEmpty()) {
-                QTextLayout layout(blockText, font);
-                layout.setTextOption(option);
-                layout.beginLayout();
-                for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-                    line.setLineWidth(width);
-                    lines << blockText.mid(line.textStart(), line.textLength());
-                }
-                layout.endLayout();
-            }
+            if (lines.isEmpty())
+                lines = wrapAt(blockText, font, option, width);
             known = paragraphs.insert(blockText, lines);
         }
         result << *known;

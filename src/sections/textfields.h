@@ -55,6 +55,9 @@ public:
     // The lines the memo shows at its width, word-wrapped lines included, whether or not it is on
     // screen; a final line break opens no further line.
     QStringList displayedLines() const;
+    // Whether the memo, given line and next as one paragraph, would break it after line: line
+    // filled the box.
+    bool wrapsBetween(const QString &line, const QString &next) const;
     // The width that lines are wrapped at, from the memo's size, frame, scroll bar and margins.
     qreal wrapWidth() const;
 

@@ -920,8 +920,9 @@ private slots:
             << "Flat 1" << "siobhan.obriain@example.ie" << "" << QStringList("LinkedIn https://linkedin.com/in/s");
         QTest::newRow("the address's trailing spaces go with its contacts")
             << QStringList({"E-mail: a@b.c", "Flat 1  "}) << "Flat 1" << "a@b.c" << "" << QStringList();
+        // The address is written as its paragraphs: the wrapped line runs on.
         QTest::newRow("a line running on is no contact line")
-            << QStringList({"Flat 1 ", "E-mail: a@b.c"}) << "Flat 1 \nE-mail: a@b.c" << "" << "" << QStringList();
+            << QStringList({"Flat 1 ", "E-mail: a@b.c"}) << "Flat 1 E-mail: a@b.c" << "" << "" << QStringList();
         QTest::newRow("not an address of its kind")
             << QStringList({"E-mail: none", "Web: www.example.org", "Phone: 0113 496 0000", "Note: see https://x.org"})
             << "E-mail: none\nWeb: www.example.org\nPhone: 0113 496 0000\nNote: see https://x.org" << "" << ""

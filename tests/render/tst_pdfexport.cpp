@@ -142,6 +142,11 @@ private slots:
         QFile helper(m_dir.filePath("failing-helper"));
         QVERIFY(helper.open(QIODevice::WriteOnly) && helper.write("#!/bin/sh\nexit 3\n") > 0);
         QVERIFY(helper.setPermissions(helper.permissions() | QFileDevice::ExeOwner));
+        // A CV as most people start one: imported from JSON Resume.
+        QProcess import;
+        import.start(m_exe, {"--import-json", FIXTURES_DIR "/jsonresume/resume-developer.json",
+                             m_dir.filePath("developer.rsq")});
+        QVERIFY(import.waitForFinished(60000) && import.exitCode() == 0);
     }
 
     void example_data()
@@ -278,6 +283,116 @@ private slots:
             QVERIFY2(at >= 0, qPrintable(heading));
             QVERIFY2(pages[at].simplified().contains(last), qPrintable(heading + " is split"));
         }
+    }
+
+    // The table of CVs a user would send, in every look on both papers: nothing of an empty part
+    // is printed, a heading only with something under it, the pages are filled, the text reads
+    // name, contacts, sections, addresses can be clicked, and typed text prints as typed.
+    void looksTable_data()
+    {
+        QTest::addColumn<QString>("cv");
+        QTest::addColumn<QString>("look");
+        QTest::addColumn<QString>("paper");
+        for (const char *cv : {"school leaver", "engineer", "JSON Resume", "every field"})
+            for (const char *look : LookNames)
+                for (const char *paper : {"a4", "letter"})
+                    QTest::addRow("%s, %s, %s", cv, look, paper) << cv << look << paper;
+    }
+    void looksTable()
+    {
+        QFETCH(QString, cv);
+        QFETCH(QString, look);
+        QFETCH(QString, paper);
+        struct Expected {
+            QString rsq, name, contact, firstHeading;
+            QStringList present, absent, links;
+            bool fill;      // every page but the last at least three quarters full
+            int mostPages;  // in the compact look; 0 for no bound
+        };
+        const QStringList everyHeading = {"Personal Details", "Computer Skills", "Other employment",
+                                          "Positions of Responsibility", "References", "Academic referee",
+                                          "Employment referee", "Subjects studied:", "A-levels:",
+                                          "Date of birth", "Marital status", "Driving licence"};
+        const QMap<QString, Expected> table = {
+            {"school leaver",
+             {FIXTURES_DIR "/looks/school-leaver.rsq", "Jamie Hollis", "14 Mill Lane, Leeds, LS6 2AB", "Objective",
+              {"8 GCSEs.", "Hollis & Sons Hardware", "with a keen and long-standing interest in how things work."},
+              everyHeading,
+              {"tel:07700900456"},
+              true, 1}},
+            {"engineer",
+             {FIXTURES_DIR "/looks/engineer.rsq", "Dr Priya Raman-Okafor", "3 Canal Wharf, Leeds, LS11 5PY",
+              "Objective",
+              {"std::vector<int> & friends", "hardware, timing and long-term upkeep",
+               "MEng (hons) 1st in Electronic Engineering at University of Sheffield.",
+               "11 GCSEs including Maths [A*] and English [A, A].", "Prof. A. Lindqvist"},
+              {},
+              {"mailto:priya.raman@example.org", "https://priya.example.org", "tel:+441134960011"},
+              true, 0}},
+            {"JSON Resume",
+             {m_dir.filePath("developer.rsq"), "Kwame Mensah-Larsen", "22 Mill Street", "Profile",
+              {"Parcelbridge - Senior Backend Developer:", "Priya Natarajan"},
+              {"Objective", "Personal Details", "Date of birth", "GCSEs", "Employment referee"},
+              {"mailto:kwame@example.com", "https://kwame.example.com", "https://github.com/kmensah"},
+              false, 0}},
+            {"every field",
+             {FIXTURES_DIR "/cvfile/complete.rsq", "Katherine O'Donnell-Smith", "07700 900123", "Objective",
+              QStringList{"Date of birth"} + everyHeading.mid(0, 7),
+              {},
+              {"tel:07700900123"},
+              false, 1}},
+        };
+        const Expected e = table.value(cv);
+        const QString pdf = m_dir.filePath(QString("table-%1-%2-%3.pdf").arg(cv, look, paper).replace(' ', '-'));
+        const Run run = exportPdf({e.rsq, pdf, "--paper", paper, "--look", look});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+
+        const QString info = tool("pdfinfo", {"-enc", "UTF-8", pdf});
+        QCOMPARE(infoField(info, "Title"), e.name);
+        QCOMPARE(infoField(info, "Author"), e.name);
+        QCOMPARE(infoField(info, "Subject"), QString("Curriculum Vitae"));
+
+        const QStringList pages = pagesText(pdf);
+        const QStringList lines = pages.join('\n').split('\n', Qt::SkipEmptyParts);
+        const QString text = pages.join('\n');
+        const QString flowing = text.simplified();
+        // Name, then contacts, then the sections.
+        QCOMPARE(lines.value(0), e.name);
+        const qsizetype contact = flowing.indexOf(e.contact);
+        const qsizetype heading = lines.join(' ').indexOf(e.firstHeading);
+        QVERIFY2(contact > 0 && heading > lines.join(' ').indexOf(e.contact), qPrintable(text));
+
+        for (const QString &part : e.present)
+            QVERIFY2(flowing.contains(part), qPrintable(QString("\"%1\" missing in:\n%2").arg(part, text)));
+        for (const QString &part : e.absent)
+            QVERIFY2(!flowing.contains(part), qPrintable(QString("\"%1\" printed in:\n%2").arg(part, text)));
+        // The words and the punctuation of composed parts never stand without their fields.
+        static const QRegularExpression fragment(
+            R"((^|\s)(in at|at \.|-\s*:|including Maths\s+and|English\s*\.|GCSEs including\s*\.)|--|\s-$|^[-:.]$)",
+            QRegularExpression::MultilineOption);
+        for (const QString &line : lines)
+            QVERIFY2(!fragment.match(line.trimmed()).hasMatch(), qPrintable("fragment of an empty part: " + line));
+
+        // No page ends with a heading.
+        const QStringList headings = SectionHeadings;
+        for (qsizetype i = 0; i + 1 < pages.size(); ++i) {
+            const QStringList pageLines = pages[i].split('\n', Qt::SkipEmptyParts);
+            QVERIFY(!pageLines.isEmpty());
+            QVERIFY2(!headings.contains(pageLines.last().trimmed()), qPrintable("page ends with " + pageLines.last()));
+        }
+        const QList<double> fill = pageFillOf(pdf);
+        if (e.fill)
+            for (qsizetype i = 0; i + 1 < fill.size(); ++i)
+                QVERIFY2(fill[i] >= 0.75, qPrintable(QString("page %1 is %2 full").arg(i + 1).arg(fill[i])));
+        if (look == "compact" && e.mostPages > 0)
+            QVERIFY2(fill.size() <= e.mostPages, qPrintable(QString("%1 pages").arg(fill.size())));
+
+        // The links are in the PDF as link annotations.
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        for (const QString &link : e.links)
+            QVERIFY2(bytes.contains("/URI (" + link.toLatin1()), qPrintable("no link to " + link));
     }
 
     void defaultNameAndLook()

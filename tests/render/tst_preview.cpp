@@ -47,7 +47,7 @@ private slots:
         QCOMPARE(preview.updates(), 1);
         QVERIFY(updated.wait(5000));
         QCOMPARE(preview.updates(), 2);
-        QVERIFY(preview.shownHtml().contains("\r\nNew line\r\n"));
+        QVERIFY(preview.shownHtml().contains("<p class=\"para\">New line</p>"));
         QCOMPARE(updated.count(), 1);
 
         // The look picked in the window is used at once and remembered for Build CV and the PDF.

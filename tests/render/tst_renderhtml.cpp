@@ -150,7 +150,7 @@ private slots:
 
         QTemporaryDir dir;
         const QString path = dir.filePath("t.pdf");
-        QVERIFY(writeBytes(path, withPdfTitle(pdf, title)));
+        QVERIFY(writeBytes(path, withPdfInfo(pdf, title, title, "Curriculum Vitae")));
         QProcess info;
         info.start("pdfinfo", {"-enc", "UTF-8", path});
         QVERIFY(info.waitForFinished(30000));
@@ -160,6 +160,13 @@ private slots:
                                                  QRegularExpression::MultilineOption)),
                  qPrintable(out));
         QVERIFY2(out.contains(QRegularExpression("^Pages:\\s+1$", QRegularExpression::MultilineOption)), qPrintable(out));
+        for (const char *field : {"Author", "Subject"})
+            QVERIFY2(out.contains(QRegularExpression("^" + QString(field) + ":\\s+"
+                                                         + QRegularExpression::escape(*field == 'A' ? title
+                                                                                                    : "Curriculum Vitae")
+                                                         + "$",
+                                                     QRegularExpression::MultilineOption)),
+                     qPrintable(out));
     }
 
     void unreadableTrailerLeavesThePdf()
@@ -203,11 +210,17 @@ private slots:
         QCOMPARE(Looks::available(start.path(), {data.path()}), QStringList({"classic", "compact", "modern"}));
         // A user who never picks gets the template as Build CV always found it.
         QCOMPARE(Looks::templatePath("", start.path(), {data.path()}), data.filePath("RSQTemplate.htm"));
+        QCOMPARE(Looks::shown("", start.path()), QString("classic"));
         QVERIFY(writeBytes(start.filePath("RSQTemplate.htm"), "x"));
         QCOMPARE(Looks::available(start.path(), {data.path()}).first(), QString("start"));
         QCOMPARE(Looks::title("start"), QString("From the start folder"));
         QCOMPARE(Looks::templatePath("", start.path(), {data.path()}), start.filePath("RSQTemplate.htm"));
-        QCOMPARE(Looks::templatePath("classic", start.path(), {data.path()}), data.filePath("RSQTemplate.htm"));
+        // Classic is a look filled from the CV like the others; the start folder's template is
+        // what the preview shows until a look is picked.
+        QVERIFY(writeBytes(data.filePath("looks/classic.htm"), "x"));
+        QCOMPARE(Looks::templatePath("classic", start.path(), {data.path()}), data.filePath("looks/classic.htm"));
+        QCOMPARE(Looks::shown("", start.path()), QString("start"));
+        QCOMPARE(Looks::shown("compact", start.path()), QString("compact"));
         QCOMPARE(Looks::templatePath("modern", start.path(), {data.path()}), data.filePath("looks/modern.htm"));
         // A look is a name, never a way out of the looks folder.
         QVERIFY(!QFileInfo::exists(Looks::templatePath("../RSQTemplate", start.path(), {data.path()})));

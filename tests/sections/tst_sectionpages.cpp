@@ -530,6 +530,35 @@ private slots:
             QCOMPARE(after, before);
     }
 
+    // The memo's paragraphs are the ones typed: the box's wraps, at a space or after a hyphen, are
+    // no breaks, also when the saved lines come back from a file one line each.
+    void memoParagraphsAreTheTypedOnes()
+    {
+        Main_screen->ShowPage(Profile_unit);
+        QApplication::processEvents();
+        CVDocument &doc = Main_screen->document();
+        QString paragraph = "A well-organised and long-standing member of a self-managed team";
+        for (int i = 0; i < 6; ++i)
+            paragraph += ", well-known and long-standing";
+        paragraph += ".";
+        doc.setText(FieldId::Profile_memo, paragraph + "\nShort.");
+        const QStringList typed = {paragraph, "Short."};
+        QCOMPARE(doc.paragraphs(FieldId::Profile_memo), typed);
+        const QStringList lines = doc.lines(FieldId::Profile_memo);
+        QVERIFY(lines.size() > 3);
+        bool atHyphen = false;
+        for (const QString &line : lines.mid(0, lines.size() - 2))
+            atHyphen = atHyphen || line.endsWith('-');
+        QVERIFY2(atHyphen, qPrintable(lines.join('|')));
+        doc.clear(FieldId::Profile_memo);
+        for (const QString &line : lines)
+            doc.appendLine(FieldId::Profile_memo, line);
+        QCOMPARE(doc.paragraphs(FieldId::Profile_memo), typed);
+        // A break the writer typed after a hyphen stays.
+        doc.setText(FieldId::Profile_memo, "Self-\nmanaged");
+        QCOMPARE(doc.paragraphs(FieldId::Profile_memo), QStringList({"Self-", "managed"}));
+    }
+
     void openThenSaveIsTheSameFile_data()
     {
         QTest::addColumn<bool>("longWords");

@@ -1,0 +1,34 @@
+#pragma once
+// The looks of our own: Mustache templates filled from the CV's fields as data, so that a part
+// whose fields are empty is left out with its label, its words and its punctuation, and what the
+// user typed prints as text. Build CV's placeholder lines (placeholders.h) are for the template
+// the user may keep in the start folder.
+#include "document/cvdocument.h"
+
+#include <QString>
+#include <QStringList>
+
+// Whether a template is a look filled from the data: a look file that uses Mustache tags. The
+// start folder's and the installed RSQTemplate.htm always keep Build's placeholder lines.
+bool isFilledLook(const QString &templatePath, const QStringList &templateLines);
+
+// The template filled from the document; empty with *error set when the template is not valid
+// Mustache.
+QString fillLook(const QString &templateText, const CVDocument &document, QString *error);
+
+// The lines the CV is built of: the look filled from the document, or the template's
+// placeholder lines replaced (substitutePlaceholders, which may throw EBuildTooLarge).
+QStringList composeCv(const QString &templatePath, const QStringList &templateLines, const CVDocument &document,
+                      QString *error);
+
+// The composed parts, as every look prints them: only from the parts that are filled, and empty
+// when none is.
+namespace LookText {
+QString degree(const CVDocument &document);
+QString gcses(const CVDocument &document);
+QString dateOfBirth(const CVDocument &document);
+// The memo's paragraphs that hold more than spaces.
+QStringList paragraphs(const CVDocument &document, FieldId memo);
+// The telephone number as a tel: address: its digits, with a leading "+" kept.
+QString telHref(const QString &number);
+} // namespace LookText

@@ -1,0 +1,216 @@
+// The looks filled from the CV's fields: composed parts only from what is filled, memo paragraphs
+// and lists, text printed as typed, links; and Build's placeholder template left as described.
+#include "cvfile/linebuffer.h"
+#include "output/lookfill.h"
+#include "output/placeholders.h"
+
+#include <QtTest>
+
+namespace {
+
+using enum FieldId;
+
+MemoryDocument documentWith(const QList<std::pair<FieldId, QString>> &fields)
+{
+    MemoryDocument doc;
+    for (const auto &[id, text] : fields)
+        doc.setText(id, text);
+    return doc;
+}
+
+QString filledLook(const QString &look, const CVDocument &doc)
+{
+    LineBuffer lines;
+    lines.LoadFromFile(QStringLiteral(DATA_DIR "/looks/") + look + QStringLiteral(".htm"));
+    QString error;
+    const QString html = composeCv(look + QStringLiteral(".htm"), lines.lines(), doc, &error).join('\n');
+    if (!error.isEmpty())
+        qWarning() << error;
+    return html;
+}
+
+// What Build's placeholder writes for the composed line, as the described template has it.
+QString placeholderText(const char *placeholder, const CVDocument &doc)
+{
+    for (const Placeholder &p : Placeholders)
+        if (qstrcmp(p.text, placeholder) == 0)
+            return composeReplacement(p, doc);
+    return {};
+}
+
+const char *const Looks[] = {"classic", "modern", "compact"};
+
+} // namespace
+
+class TstLooks : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The degree, the GCSEs and the date of birth from the parts that are filled; with every part
+    // filled, the words Build CV's placeholders give.
+    void composedParts_data()
+    {
+        QTest::addColumn<QStringList>("values"); // degree, grade, subject, institution
+        QTest::addColumn<QString>("degree");
+        QTest::newRow("every part") << QStringList{"BSc (hons)", "2:1", "Chemistry", "Sample University"}
+                                    << "BSc (hons) 2:1 in Chemistry at Sample University.";
+        QTest::newRow("no grade") << QStringList{"BSc (hons)", "", "Geography", "York University"}
+                                  << "BSc (hons) in Geography at York University.";
+        QTest::newRow("no degree type") << QStringList{"", "", "Geography", "York University"}
+                                        << "Geography at York University.";
+        QTest::newRow("institution only") << QStringList{"", "", "", "York University"} << "York University.";
+        QTest::newRow("no institution") << QStringList{"MSc", "", "Physics", ""} << "MSc in Physics.";
+        QTest::newRow("spaces only") << QStringList{" ", "  ", "", " "} << "";
+        QTest::newRow("none") << QStringList{"", "", "", ""} << "";
+    }
+    void composedParts()
+    {
+        QFETCH(QStringList, values);
+        QFETCH(QString, degree);
+        const MemoryDocument doc = documentWith({{Degree_edit, values[0]},
+                                                 {DegreeGrade_edit, values[1]},
+                                                 {Subject_edit, values[2]},
+                                                 {Uni_edit, values[3]}});
+        QCOMPARE(LookText::degree(doc), degree);
+        if (QTest::currentDataTag() == QLatin1String("every part"))
+            QCOMPARE(LookText::degree(doc), placeholderText("-DEGREE-", doc));
+    }
+
+    void gcses_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("maths");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("every part") << "9" << "[B]" << "[A, B]" << "9 GCSEs including Maths [B] and English [A, B].";
+        QTest::newRow("number only") << "8" << "" << "" << "8 GCSEs.";
+        QTest::newRow("no English") << "8" << "[C]" << "" << "8 GCSEs including Maths [C].";
+        QTest::newRow("no Maths") << "8" << "" << "[B]" << "8 GCSEs including English [B].";
+        QTest::newRow("grades only") << "" << "[C]" << "[B]" << "GCSEs including Maths [C] and English [B].";
+        QTest::newRow("none") << "" << "" << "" << "";
+    }
+    void gcses()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, maths);
+        QFETCH(QString, english);
+        QFETCH(QString, sentence);
+        const MemoryDocument doc = documentWith({{GCSE_edit, number}, {Maths_edit, maths}, {English_edit, english}});
+        QCOMPARE(LookText::gcses(doc), sentence);
+        if (QTest::currentDataTag() == QLatin1String("every part"))
+            QCOMPARE(LookText::gcses(doc), placeholderText("-GCSES-", doc));
+    }
+
+    void dateOfBirth_data()
+    {
+        QTest::addColumn<QStringList>("parts");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("all three") << QStringList{"01", "02", "1980"} << "01-02-1980";
+        QTest::newRow("no day") << QStringList{"", "02", "1980"} << "";
+        QTest::newRow("year only") << QStringList{"", "", "1980"} << "";
+        QTest::newRow("none") << QStringList{"", "", ""} << "";
+    }
+    void dateOfBirth()
+    {
+        QFETCH(QStringList, parts);
+        QFETCH(QString, date);
+        const MemoryDocument doc =
+            documentWith({{DOB_day_edit, parts[0]}, {DOB_month_edit, parts[1]}, {DOB_year_edit, parts[2]}});
+        QCOMPARE(LookText::dateOfBirth(doc), date);
+        if (!date.isEmpty())
+            QCOMPARE(date, placeholderText("-DOB-", doc));
+    }
+
+    // Displayed lines joined into the paragraphs they were wrapped from.
+    void paragraphs_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("paragraphs");
+        QTest::newRow("wrapped at spaces") << QStringList{"one two ", "three four", "typed break"}
+                                           << QStringList{"one two three four", "typed break"};
+        QTest::newRow("wrapped at a hyphen that filled the box")
+            << QStringList{"a keen and long-", "standing interest ", "in it."}
+            << QStringList{"a keen and long-standing interest in it."};
+        QTest::newRow("a short line ending in a hyphen is the writer's")
+            << QStringList{"a much longer first line of the box ", "well-", "known"}
+            << QStringList{"a much longer first line of the box well-", "known"};
+        QTest::newRow("a hyphen before a list item") << QStringList{"Skills in long-", "- items"}
+                                                     << QStringList{"Skills in long-", "- items"};
+        QTest::newRow("a number after a hyphen") << QStringList{"from 2019-", "2024"}
+                                                 << QStringList{"from 2019-", "2024"};
+        QTest::newRow("a hyphen in lines that show no wrap") << QStringList{"long-", "standing"}
+                                                            << QStringList{"long-", "standing"};
+        QTest::newRow("empty lines stay") << QStringList{"a", "", "b"} << QStringList{"a", "", "b"};
+        QTest::newRow("an empty line ends a paragraph") << QStringList{"a ", "", "b "} << QStringList{"a", "b"};
+    }
+    void paragraphs()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, paragraphs);
+        QCOMPARE(joinWrappedLines(lines), paragraphs);
+        QCOMPARE(joinWrappedLines(paragraphs), paragraphs);
+        MemoryDocument doc;
+        for (const QString &line : lines)
+            doc.appendLine(Profile_memo, line);
+        QCOMPARE(doc.paragraphs(Profile_memo), paragraphs);
+    }
+
+    // An empty CV prints no heading and no label in any look; what is typed prints as text, lists
+    // as lists, addresses as links.
+    void filledLooks_data()
+    {
+        QTest::addColumn<QString>("look");
+        for (const char *look : Looks)
+            QTest::newRow(look) << look;
+    }
+    void filledLooks()
+    {
+        QFETCH(QString, look);
+        const QString empty = filledLook(look, MemoryDocument());
+        QVERIFY(empty.contains("<body>"));
+        for (const char *tag : {"<h2", "<h3", "<h4", "<dt", "class=\"label\"", "class=\"lead\"", "<li"})
+            QVERIFY2(!empty.contains(tag), tag);
+
+        MemoryDocument doc;
+        doc.setText(Name_edit, "A <b>Sample</b>");
+        doc.setText(Computer_memo, "C++ (std::vector<int> & friends)");
+        doc.setText(Address_memo, "1 Road, Town\nE-mail: a.sample@example.org\nWeb: www.example.org.");
+        doc.setText(Phone_edit, "+44 (0)12 345");
+        doc.setText(Job1_memo, "Ran the stock room.\n* Ordering * Deliveries * Stock checks\n- Trained staff");
+        doc.setText(References_Name1_edit, "Dr Referee");
+        doc.setText(Address2_memo, "An address without a referee");
+        const QString html = filledLook(look, doc);
+        QVERIFY(html.contains("A &lt;b&gt;Sample&lt;/b&gt;"));
+        QVERIFY(html.contains("std::vector&lt;int&gt; &amp; friends"));
+        QVERIFY(!html.contains("<b>Sample"));
+        QVERIFY(html.contains("<a href=\"mailto:a.sample@example.org\">a.sample@example.org</a>"));
+        QVERIFY(html.contains("<a href=\"https://www.example.org\">www.example.org</a>."));
+        QVERIFY(html.contains("<a href=\"tel:+4401234" "5\">+44 (0)12 345</a>"));
+        QVERIFY(html.contains("<li>Ordering</li>\n<li>Deliveries</li>\n<li>Stock checks</li>\n<li>Trained staff</li>"));
+        QVERIFY(html.contains("<p class=\"para\">Ran the stock room.</p>"));
+        QVERIFY(html.contains("Academic referee"));
+        QVERIFY(!html.contains("Employment referee"));
+        QVERIFY(!html.contains("An address without a referee"));
+        QVERIFY(!html.contains(" -</b>"));
+    }
+
+    // The described template keeps Build's placeholder lines, even where a line looks like a
+    // Mustache tag; a look file that uses tags is filled from the data.
+    void placeholderTemplateStays()
+    {
+        const MemoryDocument doc = documentWith({{Name_edit, "A <b>Sample</b>"}});
+        const QStringList lines = {"{{name}}", "-NAME-"};
+        QString error;
+        QCOMPARE(composeCv("/any/RSQTemplate.htm", lines, doc, &error),
+                 QStringList({"{{name}}", "A <b>Sample</b>"}));
+        QCOMPARE(composeCv("/any/looks/old.htm", {"-NAME-"}, doc, &error), QStringList({"A <b>Sample</b>"}));
+        QCOMPARE(composeCv("/any/looks/mine.htm", lines, doc, &error),
+                 QStringList({"A &lt;b&gt;Sample&lt;/b&gt;", "-NAME-"}));
+        QVERIFY(error.isEmpty());
+        QVERIFY(composeCv("/any/looks/broken.htm", {"{{#name}}"}, doc, &error).isEmpty());
+        QVERIFY(error.contains("not valid"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstLooks)
+#include "tst_looks.moc"
