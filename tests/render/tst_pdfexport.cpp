@@ -420,8 +420,7 @@ private slots:
         QTest::newRow("unknown look") << QStringList{"--look", "nosuch"} << "look.pdf" << none
                                       << "there is no look \"nosuch\"; the looks are: Classic, " << 2;
         // The PDF never replaces the CV file, through any name, nor any other CV file.
-        QTest::newRow("output is the CV") << none << FIXTURES_DIR "/cvfile/example.rsq" << none
-                                          << "is the CV file itself" << 1;
+        QTest::newRow("output is the CV") << none << "cv.rsq" << none << "is the CV file itself" << 1;
         QTest::newRow("output links to the CV") << none << "link.pdf" << none << "is the CV file itself" << 1;
         QTest::newRow("output is a CV file") << none << "other.rsq" << none << "is a CV file" << 1;
         QTest::newRow("start template a folder") << none << "start.pdf" << none << "Template" << 1;
@@ -453,7 +452,9 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly) && f.write(old) == old.size());
         }
         QCOMPARE(::chmod(QFile::encodeName(cwd.filePath("readonly.pdf")).constData(), 0444), 0);
-        QVERIFY(QFile::link(FIXTURES_DIR "/cvfile/example.rsq", cwd.filePath("link.pdf")));
+        // The CV is a copy, so that a PDF written over it by mistake never reaches the fixture.
+        QVERIFY(QFile::copy(FIXTURES_DIR "/cvfile/example.rsq", cwd.filePath("cv.rsq")));
+        QVERIFY(QFile::link(cwd.filePath("cv.rsq"), cwd.filePath("link.pdf")));
         QVERIFY(QFile::copy(FIXTURES_DIR "/cvfile/example.rsq", cwd.filePath("other.rsq")));
         QFile example(FIXTURES_DIR "/cvfile/example.rsq");
         QVERIFY(example.open(QIODevice::ReadOnly));
@@ -462,14 +463,14 @@ private slots:
             QVERIFY(QDir(cwd.path()).mkdir("RSQTemplate.htm"));
         const QStringList before = QDir(cwd.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
-        const Run run = exportPdf(QStringList{FIXTURES_DIR "/cvfile/example.rsq", out} + extra, cwd.path(), env);
+        const Run run = exportPdf(QStringList{cwd.filePath("cv.rsq"), out} + extra, cwd.path(), env);
         QCOMPARE(run.status, status);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QCOMPARE(QDir(cwd.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
         QFile f(cwd.filePath("readonly.pdf"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), old);
-        for (const QString &cv : {cwd.filePath("other.rsq"), QString(FIXTURES_DIR "/cvfile/example.rsq")}) {
+        for (const QString &cv : {cwd.filePath("other.rsq"), cwd.filePath("cv.rsq")}) {
             QFile kept(cv);
             QVERIFY(kept.open(QIODevice::ReadOnly));
             QCOMPARE(kept.readAll(), exampleBytes);
