@@ -1,5 +1,6 @@
 #include "render/pdfexport.h"
 
+#include "cvfile/cvformat.h"
 #include "cvfile/cvreader.h"
 #include "render/cvhtml.h"
 #include "desktop/datafiles.h"
