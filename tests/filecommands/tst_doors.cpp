@@ -157,7 +157,9 @@ private slots:
         random[0] = char(0xFF); // not taken for the start of a JSON text
         QTest::newRow("random bytes") << "noise.rsq" << random << Refusal::NotCV;
         QByteArray oversize = fixture("cvfile/example.rsq");
-        oversize += QByteArray(Limits::MaxFileBytes + 1 - oversize.size(), ' ');
+        // The bound counts the text, not the line breaks (CR LF) that wrapping adds.
+        const qsizetype breaks = oversize.count("\r\n");
+        oversize += QByteArray(Limits::MaxFileBytes + 1 - (oversize.size() - 2 * breaks), ' ');
         QTest::newRow("one byte over the size") << "big.rsq" << oversize << Refusal::TooLarge;
         QTest::newRow("4,000 repeated tags") << "tags.rsq" << repeatedTags(4000) << Refusal::GrowsTooLarge;
         QTest::newRow("40,000 repeated tags") << "tags.rsq" << repeatedTags(40000) << Refusal::GrowsTooLarge;
@@ -211,7 +213,13 @@ private slots:
             CVState = csInitial;
             files.offerRecovery();
             QCOMPARE(desktop.log.filter("box confirmation recovery ").size(), 1);
-            if (refusal == Refusal::None) {
+            // A backup is the program's own file and is read within a larger byte bound (the
+            // wrapped lines of a CV near Open's bound take breaks of their own); every other
+            // refusal is Open's.
+            if (refusal == Refusal::TooLarge) {
+                QVERIFY(desktop.log.filter("box error ok ").isEmpty());
+                QCOMPARE(CVState, csModified);
+            } else if (refusal == Refusal::None) {
                 QCOMPARE(host.doc.text(FieldId::Name_edit), QString("A. Sample"));
                 QCOMPARE(CVState, csModified);
             } else {

@@ -395,6 +395,8 @@ private slots:
         QFETCH(QString, then);
         QFETCH(bool, removed);
         QTemporaryDir data;
+        // The journal is found where XDG_DATA_HOME names, as the program and its copy find it.
+        const RealStandardPaths realPaths;
         const QByteArray savedData = qgetenv("XDG_DATA_HOME");
         const QString savedName = QCoreApplication::applicationName();
         qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
