@@ -1,4 +1,5 @@
 #include "safewrite/lefttemps.h"
+#include "safewrite/writewhole.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,20 +44,6 @@ bool identityOf(int fd, const char *path, Identity *id)
     id->device = (quint64(st.stx_dev_major) << 32) | st.stx_dev_minor;
     id->inode = st.stx_ino;
     id->born = (st.stx_mask & STATX_BTIME) ? quint64(st.stx_btime.tv_sec) * 1000000000 + st.stx_btime.tv_nsec : 0;
-    return true;
-}
-
-bool writeWhole(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "safewrite/unfinishedwrites.h"
 
 #include "safewrite/filewriter.h"
+#include "safewrite/writewhole.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,20 +20,6 @@ namespace UnfinishedWrites {
 namespace {
 
 constexpr char Magic[] = "RSQ unfinished write 1\n";
-
-bool writeWhole(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
 
 bool alive(qint64 pid)
 {
