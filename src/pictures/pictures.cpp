@@ -906,6 +906,7 @@ namespace {
 // screen that wants 128 or 256 pixels gets a sharp picture, not an enlarged 64-pixel one.
 class ApplicationIconEngine : public QIconEngine {
 public:
+    explicit ApplicationIconEngine(QList<int> sizes) : m_sizes(std::move(sizes)) {}
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
         const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1;
@@ -925,7 +926,7 @@ public:
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
     {
         QList<QSize> sizes;
-        for (int side : ApplicationIconSizes)
+        for (int side : m_sizes)
             sizes << QSize(side, side);
         return sizes;
     }
@@ -950,12 +951,20 @@ public:
     bool isNull() override { return false; }
     QString key() const override { return QStringLiteral("ApplicationIconEngine"); }
     QIconEngine *clone() const override { return new ApplicationIconEngine(*this); }
+
+private:
+    QList<int> m_sizes;
 };
 
 } // namespace
 
 QImage applicationIconImage(int size) { return cached(KApp + size, 1, [size] { return drawApplicationIcon(size); }); }
 
-QIcon applicationIcon() { return QIcon(new ApplicationIconEngine); }
+QIcon applicationIcon() { return QIcon(new ApplicationIconEngine(QList<int>(std::begin(ApplicationIconSizes), std::end(ApplicationIconSizes)))); }
+
+QIcon applicationWindowIcon()
+{
+    return QIcon(new ApplicationIconEngine(QList<int>(std::begin(WindowIconSizes), std::end(WindowIconSizes))));
+}
 
 QIcon deferredIcon(std::function<QIcon()> make) { return QIcon(new DrawnIconEngine(std::move(make))); }

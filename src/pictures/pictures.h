@@ -79,6 +79,11 @@ QIcon menuIcon(MenuPicture which);
 // names these sizes as its own, for those who pick from a list.
 constexpr int ApplicationIconSizes[] = {16, 32, 48, 64, 128, 256};
 QIcon applicationIcon();
+// The same icon for the windows' title bars and task lists. X sends every size a window icon
+// offers to the window manager as it is mapped, drawn beforehand: the largest are left to the
+// desktop entry's installed icons, which the desktop finds by the program's name.
+constexpr int WindowIconSizes[] = {16, 24, 32, 48, 64, 128};
+QIcon applicationWindowIcon();
 // The icon as a square image of size pixels, as the desktop's PNG icons are made.
 QImage applicationIconImage(int size);
 

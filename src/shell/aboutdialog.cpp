@@ -16,7 +16,7 @@ TAbout_dialog::TAbout_dialog(QWidget *mainWindow)
 {
     setObjectName(QStringLiteral("About_dialog"));
     setWindowTitle(QStringLiteral("About Resmora"));
-    setWindowIcon(applicationIcon());
+    setWindowIcon(applicationWindowIcon());
     setFixedSize(399, 146);
     setModal(false);
 

@@ -328,6 +328,20 @@ private slots:
             QVERIFY(sizes.contains(QSize(size, size)));
     }
 
+    // The windows' icon is the same picture, offered up to 128 pixels: X hands every offered size
+    // to the window manager, drawn, each time a window maps (a 256-pixel one alone is 256 KB).
+    void windowIconSizes()
+    {
+        const QIcon window = applicationWindowIcon();
+        const QList<QSize> sizes = window.availableSizes();
+        for (int size : {16, 32, 48, 64})
+            QVERIFY(sizes.contains(QSize(size, size)));
+        for (const QSize &size : sizes)
+            QVERIFY2(size.width() <= 128, qPrintable(QString::number(size.width())));
+        for (int size : {16, 32, 256})
+            QCOMPARE(window.pixmap(size).toImage(), applicationIcon().pixmap(size).toImage());
+    }
+
     // Every size is drawn for itself, on a dense screen too, never an enlarged smaller one.
     void applicationIconDrawnAtEverySize_data()
     {
