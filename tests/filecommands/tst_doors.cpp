@@ -395,14 +395,16 @@ private slots:
 
     // ---- the tests' own settings ----
     // Every test runs in Qt's test mode (support/testmode.cpp), so the settings a user keeps never
-    // reach a test.
+    // reach a test; and each test process has settings of its own, so that suites run side by
+    // side never see each other's choices.
     void testsRunInQtsTestMode()
     {
         QVERIFY(QStandardPaths::isTestModeEnabled());
         const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
         QVERIFY2(config.contains("/.qttest/"), qPrintable(config));
-        QVERIFY2(QSettings("Resmora", "Resmora").fileName().startsWith(config + "/"),
-                 qPrintable(QSettings("Resmora", "Resmora").fileName()));
+        const QString settings = QSettings("Resmora", "Resmora").fileName();
+        QVERIFY2(settings.startsWith(QDir::tempPath() + "/resmora-test-settings-"), qPrintable(settings));
+        QVERIFY2(!settings.startsWith(QDir::homePath() + "/.config/"), qPrintable(settings));
     }
 };
 
