@@ -2,6 +2,7 @@
 // The thin layer over the desktop. Every question, error box, sound, file dialog and browser
 // launch of the program goes through one Desktop, so that tests can answer from a script.
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -17,6 +18,13 @@ enum TBeep { MB_ICONQUESTION, MB_OK };
 
 // The properties of a common file dialog. FileName is read when the dialog opens and holds the
 // chosen full path after it was confirmed; a cancelled dialog leaves it as it was.
+// A list to choose from below a file dialog's name and type, such as the look of a PDF.
+struct TFileDialogChoice {
+    QString Caption;       // with its access key, e.g. "&Look:"
+    QStringList Items;
+    int Selected = 0;      // the item shown first; the one chosen after execute()
+};
+
 struct TFileDialog {
     enum Kind { Open, Save };
     Kind kind = Open;
@@ -25,6 +33,7 @@ struct TFileDialog {
     QString DefaultExt;    // as stored, e.g. "*.rsq"; an empty one appends nothing
     QString FileName;
     bool OverwritePrompt = false;
+    QList<TFileDialogChoice> Choices;
 };
 
 // Results of opening a document, numbered as the Windows shell numbers them: above 32 is success.

@@ -4,13 +4,18 @@
 #include "desktop/filedialogsize.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -132,8 +137,26 @@ bool QtDesktop::execute(TFileDialog &dlg)
     // desktop knows a CV by (a *.txt name makes it plain text there).
     if (!fd.nameFilters().isEmpty())
         fd.selectNameFilter(fd.nameFilters().first());
+    // Qt's own dialog lays its parts out on a grid: each choice is a row of its own below the
+    // file type, its label's access key reaching the box.
+    QList<QComboBox *> choiceBoxes;
+    if (auto *grid = qobject_cast<QGridLayout *>(fd.layout())) {
+        for (const TFileDialogChoice &choice : std::as_const(dlg.Choices)) {
+            const int row = grid->rowCount();
+            auto *label = new QLabel(choice.Caption, &fd);
+            auto *box = new QComboBox(&fd);
+            box->addItems(choice.Items);
+            box->setCurrentIndex(std::clamp(choice.Selected, 0, int(choice.Items.size()) - 1));
+            label->setBuddy(box);
+            grid->addWidget(label, row, 0);
+            grid->addWidget(box, row, 1);
+            choiceBoxes << box;
+        }
+    }
     if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty())
         return false;
+    for (qsizetype i = 0; i < choiceBoxes.size(); ++i)
+        dlg.Choices[i].Selected = choiceBoxes[i]->currentIndex();
     dlg.FileName = QDir::toNativeSeparators(QFileInfo(fd.selectedFiles().first()).absoluteFilePath());
     return true;
 }

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 PdfCommand::PdfCommand(Desktop &desktop, PdfCommandHost &host, QString startDir, QStringList dataFolders)
     : m_desktop(desktop), m_host(host), m_startDir(std::move(startDir)), m_dataFolders(std::move(dataFolders))
 {
@@ -35,9 +37,29 @@ void PdfCommand::Item_ExportPdfClick()
         return;
     const QString cv = m_host.currentFileName();
     ExportPdf_Dialog.FileName = cv.isEmpty() ? QString() : pdfPathFor(cv);
+    // The look and the paper are chosen with the name, showing those of the preview and the last
+    // PDF; the choice is remembered for both.
+    const QStringList looks = Looks::available(m_startDir, m_dataFolders);
+    const QString shownLook = Looks::shown(Looks::remembered(), m_startDir);
+    QStringList lookTitles;
+    for (const QString &name : looks)
+        lookTitles << Looks::title(name);
+    const QList<Paper> papers{Paper::A4, Paper::Letter};
+    ExportPdf_Dialog.Choices = {
+        {LookCaption, lookTitles, int(std::max<qsizetype>(0, looks.indexOf(shownLook)))},
+        {PaperCaption, {QStringLiteral("A4"), QStringLiteral("Letter")}, int(papers.indexOf(PaperChoice::remembered()))}};
     // Not executeFileDialog(): choosing where the PDF goes does not move the current folder.
     if (!m_desktop.execute(ExportPdf_Dialog))
         return;
+    const QString look = looks.value(ExportPdf_Dialog.Choices[0].Selected, shownLook);
+    const Paper paper = papers.value(ExportPdf_Dialog.Choices[1].Selected, PaperChoice::remembered());
+    if (look != shownLook || paper != PaperChoice::remembered()) {
+        if (look != shownLook)
+            Looks::remember(look);
+        if (paper != PaperChoice::remembered())
+            PaperChoice::remember(paper);
+        m_host.lookOrPaperChosen();
+    }
     // Never over the CV: a PDF written there would lose the user's work.
     if (const QString refusal = pdfOutputRefusal(cv, ExportPdf_Dialog.FileName); !refusal.isEmpty()) {
         showFailure(m_desktop, QStringLiteral("The PDF Was Not Written. ") + refusal);
@@ -51,9 +73,9 @@ void PdfCommand::Item_ExportPdfClick()
         showFailure(m_desktop, QStringLiteral("The PDF Could Not Be Made: The Web Engine Did Not Start. ") + error);
         return;
     }
-    const QString templatePath = Looks::templatePath(Looks::shown(Looks::remembered(), m_startDir), m_startDir, m_dataFolders);
+    const QString templatePath = Looks::templatePath(look, m_startDir, m_dataFolders);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = exportPdf(*renderer, m_host.document(), templatePath, PaperChoice::remembered(),
+    const bool ok = exportPdf(*renderer, m_host.document(), templatePath, paper,
                               ExportPdf_Dialog.FileName, &error);
     QApplication::restoreOverrideCursor();
     if (!ok) {

@@ -14,6 +14,8 @@ public:
     virtual bool buildCvEnabled() const = 0;
     // The names of the sections not complete, as their buttons show them.
     virtual QStringList incompleteSections() const = 0;
+    // The user chose another look or paper for the PDF: what shows them (the preview) follows.
+    virtual void lookOrPaperChosen() {}
 };
 
 class PdfCommand {
@@ -30,6 +32,9 @@ public:
     static QString writtenQuestion(const QString &pdfPath);
 
     TFileDialog ExportPdf_Dialog;
+    // The captions of the dialog's lists.
+    static inline const QString LookCaption = QStringLiteral("&Look:");
+    static inline const QString PaperCaption = QStringLiteral("&Paper:");
 
 private:
     Desktop &m_desktop;

@@ -268,6 +268,14 @@ void PreviewWindow::refresh()
     emit updated();
 }
 
+void PreviewWindow::followRememberedChoices()
+{
+    fillLooks();
+    m_paper->setCurrentIndex(m_paper->findData(paperName(PaperChoice::remembered())));
+    if (isVisible())
+        refresh();
+}
+
 QString PreviewWindow::message() const
 {
     return m_stack->currentWidget() == m_message ? m_message->text() : QString();

@@ -28,6 +28,9 @@ public:
     void documentChanged();
     // Lays the CV out now; the timer calls it once typing pauses.
     void refresh();
+    // The look or paper was chosen elsewhere (the PDF's dialog): the boxes show it, and the CV
+    // is laid out again in it.
+    void followRememberedChoices();
     // The wait after the last change before the CV is laid out again.
     static constexpr int SettleMs = 250;
     // How long after open() an activation of the window is taken for the platform's, not the

@@ -96,7 +96,7 @@ TMain_screen::TMain_screen(Desktop &desktop, QWidget *parent)
 {
     setObjectName(QStringLiteral("Main_screen"));
     setWindowTitle(QStringLiteral("Resmora v1.0"));
-    setWindowIcon(applicationIcon());
+    setWindowIcon(applicationWindowIcon());
     setFont(vclFont("MS Sans Serif", 11));
 
     auto *client = new ClientArea(this);
@@ -149,17 +149,20 @@ void TMain_screen::FormCreate()
     m_pdf = std::make_unique<PdfCommand>(m_desktop, *this, StartDir, installedDataFolders());
 
     connect(qApp, &QApplication::focusChanged, this, &TMain_screen::focusChanged);
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    // Whether the clipboard holds text is kept up to date here, so that the idle handler need not
-    // ask the clipboard's owner every time.
-    auto readClipboard = [this, clipboard] {
-        // Plain text only: a copied file offers its link as text too.
-        const QMimeData *data = clipboard->mimeData();
-        m_clipboardHasText = data && data->hasFormat(QStringLiteral("text/plain"));
-    };
-    connect(clipboard, &QClipboard::dataChanged, this, readClipboard);
-    readClipboard();
+    // Whether the clipboard holds text is asked of its owner when a field first needs the answer,
+    // and again only after the clipboard changed, not at every idle pass nor at start.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { m_clipboardHasText.reset(); });
     qApp->installEventFilter(this);
+}
+
+bool TMain_screen::clipboardHasText()
+{
+    if (!m_clipboardHasText) {
+        // Plain text only: a copied file offers its link as text too.
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        m_clipboardHasText = data && data->hasFormat(QStringLiteral("text/plain"));
+    }
+    return *m_clipboardHasText;
 }
 
 // --- menus ----------------------------------------------------------------------------------------
@@ -493,6 +496,12 @@ QStringList TMain_screen::incompleteSections() const
     return names;
 }
 
+void TMain_screen::lookOrPaperChosen()
+{
+    if (m_preview)
+        m_preview->followRememberedChoices();
+}
+
 void TMain_screen::MarkModified()
 {
     CVState = csModified;
@@ -671,7 +680,7 @@ void TMain_screen::UpdateEditCommands()
             whole = memo->document()->characterCount() - 1;
             canUndo = memo->document()->isUndoAvailable();
         }
-        setEditItems(canUndo, selected != 0, m_clipboardHasText, selected != whole);
+        setEditItems(canUndo, selected != 0, clipboardHasText(), selected != whole);
     } else {
         setEditItems(false, false, false, false);
     }

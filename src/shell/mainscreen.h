@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <array>
 #include <memory>
+#include <optional>
 
 class PreviewWindow;
 
@@ -97,6 +98,7 @@ public:
     QAction *viewItem(Section s) override { return m_viewItems[int(s)]; }
     bool buildCvEnabled() const override;
     QStringList incompleteSections() const override;
+    void lookOrPaperChosen() override;
     TPage *startPage() override;
     TPage *sectionPage(Section s) override;
     QMenu *popupMenu() override { return PopupMenu; }
@@ -149,6 +151,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool clipboardHasText();
     void createMenus();
     void createToolbars();
     QAction *addItem(QMenu *menu, const char *name, const char *caption, const QKeySequence &shortcut,
@@ -188,7 +191,7 @@ private:
     TPage *m_focusPage = nullptr;
     std::array<TBitBtn *, SectionCount> m_crosses{}, m_ticks{};
     std::array<QAction *, SectionCount> m_viewItems{};
-    bool m_clipboardHasText = false;
+    std::optional<bool> m_clipboardHasText;
     // Where the focus was when the About dialog locked the window; it returns there afterwards.
     QPointer<QWidget> m_focusBeforeLock;
     bool m_shownOnce = false;

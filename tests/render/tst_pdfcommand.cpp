@@ -4,11 +4,16 @@
 #include "cvfile/cvformat.h"
 #include "enginetest.h"
 #include "shell/mainscreen.h"
+#include "render/cvhtml.h"
 #include "render/pdfcommand.h"
+#include "desktop/settings.h"
+#include "output/looks.h"
 #include "scripteddesktop.h"
 #include "shell/startup.h"
 
 #include <QApplication>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -128,6 +133,72 @@ private slots:
         QCOMPARE(desktop.log.join('\n').contains(PdfCommand::writtenQuestion(path)), written);
         const bool viewed = written && QString(QTest::currentDataTag()).contains("viewed");
         QCOMPARE(desktop.log.contains("open " + path), viewed);
+    }
+
+    // The dialog offers the look and the paper, showing the remembered ones; what is chosen is the
+    // PDF's and is remembered for the preview and the next PDF, while a dialog left as it came
+    // leaves the settings alone (Build CV keeps its template until a look is picked).
+    void chooseLookAndPaper_data()
+    {
+        QTest::addColumn<QString>("look");  // chosen in the dialog; empty: left as shown
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<QString>("rememberedLook");
+        QTest::addColumn<QSize>("pagePoints");
+        QTest::newRow("left as shown") << "" << "" << "" << QSize(595, 842);
+        QTest::newRow("letter") << "" << "Letter" << "" << QSize(612, 792);
+        QTest::newRow("modern") << "Modern" << "" << "modern" << QSize(595, 842);
+        QTest::newRow("compact on letter") << "Compact" << "Letter" << "compact" << QSize(612, 792);
+    }
+    void chooseLookAndPaper()
+    {
+        QFETCH(QString, look);
+        QFETCH(QString, paper);
+        QFETCH(QString, rememberedLook);
+        QFETCH(QSize, pagePoints);
+        // Never picked, on A4; the other tests find the settings as they were.
+        const QStringList keys{QStringLiteral("cv/look"), QStringLiteral("cv/paper")};
+        QVariantList before;
+        for (const QString &key : keys)
+            before << resmoraSettings().value(key);
+        const auto restore = qScopeGuard([&] {
+            for (qsizetype i = 0; i < keys.size(); ++i)
+                before[i].isValid() ? resmoraSettings().setValue(keys[i], before[i]) : resmoraSettings().remove(keys[i]);
+        });
+        resmoraSettings().remove(keys[0]);
+        PaperChoice::remember(Paper::A4);
+        QTemporaryDir dir;
+        ScriptedDesktop desktop;
+        desktop.cwd = dir.path();
+        const QString path = dir.filePath("out.pdf");
+        desktop.dialogAnswers = {path};
+        if (!look.isEmpty())
+            desktop.choiceAnswers.insert(PdfCommand::LookCaption, look);
+        if (!paper.isEmpty())
+            desktop.choiceAnswers.insert(PdfCommand::PaperCaption, paper);
+        Host host;
+        host.doc.setText(FieldId::Name_edit, "A. Sample");
+        PdfCommand command(desktop, host, dir.path(), {DATA_DIR});
+        command.Item_ExportPdfClick();
+
+        QCOMPARE(desktop.dialogsShown.size(), 1);
+        const QList<TFileDialogChoice> shown = desktop.dialogsShown.first().Choices;
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].Caption, PdfCommand::LookCaption);
+        for (const char *title : {"Classic", "Modern", "Compact"})
+            QVERIFY2(shown[0].Items.contains(title), qPrintable(shown[0].Items.join(", ")));
+        QCOMPARE(shown[0].Items.value(shown[0].Selected), QString("Classic"));
+        QCOMPARE(shown[1].Caption, PdfCommand::PaperCaption);
+        QCOMPARE(shown[1].Items.value(shown[1].Selected), QString("A4"));
+
+        QFile pdf(path);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        const QString bytes = QString::fromLatin1(pdf.readAll());
+        const QRegularExpressionMatch box =
+            QRegularExpression(R"(/MediaBox\s*\[\s*0\s+0\s+([0-9.]+)\s+([0-9.]+)\s*\])").match(bytes);
+        QVERIFY(box.hasMatch());
+        QCOMPARE(QSize(qRound(box.captured(1).toDouble()), qRound(box.captured(2).toDouble())), pagePoints);
+        QCOMPARE(Looks::remembered(), rememberedLook);
+        QCOMPARE(PaperChoice::remembered(), paper == "Letter" ? Paper::Letter : Paper::A4);
     }
 
     // The PDF never replaces the CV: the open CV file itself, another name for it, or any CV file.

@@ -49,6 +49,13 @@ bool ScriptedDesktop::execute(TFileDialog &dlg)
     if (!answer)
         return false;
     dlg.FileName = *answer;
+    for (TFileDialogChoice &choice : dlg.Choices)
+        if (choiceAnswers.contains(choice.Caption)) {
+            choice.Selected = int(choice.Items.indexOf(choiceAnswers.value(choice.Caption)));
+            if (choice.Selected < 0)
+                qFatal("no item \"%s\" in the list %s", qPrintable(choiceAnswers.value(choice.Caption)),
+                       qPrintable(choice.Caption));
+        }
     return true;
 }
 

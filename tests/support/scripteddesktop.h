@@ -3,6 +3,7 @@
 #include "desktop/desktop.h"
 
 #include <QList>
+#include <QMap>
 #include <QStringList>
 #include <optional>
 
@@ -17,6 +18,9 @@ public:
     QList<TModalResult> answers;
     // Paths confirmed in file dialogs, or std::nullopt to cancel; when none is left, cancel.
     QList<std::optional<QString>> dialogAnswers;
+    // The items chosen in a confirmed dialog's lists (TFileDialog::Choices), by caption; a list not
+    // named keeps the item it showed first.
+    QMap<QString, QString> choiceAnswers;
     // Results of opening a document; when none is left, success.
     QList<int> shellResults;
     QString cwd;
