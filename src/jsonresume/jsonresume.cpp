@@ -777,7 +777,7 @@ void add(Built &b, const Label &l, const QString &text)
 bool listItems(const QString &paragraph, QStringList *items)
 {
     const QString text = paragraph.trimmed();
-    for (const QString mark : {QStringLiteral("- "), QStringLiteral("* "), QStringLiteral("\u2022 ")}) {
+    for (const QString &mark : {QStringLiteral("- "), QStringLiteral("* "), QStringLiteral("\u2022 ")}) {
         if (!text.startsWith(mark))
             continue;
         const QString rest = text.mid(mark.size()).trimmed();
