@@ -771,6 +771,41 @@ void add(Built &b, const Label &l, const QString &text)
     }
 }
 
+// A paragraph that begins with a list mark ("- ", "* ", "• ") is a list's item, as the looks
+// print it; its items without the mark. "* one * two" is two items, as the job description's hint
+// asks for.
+bool listItems(const QString &paragraph, QStringList *items)
+{
+    const QString text = paragraph.trimmed();
+    for (const QString &mark : {QStringLiteral("- "), QStringLiteral("* "), QStringLiteral("\u2022 ")}) {
+        if (!text.startsWith(mark))
+            continue;
+        const QString rest = text.mid(mark.size()).trimmed();
+        items->clear();
+        for (const QString &part : mark.startsWith(QLatin1Char('*')) ? rest.split(QStringLiteral(" * ")) : QStringList{rest})
+            if (!part.trimmed().isEmpty())
+                *items << part.trimmed();
+        return !items->isEmpty();
+    }
+    return false;
+}
+
+const Label *highlightsLabel(const EntryForm &form)
+{
+    for (const Label &l : form.labels)
+        if (l.kind == Kind::Each && qstrcmp(l.key, "highlights") == 0)
+            return &l;
+    return nullptr;
+}
+
+const Label *summaryLabel(const EntryForm &form)
+{
+    for (const Label &l : form.labels)
+        if (l.kind == Kind::Lines && qstrcmp(l.key, "summary") == 0)
+            return &l;
+    return nullptr;
+}
+
 // The entries of a memo's paragraphs. A heading line, or a line of a label its entry has already
 // had, begins an entry; a line of a label that the entry's kind has not (an "Awarder" after a
 // volunteer position) begins one of the kind that has it.
@@ -783,13 +818,24 @@ std::vector<Built> builtEntries(const QStringList &paragraphs, const std::vector
         built.push_back(Built(plain));
     for (const QString &p : paragraphs) {
         QString text;
+        QStringList items;
         if (single) {
+            // A job's list items are its highlights, its other lines its summary.
             Built &job = built.back();
             const Label *l = labelOf(*plain, p, text);
             if (l && canAdd(job, *l))
                 add(job, *l, text);
+            else if (listItems(p, &items))
+                for (const QString &item : items)
+                    add(job, *highlightsLabel(*plain), item);
             else
-                add(job, plain->labels.back(), p); // a highlight
+                add(job, *summaryLabel(*plain), p);
+            continue;
+        }
+        // In an entry that has highlights, a list's items are its highlights.
+        if (!built.empty() && highlightsLabel(*built.back().form) && listItems(p, &items)) {
+            for (const QString &item : items)
+                add(built.back(), *highlightsLabel(*built.back().form), item);
             continue;
         }
         const EntryForm *headed = nullptr;
@@ -823,6 +869,22 @@ std::vector<Built> builtEntries(const QStringList &paragraphs, const std::vector
         if (!p.isEmpty())
             b.object[QLatin1String(plain->heading)] = p;
         built.push_back(std::move(b));
+    }
+    if (single) {
+        // Empty lines before or after a job's prose are the memo's spacing, not its summary's.
+        QJsonObject &o = built.back().object;
+        const QLatin1String key(summaryLabel(*plain)->key);
+        if (o.contains(key)) {
+            QStringList lines = o.value(key).toString().split(QLatin1Char('\n'));
+            while (!lines.isEmpty() && lines.first().trimmed().isEmpty())
+                lines.removeFirst();
+            while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+                lines.removeLast();
+            if (lines.isEmpty())
+                o.remove(key);
+            else
+                o[key] = lines.join(QLatin1Char('\n'));
+        }
     }
     return built;
 }
@@ -916,17 +978,25 @@ QStringList labelledLines(const EntryForm &form, const QJsonObject &entry, const
                 if (!key)
                     continue;
                 const QString k = where + QLatin1Char('.') + QLatin1String(key);
-                for (const QString &part : hardLines(withLineFeeds(checkedText(textIfAny(entry.value(QLatin1String(key)), k)))))
-                    line(l, part);
+                for (const QString &part : hardLines(withLineFeeds(checkedText(textIfAny(entry.value(QLatin1String(key)), k))))) {
+                    // In a job memo the summary is the plain lines, unless a line would read as
+                    // labelled or as a list's item.
+                    const QString t = oneLine(part);
+                    QStringList items;
+                    if (!form.heading && !readsAsLabelled(t, forms) && !listItems(t, &items))
+                        lines << t; // an empty one too: the summary's empty lines are the memo's
+                    else
+                        line(l, part);
+                }
             }
             break;
         case Kind::Each: {
             const QJsonArray items = checkedArray(arrayOf(entry.value(QLatin1String(l.key)), keyWhere));
             for (qsizetype i = 0; i < items.size(); ++i) {
                 const QString text = oneLine(textOf(items.at(i), QStringLiteral("%1[%2]").arg(keyWhere).arg(i)));
-                // In a job memo a highlight is a plain line, unless it would read as a labelled one.
-                if (!form.heading && !readsAsLabelled(text, forms))
-                    lines << text;
+                // In a job memo a highlight is a list's item, as the looks print it.
+                if (!form.heading)
+                    lines << (text.isEmpty() ? text : QStringLiteral("- ") + text);
                 else
                     line(l, text);
             }

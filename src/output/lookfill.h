@@ -12,9 +12,14 @@
 // start folder's and the installed RSQTemplate.htm always keep Build's placeholder lines.
 bool isFilledLook(const QString &templatePath, const QStringList &templateLines);
 
-// The template filled from the document; empty with *error set when the template is not valid
-// Mustache.
-QString fillLook(const QString &templateText, const CVDocument &document, QString *error);
+// The template filled from the document, its partials read from partsFolder (NAME.mustache);
+// empty with *error set when the template or a part is not valid Mustache, or a part it names
+// is missing.
+QString fillLook(const QString &templateText, const CVDocument &document, QString *error,
+                 const QString &partsFolder = {});
+
+// Where a look's shared parts are: the folder "parts" beside the look's file.
+QString lookPartsFolder(const QString &templatePath);
 
 // The lines the CV is built of: the look filled from the document, or the template's
 // placeholder lines replaced (substitutePlaceholders, which may throw EBuildTooLarge).

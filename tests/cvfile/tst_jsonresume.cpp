@@ -86,9 +86,17 @@ QStringList exportedList(const CVDocument &doc, FieldId field)
             list << array.at(i).toObject().value(QLatin1String(key)).toString();
         return list;
     };
+    // A job's prose is its summary, one line a paragraph, and its list items its highlights.
+    const auto job = [&](int index) {
+        const QJsonObject work = root["work"].toArray().at(index).toObject();
+        QStringList list;
+        if (work.contains("summary"))
+            list = work["summary"].toString().split('\n');
+        return list + strings(work["highlights"]);
+    };
     switch (field) {
-    case FieldId::Job1_memo: return strings(root["work"].toArray().at(0).toObject()["highlights"]);
-    case FieldId::Job2_memo: return strings(root["work"].toArray().at(1).toObject()["highlights"]);
+    case FieldId::Job1_memo: return job(0);
+    case FieldId::Job2_memo: return job(1);
     case FieldId::Studied_memo: return strings(root["education"].toArray().at(0).toObject()["courses"]);
     case FieldId::Computer_memo: return names(root["skills"], "name", 0);
     case FieldId::Interests_memo: return names(root["interests"], "name", 0);
@@ -294,7 +302,7 @@ private slots:
         // The first two jobs fill the two columns; the summary comes before the highlights.
         QCOMPARE(doc.text(Experience_Name1_edit), QString("Moorland Trust"));
         QCOMPARE(doc.text(Date1_edit), QString("04/19 - present"));
-        QCOMPARE(doc.lines(Job1_memo).first(), QString("Summary: Leads the habitat survey team."));
+        QCOMPARE(doc.lines(Job1_memo).first(), QString("Leads the habitat survey team."));
         QCOMPARE(doc.text(Experience_Name2_edit), QString("Wetland Surveys Ltd"));
         QCOMPARE(doc.text(Date2_edit), QString("09/14 - 03/19"));
         // The third and fourth are whole in other employment.
@@ -374,15 +382,87 @@ private slots:
         QCOMPARE(back.lines(FieldId(field)), lines);
     }
 
-    // The memo's own lines are taken, not its wrap points: a paragraph is one highlight.
+    // The memo's own lines are taken, not its wrap points: a paragraph is one line of the job's
+    // summary, or one highlight when it is a list's item.
     void memoParagraphIsOneEntry()
     {
         MemoryDocument doc;
-        doc.setText(FieldId::Job1_memo, "Served customers.\nKept the stock room tidy and ordered.");
+        doc.setText(FieldId::Job1_memo, "Served customers.\nKept the stock room tidy and ordered.\n- Ran the till.");
         const QJsonObject work =
             QJsonDocument::fromJson(exportJson(doc)).object().value("work").toArray().at(0).toObject();
-        QCOMPARE(work.value("highlights").toArray().toVariantList(),
-                 QVariantList({"Served customers.", "Kept the stock room tidy and ordered."}));
+        QCOMPARE(work.value("summary").toString(), QString("Served customers.\nKept the stock room tidy and ordered."));
+        QCOMPARE(work.value("highlights").toArray().toVariantList(), QVariantList({"Ran the till."}));
+    }
+
+    // A list's items ("- ", "* ", "• ") are highlights without their mark, wherever the entry
+    // has highlights; a job's other lines are its summary. They come back as the memo's lines: a
+    // job's highlights as items of a list, another entry's as labelled lines. Where an entry has
+    // no highlights, the line is kept as it is.
+    void listItemsAreHighlights_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("entry"); // "work[0]"
+        QTest::addColumn<QByteArray>("object"); // with single quotes
+        QTest::addColumn<QStringList>("back");
+        using enum FieldId;
+        const QStringList job = {"Ran the shop.", "- Ordering", "- Deliveries"};
+        QTest::newRow("prose and dashes") << int(Job1_memo) << job << "work[0]"
+                                          << QByteArray("{'summary': 'Ran the shop.', 'highlights': ['Ordering', 'Deliveries']}")
+                                          << job;
+        QTest::newRow("stars in one paragraph")
+            << int(Job1_memo) << QStringList{"* Ordering * Deliveries * Stock checks"} << "work[0]"
+            << QByteArray("{'highlights': ['Ordering', 'Deliveries', 'Stock checks']}")
+            << QStringList{"- Ordering", "- Deliveries", "- Stock checks"};
+        QTest::newRow("bullet, second job") << int(Job2_memo) << QStringList{"• Trained staff", "Kept the rota."}
+                                            << "work[1]"
+                                            << QByteArray("{'summary': 'Kept the rota.', 'highlights': ['Trained staff']}")
+                                            << QStringList{"Kept the rota.", "- Trained staff"};
+        QTest::newRow("prose only") << int(Job1_memo) << QStringList{"Served customers.", "Ordered stock."} << "work[0]"
+                                    << QByteArray("{'summary': 'Served customers.\\nOrdered stock.'}")
+                                    << QStringList{"Served customers.", "Ordered stock."};
+        QTest::newRow("a dash without a space is prose")
+            << int(Job1_memo) << QStringList{"-5 degrees in the stores", "*nix admin"} << "work[0]"
+            << QByteArray("{'summary': '-5 degrees in the stores\\n*nix admin'}")
+            << QStringList{"-5 degrees in the stores", "*nix admin"};
+        QTest::newRow("an item that reads as labelled")
+            << int(Job1_memo) << QStringList{"- Summary: kept as an item"} << "work[0]"
+            << QByteArray("{'highlights': ['Summary: kept as an item']}") << QStringList{"- Summary: kept as an item"};
+        QTest::newRow("other employment") << int(Other_memo)
+                                          << QStringList{"Café Bleu", "- Latte art", "* Opening * Closing"}
+                                          << "work[2]"
+                                          << QByteArray("{'name': 'Café Bleu', 'highlights': ['Latte art', 'Opening', 'Closing']}")
+                                          << QStringList{"Café Bleu", "Highlight: Latte art", "Highlight: Opening",
+                                                         "Highlight: Closing"};
+        QTest::newRow("volunteer work") << int(Positions_memo) << QStringList{"Treasurer", "- Kept the books"}
+                                        << "volunteer[0]"
+                                        << QByteArray("{'position': 'Treasurer', 'highlights': ['Kept the books']}")
+                                        << QStringList{"Treasurer", "Highlight: Kept the books"};
+        QTest::newRow("an award has none") << int(Positions_memo) << QStringList{"Award: Best Pie", "- Apple pie"}
+                                           << "volunteer[0]" << QByteArray("{'position': '- Apple pie'}")
+                                           << QStringList{"- Apple pie", "Award: Best Pie"};
+        QTest::newRow("an interest has none") << int(Interests_memo) << QStringList{"- Chess"} << "interests[0]"
+                                              << QByteArray("{'name': '- Chess'}") << QStringList{"- Chess"};
+    }
+    void listItemsAreHighlights()
+    {
+        QFETCH(int, field);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, entry);
+        QFETCH(QByteArray, object);
+        QFETCH(QStringList, back);
+        MemoryDocument doc;
+        for (const QString &line : lines)
+            doc.appendLine(FieldId(field), line);
+        const QJsonObject root = rootOf(doc);
+        const QString array = entry.section('[', 0, 0);
+        const int index = entry.section('[', 1).chopped(1).toInt();
+        QCOMPARE(root[array].toArray().at(index).toObject(),
+                 QJsonDocument::fromJson(object.replace('\'', '"')).object());
+        MemoryDocument imported;
+        QVERIFY(importJson(exportJson(doc), imported).ok);
+        QCOMPARE(imported.lines(FieldId(field)), back);
+        checkRoundTrip(doc, "list items");
     }
 
     // --- characters --------------------------------------------------------------------------------
@@ -528,7 +608,7 @@ private slots:
             << int(FieldId::Address1_memo) << QStringList({QString(60, 'a'), QString(60, 'b'), "c"});
         QTest::newRow("highlights")
             << ("{\"work\": [{\"highlights\": [\"" + QByteArray(399, 'h') + "\", \"kept\"]}]}") << int(FieldId::Job1_memo)
-            << QStringList({QString(399, 'h'), "kept"});
+            << QStringList({"- " + QString(399, 'h'), "- kept"});
     }
     void textIsPlacedWhole()
     {
@@ -561,7 +641,7 @@ private slots:
                                "interests": [{"name": "d\r\ne"}],
                                "education": [{}, {"courses": ["f\ng"]}],
                                "meta": {"textsAsTyped": {"priorEmploymentDates": "h\ri"}}})", more).ok);
-        QCOMPARE(more.lines(FieldId::Job1_memo), QStringList({"a b", "c"}));
+        QCOMPARE(more.lines(FieldId::Job1_memo), QStringList({"- a b", "- c"}));
         QCOMPARE(more.lines(FieldId::Interests_memo), QStringList({"d e"}));
         QCOMPARE(more.text(FieldId::Alevels_edit), QString("f g"));
         QCOMPARE(more.text(FieldId::Date2_edit), QString("h i"));
@@ -1061,8 +1141,8 @@ private slots:
                               "Level: Master", "Keywords: Mpeg, MP4, GIF"}));
         // Before 1.0: the company, the web address and the grade under their old keys.
         QCOMPARE(old.text(Experience_Name1_edit), QString("Nimbus Hosting"));
-        QCOMPARE(old.lines(Job1_memo), QStringList({"Summary: On-call lead for 400 servers.", "Web: https://nimbus.example",
-                                                    "Halved pages per week", "Wrote the incident handbook"}));
+        QCOMPARE(old.lines(Job1_memo), QStringList({"On-call lead for 400 servers.", "Web: https://nimbus.example",
+                                                    "- Halved pages per week", "- Wrote the incident handbook"}));
         QVERIFY(old.lines(Address_memo).contains("Web: https://maren.example.net"));
         QVERIFY(old.lines(Address_memo).contains("Mastodon: maren@fosstodon.example"));
         QCOMPARE(old.text(DegreeGrade_edit), QString("4.5"));
@@ -1073,9 +1153,9 @@ private slots:
                               "Highlight: Replaced the mail server", "Highlight: Taught staff to use the wiki",
                               "University Computer Centre", "Position: Student Helper", "Dates: 10/2010 - 06/2012",
                               "Highlight: Reset a great many passwords"}));
-        QCOMPARE(many.lines(Job1_memo), QStringList({"Summary: Booking software for clinics.", "Location: Leeds (hybrid)",
-                                                     "Web: https://fernleaf.example", "Rebuilt the calendar",
-                                                     "Hired three developers"}));
+        QCOMPARE(many.lines(Job1_memo), QStringList({"Booking software for clinics.", "Location: Leeds (hybrid)",
+                                                     "Web: https://fernleaf.example", "- Rebuilt the calendar",
+                                                     "- Hired three developers"}));
         QVERIFY(many.lines(Other_memo).contains("Company: Summary: Ltd"));
         QVERIFY(many.lines(Other_memo).contains("Position: Senior Developer"));
         // A number that a double cannot hold is named as the file writes it.
@@ -1115,8 +1195,8 @@ private slots:
                                         "'summary': 'Apple and bramble.'}")}));
         const QJsonArray work = root["work"].toArray();
         QCOMPARE(work.size(), 4);
-        QCOMPARE(work[0].toObject(), object("{'summary': 'Runs the lab.', 'location': 'York', 'url': 'https://lab.example',"
-                                                "'highlights': ['Ordered the kit', 'Summary: not a summary']}"));
+        QCOMPARE(work[0].toObject(), object("{'summary': 'Runs the lab.\\nOrdered the kit', 'location': 'York',"
+                                                "'url': 'https://lab.example', 'highlights': ['Summary: not a summary']}"));
         QCOMPARE(work[2].toObject(), object("{'name': 'Café Bleu', 'position': 'Barista', 'startDate': '2012',"
                                                 "'endDate': '2014', 'highlights': ['Latte art']}"));
         // A label the entry has had already begins the next entry; dates that are no dates are kept
@@ -1135,7 +1215,9 @@ private slots:
         QCOMPARE(back.lines(Positions_memo), positions);
         QCOMPARE(back.lines(Other_memo), other);
         QCOMPARE(back.lines(Computer_memo), skills);
-        QCOMPARE(back.lines(Job1_memo), job);
+        // A job's summary comes back as its plain lines, its highlights as a list's items.
+        QCOMPARE(back.lines(Job1_memo), QStringList({"Runs the lab.", "Ordered the kit", "Location: York",
+                                                     "Web: https://lab.example", "- Summary: not a summary"}));
     }
 
     // A key given twice: the last value is taken, as JSON readers take it, and the user is told
@@ -1236,7 +1318,7 @@ private slots:
             << QStringList("ABCDEF\tG") << true;
         QTest::newRow("lone surrogates dropped")
             << QByteArray(R"({"work": [{"highlights": ["x\ud800y", "\udc00z", "\ud83d\ude00"]}]})") << int(Job1_memo)
-            << QStringList({"xy", "z", "\U0001F600"}) << true;
+            << QStringList({"- xy", "- z", "- \U0001F600"}) << true;
         QTest::newRow("nothing to change") << QByteArray(R"({"basics": {"name": "Zoë \u2014 \ud83d\ude00"}})")
                                            << int(Name_edit) << QStringList("Zoë \u2014 \U0001F600") << false;
         // Qt's parser drops a byte order mark at the start of a string; the field keeps it.

@@ -21,9 +21,10 @@ MemoryDocument documentWith(const QList<std::pair<FieldId, QString>> &fields)
 QString filledLook(const QString &look, const CVDocument &doc)
 {
     LineBuffer lines;
-    lines.LoadFromFile(QStringLiteral(DATA_DIR "/looks/") + look + QStringLiteral(".htm"));
+    const QString path = QStringLiteral(DATA_DIR "/looks/") + look + QStringLiteral(".htm");
+    lines.LoadFromFile(path);
     QString error;
-    const QString html = composeCv(look + QStringLiteral(".htm"), lines.lines(), doc, &error).join('\n');
+    const QString html = composeCv(path, lines.lines(), doc, &error).join('\n');
     if (!error.isEmpty())
         qWarning() << error;
     return html;
@@ -192,6 +193,116 @@ private slots:
         QVERIFY(!html.contains("Employment referee"));
         QVERIFY(!html.contains("An address without a referee"));
         QVERIFY(!html.contains(" -</b>"));
+    }
+
+    // The sections are parts every look shares: a change to any one part shows in each look. Each
+    // look is filled from a copy of the looks folder in which one part begins with a mark.
+    void sharedParts_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("look");
+        const QStringList parts =
+            QDir(QStringLiteral(DATA_DIR "/looks/parts")).entryList({"*.mustache"}, QDir::Files, QDir::Name);
+        QVERIFY(parts.size() >= 10);
+        for (const QString &part : parts)
+            for (const char *look : Looks)
+                QTest::addRow("%s, %s", qPrintable(part), look) << part.chopped(9) << look;
+    }
+    void sharedParts()
+    {
+        QFETCH(QString, part);
+        QFETCH(QString, look);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir().mkpath(dir.filePath("looks/parts")));
+        QVERIFY(QFile::copy(QStringLiteral(DATA_DIR "/looks/") + look + ".htm", dir.filePath("looks/" + look + ".htm")));
+        for (const QString &file :
+             QDir(QStringLiteral(DATA_DIR "/looks/parts")).entryList({"*.mustache"}, QDir::Files)) {
+            QFile source(QStringLiteral(DATA_DIR "/looks/parts/") + file);
+            QVERIFY(source.open(QIODevice::ReadOnly));
+            QByteArray text = source.readAll();
+            if (file == part + ".mustache")
+                text.prepend("<!-- altered " + part.toLatin1() + " -->\n");
+            QFile copy(dir.filePath("looks/parts/" + file));
+            QVERIFY(copy.open(QIODevice::WriteOnly));
+            QCOMPARE(copy.write(text), text.size());
+        }
+        // Every section with an entry, so that the parts of the entries are filled as well.
+        const MemoryDocument doc = documentWith({{Name_edit, "A Sample"},
+                                                 {Phone_edit, "0123 456"},
+                                                 {Objective_memo, "To work."},
+                                                 {Profile_memo, "Keen."},
+                                                 {Marital_edit, "Single"},
+                                                 {Computer_memo, "Spreadsheets"},
+                                                 {School_edit, "Town School"},
+                                                 {Uni_edit, "Town University"},
+                                                 {Experience_Name1_edit, "Shop"},
+                                                 {Other_memo, "Paper round"},
+                                                 {Interests_memo, "Chess"},
+                                                 {Positions_memo, "Captain"},
+                                                 {References_Name1_edit, "Dr Referee"}});
+        LineBuffer lines;
+        const QString path = dir.filePath("looks/" + look + ".htm");
+        lines.LoadFromFile(path);
+        QString error;
+        const QString html = composeCv(path, lines.lines(), doc, &error).join('\n');
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY2(html.contains("<!-- altered " + part + " -->"), qPrintable(part + " is not used by " + look));
+        // The words of the other sections are still there.
+        for (const char *words : {"To work.", "Keen.", "Spreadsheets", "Town School", "Town University", "Shop",
+                                  "Paper round", "Chess", "Captain", "Dr Referee", "0123 456", "Single"})
+            QVERIFY2(html.contains(words), words);
+    }
+
+    // A look whose part cannot be had prints nothing and says which part, rather than a CV
+    // without that section; a part's name is a file name in the parts folder, never a path.
+    void partsThatFail_data()
+    {
+        QTest::addColumn<QString>("look");
+        QTest::addColumn<QString>("partText"); // of parts/here.mustache
+        QTest::addColumn<QString>("error");
+        QTest::newRow("missing") << "<h1>{{name}}</h1>{{>gone}}" << "" << "\"gone\" is missing";
+        QTest::newRow("missing inside a part") << "{{>here}}" << "<p>{{>gone}}</p>" << "\"gone\" is missing";
+        QTest::newRow("a path") << "{{>../secret}}" << "" << "\"../secret\" is missing";
+        QTest::newRow("a hidden file") << "{{>.here}}" << "" << "\".here\" is missing";
+        QTest::newRow("part not valid") << "{{>here}}" << "{{#name}}" << "not valid";
+    }
+    void partsThatFail()
+    {
+        QFETCH(QString, look);
+        QFETCH(QString, partText);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath("looks/parts")));
+        QFile part(dir.filePath("looks/parts/here.mustache"));
+        QVERIFY(part.open(QIODevice::WriteOnly));
+        part.write(partText.toUtf8());
+        part.close();
+        // Also a file of that name one folder up, which a path must not reach.
+        QFile secret(dir.filePath("looks/secret.mustache"));
+        QVERIFY(secret.open(QIODevice::WriteOnly));
+        secret.write("secret");
+        secret.close();
+        QFile hidden(dir.filePath("looks/parts/.here.mustache"));
+        QVERIFY(hidden.open(QIODevice::WriteOnly));
+        hidden.write("hidden");
+        hidden.close();
+        QString failure;
+        const QStringList filled =
+            composeCv(dir.filePath("looks/mine.htm"), {look}, documentWith({{Name_edit, "A Sample"}}), &failure);
+        QVERIFY2(filled.isEmpty(), qPrintable(filled.join('\n')));
+        QVERIFY2(failure.contains(error), qPrintable(failure));
+
+        // Beside it, a part that is there prints in the data's place.
+        QFile fine(dir.filePath("looks/parts/fine.mustache"));
+        QVERIFY(fine.open(QIODevice::WriteOnly));
+        fine.write("<p>{{name}} &amp; {{>text}}</p>\n");
+        fine.close();
+        failure.clear();
+        QCOMPARE(composeCv(dir.filePath("looks/mine.htm"), {"<h1>{{name}}</h1>{{#phone}}{{>fine}}{{/phone}}"},
+                           documentWith({{Name_edit, "A <Sample>"}, {Phone_edit, "0123 456"}}), &failure),
+                 QStringList({"<h1>A &lt;Sample&gt;</h1><p>A &lt;Sample&gt; &amp; <a href=\"tel:0123456\">0123 456</a></p>"}));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     // The described template keeps Build's placeholder lines, even where a line looks like a

@@ -306,6 +306,7 @@ private slots:
         struct Expected {
             QString rsq, name, contact, firstHeading;
             QStringList present, absent, links;
+            QStringList wrapped; // paragraphs long enough to wrap
             bool fill;      // every page but the last at least three quarters full
             int mostPages;  // in the compact look; 0 for no bound
         };
@@ -319,6 +320,8 @@ private slots:
               {"8 GCSEs.", "Hollis & Sons Hardware", "with a keen and long-standing interest in how things work."},
               everyHeading,
               {"tel:07700900456"},
+              {"A punctual and hard-working school leaver with a keen and long-standing interest in how things "
+               "work. I kept a Saturday job through my exams."},
               true, 1}},
             {"engineer",
              {FIXTURES_DIR "/looks/engineer.rsq", "Dr Priya Raman-Okafor", "3 Canal Wharf, Leeds, LS11 5PY",
@@ -328,18 +331,26 @@ private slots:
                "11 GCSEs including Maths [A*] and English [A, A].", "Prof. A. Lindqvist"},
               {},
               {"mailto:priya.raman@example.org", "https://priya.example.org", "tel:+441134960011"},
+              {"Embedded and systems engineer with twelve years of C++ on instruments, drives and test rigs; at "
+               "home where hardware, timing and long-term upkeep of products meet. Known for clear design notes "
+               "and for leaving code easier to change than I found it.",
+               "Fell running, a small workshop at home where I restore valve radios, and teaching children to code "
+               "at a local club.",
+               "Summer placement at Arden Metrology (2007): firmware for a coordinate measuring probe."},
               true, 0}},
             {"JSON Resume",
              {m_dir.filePath("developer.rsq"), "Kwame Mensah-Larsen", "22 Mill Street", "Profile",
               {"Parcelbridge - Senior Backend Developer:", "Priya Natarajan"},
               {"Objective", "Personal Details", "Date of birth", "GCSEs", "Employment referee"},
               {"mailto:kwame@example.com", "https://kwame.example.com", "https://github.com/kmensah"},
+              {},
               false, 0}},
             {"every field",
              {FIXTURES_DIR "/cvfile/complete.rsq", "Katherine O'Donnell-Smith", "07700 900123", "Objective",
               QStringList{"Date of birth"} + everyHeading.mid(0, 7),
               {},
               {"tel:07700900123"},
+              {},
               false, 1}},
         };
         const Expected e = table.value(cv);
@@ -361,6 +372,32 @@ private slots:
         const qsizetype contact = flowing.indexOf(e.contact);
         const qsizetype heading = lines.join(' ').indexOf(e.firstHeading);
         QVERIFY2(contact > 0 && heading > lines.join(' ').indexOf(e.contact), qPrintable(text));
+
+        // The sections in the order the look prints them, each heading once: no column's lines
+        // come between those of another.
+        const QMap<QString, QStringList> headingOrder = {
+            {"classic",
+             {"Objective", "Profile", "Personal Details", "Computer Skills", "Education", "Employment",
+              "Other employment", "Interests", "Positions of Responsibility", "References"}},
+            {"modern",
+             {"Personal Details", "Computer Skills", "Interests", "Objective", "Profile", "Employment",
+              "Other employment", "Education", "Positions of Responsibility", "References"}}};
+        qsizetype previous = lines.indexOf(e.name);
+        QString previousHeading = e.name;
+        for (const QString &h : headingOrder.value(look)) {
+            const qsizetype at = lines.indexOf(h);
+            if (at < 0)
+                continue;
+            QVERIFY2(lines.count(h) == 1, qPrintable(h + " more than once"));
+            QVERIFY2(at > previous, qPrintable(QString("%1 before %2 in:\n%3").arg(h, previousHeading, text)));
+            QVERIFY2(lines.indexOf(e.name) < at && flowing.indexOf(e.contact) < flowing.indexOf(h + ' '),
+                     qPrintable(h + " before the name or the contacts"));
+            previous = at;
+            previousHeading = h;
+        }
+        // A paragraph that wraps over lines reads whole, with no line of another column in it.
+        for (const QString &paragraph : e.wrapped)
+            QVERIFY2(flowing.contains(paragraph), qPrintable(QString("\"%1\" is not whole in:\n%2").arg(paragraph, text)));
 
         for (const QString &part : e.present)
             QVERIFY2(flowing.contains(part), qPrintable(QString("\"%1\" missing in:\n%2").arg(part, text)));
