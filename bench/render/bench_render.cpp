@@ -4,9 +4,10 @@
 //   loaded beforehand, as the first use loads it in well under a millisecond);
 // - BM_PdfWarm: every later PDF of the same run;
 // - BM_PreviewUpdate: the preview laid out again after a change, from the moment the pause after
-//   the last keystroke ends (PreviewWindow::SettleMs) until the engine has loaded the new CV;
-// - BM_PreviewMainThread: the part of that update that runs on the program's own thread (the CV
-//   built and handed over); the rest runs in the engine's processes, so typing goes on meanwhile;
+//   the last keystroke ends (PreviewWindow::SettleMs) until the first frame that shows the new
+//   pages has been painted (the CV printed as its PDF, read and drawn by Qt Pdf, swapped in);
+// - BM_PreviewMainThread: the part of that update that runs on the program's own thread when it
+//   starts (the CV built and handed over); the engine prints in its own processes meanwhile;
 // - BM_Keystroke/preview:0 and :1: a keystroke in the Name field, shown, with the preview closed
 //   and open (two keystrokes an iteration: a letter and Backspace).
 //
@@ -30,7 +31,6 @@
 #include <QKeyEvent>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QWebEngineView>
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -97,28 +97,29 @@ void closePreview()
 void BM_PreviewUpdate(benchmark::State &state)
 {
     PreviewWindow *preview = openPreview(state);
-    auto *view = preview ? preview->findChild<QWebEngineView *>() : nullptr;
-    if (!view) {
-        state.SkipWithError("the preview has no web view");
+    if (!preview)
         return;
-    }
-    bool loaded = false;
-    QObject::connect(view, &QWebEngineView::loadFinished, view, [&loaded] { loaded = true; });
+    bool shown = false;
+    QObject::connect(preview, &PreviewWindow::pagesShown, preview, [&shown] { shown = true; });
     // The first layout of the opened window is not measured.
     QElapsedTimer wait;
     wait.start();
-    while (!loaded && wait.elapsed() < 30000)
+    while (!shown && wait.elapsed() < 60000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    if (!shown) {
+        state.SkipWithError("the preview showed no pages");
+        return;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         changeName();
-        loaded = false;
+        shown = false;
         state.ResumeTiming();
         preview->refresh();
-        while (!loaded)
+        while (!shown)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
-    QObject::disconnect(view, &QWebEngineView::loadFinished, view, nullptr);
+    QObject::disconnect(preview, &PreviewWindow::pagesShown, preview, nullptr);
     closePreview();
 }
 
