@@ -152,7 +152,9 @@ void PageView::paintEvent(QPaintEvent *event)
         const QRect place(Margin, pageTop(m_pages, i) - scroll, width, pageHeight(page, width));
         if (!place.intersects(visible))
             continue;
-        // Drawn at another width (the view was resized): shown scaled until drawn anew.
+        // Paper is white where the PDF draws nothing (Qt Pdf leaves that clear); a page drawn at
+        // another width (the view was resized) is shown scaled until drawn anew.
+        painter.fillRect(place, Qt::white);
         painter.drawImage(place, page.image);
     }
     if (m_announce) {
