@@ -212,8 +212,8 @@ void PreviewWindow::focusDocument()
 bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // A box holds the keyboard by the user's choice only: Tab, a click or its access key. The
-    // engine's view, replaced at each layout, hands the focus on to the next box by itself, and the
-    // window, activated, gives it to the first box: the view then takes it back.
+    // window, activated, gives it to the first box, and a message that stood in place of the
+    // pages hands it on to the next: the pages then take it back.
     if (event->type() == QEvent::FocusIn) {
         switch (static_cast<QFocusEvent *>(event)->reason()) {
         case Qt::TabFocusReason:
