@@ -25,17 +25,23 @@ PageView::PageView(QWidget *parent) : QAbstractScrollArea(parent)
     m_rerender.setInterval(100);
     QObject::connect(&m_rerender, &QTimer::timeout, this, [this] {
         if (m_shown) {
-            renderPages(m_shown->document, m_pages);
+            renderPages(m_shown->document, m_pages, pageWidth(), devicePixelRatioF());
             viewport()->update();
         }
     });
 }
 
-PageView::~PageView() = default;
+PageView::~PageView()
+{
+    for (QThread *thread : std::as_const(m_drawing)) {
+        thread->wait();
+        delete thread;
+    }
+}
 
 int PageView::pageWidth() const { return std::max(100, viewport()->width() - 2 * Margin); }
 
-int PageView::pageHeight(const Page &page, int width) const
+int PageView::pageHeight(const Page &page, int width)
 {
     return page.points.width() > 0 ? qRound(width * page.points.height() / page.points.width()) : width;
 }
@@ -53,10 +59,8 @@ int PageView::contentHeight(const QList<Page> &pages) const
     return pages.isEmpty() ? 0 : pageTop(pages, int(pages.size())) - Spacing + Margin;
 }
 
-void PageView::renderPages(QPdfDocument &document, QList<Page> &pages) const
+void PageView::renderPages(QPdfDocument &document, QList<Page> &pages, int width, qreal ratio)
 {
-    const qreal ratio = devicePixelRatioF();
-    const int width = pageWidth();
     for (Page &page : pages) {
         const int index = int(&page - pages.data());
         const QSize size = QSize(width, pageHeight(page, width)) * ratio;
@@ -110,7 +114,7 @@ int PageView::findText(QPdfDocument &document, const QList<Page> &pages, const Q
 
 bool PageView::setPdf(const QByteArray &pdf, const QString &near)
 {
-    auto shown = std::make_unique<Shown>();
+    auto shown = std::make_shared<Shown>();
     shown->bytes = pdf;
     shown->buffer.setData(shown->bytes);
     if (!shown->buffer.open(QIODevice::ReadOnly))
@@ -119,25 +123,48 @@ bool PageView::setPdf(const QByteArray &pdf, const QString &near)
     shown->document.load(&shown->buffer);
     if (shown->document.status() != QPdfDocument::Status::Ready || shown->document.pageCount() < 1)
         return false;
-    QList<Page> pages;
+    auto drawing = std::make_shared<Drawing>();
+    drawing->shown = shown;
+    drawing->near = near;
+    drawing->number = ++m_lastNumber;
     for (int i = 0; i < shown->document.pageCount(); ++i)
-        pages.append({shown->document.pagePointSize(i), {}});
-    renderPages(shown->document, pages);
+        drawing->pages.append({shown->document.pagePointSize(i), {}});
+    // Qt Pdf serialises its work on all documents: this one is the thread's alone until it ends.
+    QThread *thread = QThread::create([drawing, width = pageWidth(), ratio = devicePixelRatioF()] {
+        renderPages(drawing->shown->document, drawing->pages, width, ratio);
+    });
+    m_drawing.append(thread);
+    connect(thread, &QThread::finished, this, [this, thread, drawing] {
+        m_drawing.removeOne(thread);
+        thread->deleteLater();
+        showDrawn(*drawing);
+    });
+    thread->start();
+    return true;
+}
 
+void PageView::showDrawn(const Drawing &drawing)
+{
+    if (drawing.number < m_shownNumber)
+        return;
+    m_shownNumber = drawing.number;
+    QPdfDocument &document = drawing.shown->document;
     // The same place stays in view; the text being typed is brought into view when it is not.
     int scroll = verticalScrollBar()->value();
-    if (const int at = near.isEmpty() ? -1 : findText(shown->document, pages, near); at >= 0) {
+    if (const int at = drawing.near.isEmpty() ? -1 : findText(document, drawing.pages, drawing.near); at >= 0) {
         const int height = viewport()->height();
         if (at < scroll + height / 8 || at > scroll + height * 7 / 8)
             scroll = at - height / 3;
     }
-    m_pages = std::move(pages);
-    m_shown = std::move(shown);
+    m_pages = drawing.pages;
+    m_shown = drawing.shown;
     updateScrollBars();
     verticalScrollBar()->setValue(scroll);
     m_announce = true;
     viewport()->update();
-    return true;
+    // Resized while drawn: drawn again at the width now.
+    if (!m_pages.isEmpty() && m_pages.first().image.width() != qRound(pageWidth() * devicePixelRatioF()))
+        m_rerender.start();
 }
 
 void PageView::paintEvent(QPaintEvent *event)
