@@ -9,7 +9,9 @@
 // - BM_PreviewMainThread: the part of that update that runs on the program's own thread when it
 //   starts (the CV built and handed over); the engine prints in its own processes meanwhile;
 // - BM_Keystroke/preview:0 and :1: a keystroke in the Name field, shown, with the preview closed
-//   and open (two keystrokes an iteration: a letter and Backspace).
+//   and open (two keystrokes an iteration: a letter and Backspace);
+// - BM_KeystrokeDuringUpdate: the slowest keystroke typed on while the preview lays out a change,
+//   from the handing over to the new pages painted (its time is that keystroke's, one per update).
 //
 //   build/bench/render/bench_render [--benchmark_filter=...]
 //   build/bench/render/bench_render --write-html FILE   (the example CV as Build CV writes it)
@@ -33,6 +35,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -141,6 +144,58 @@ void BM_PreviewMainThread(benchmark::State &state)
     closePreview();
 }
 
+// A letter and Backspace in the field, shown: the text stays as it was.
+void typeAndErase(QWidget *field)
+{
+    for (const bool letter : {true, false}) {
+        QKeyEvent press(QEvent::KeyPress, letter ? Qt::Key_X : Qt::Key_Backspace, Qt::NoModifier,
+                        letter ? QStringLiteral("x") : QString());
+        QApplication::sendEvent(field, &press);
+        field->repaint();
+        QApplication::processEvents();
+    }
+}
+
+QWidget *nameField()
+{
+    auto *page = static_cast<TSectionPage *>(Main_screen->sectionPage(Section::Personal));
+    Main_screen->ShowPage(page);
+    QWidget *field = page->field(FieldId::Name_edit);
+    QApplication::setActiveWindow(Main_screen);
+    field->setFocus();
+    QApplication::processEvents();
+    return field;
+}
+
+void BM_KeystrokeDuringUpdate(benchmark::State &state)
+{
+    PreviewWindow *preview = openPreview(state);
+    if (!preview)
+        return;
+    bool shown = false;
+    QObject::connect(preview, &PreviewWindow::pagesShown, preview, [&shown] { shown = true; });
+    QElapsedTimer wait;
+    wait.start();
+    while (!shown && wait.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QWidget *field = nameField();
+    for (auto _ : state) {
+        changeName();
+        shown = false;
+        preview->refresh();
+        qint64 slowest = 0;
+        while (!shown) {
+            QElapsedTimer keystroke;
+            keystroke.start();
+            typeAndErase(field);
+            slowest = std::max(slowest, keystroke.nsecsElapsed() / 2);
+        }
+        state.SetIterationTime(double(slowest) / 1e9);
+    }
+    QObject::disconnect(preview, &PreviewWindow::pagesShown, preview, nullptr);
+    closePreview();
+}
+
 void BM_Keystroke(benchmark::State &state)
 {
     const bool withPreview = state.range(0) != 0;
@@ -174,6 +229,7 @@ BENCHMARK(BM_PdfFirst)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTim
 BENCHMARK(BM_PdfWarm)->MinTime(3.0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PreviewUpdate)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PreviewMainThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KeystrokeDuringUpdate)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(BM_Keystroke)->ArgName("preview")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char **argv)
