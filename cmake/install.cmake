@@ -109,9 +109,10 @@ string(APPEND CPACK_DEBIAN_PROGRAM_PACKAGE_RECOMMENDS ", hunspell-en-gb, hunspel
 set(CPACK_DEBIAN_RENDER_PACKAGE_NAME resmora-render)
 set(CPACK_DEBIAN_RENDER_DESCRIPTION "CV writer Resmora: preview and PDF export
 The render plugin of Resmora, a CV writer: it lays the CV out with Qt
-WebEngine for the preview window beside the main window and for Export PDF
-(also resmora --export-pdf). Without it Resmora works as before, and says
-that this package is needed when the preview or a PDF is asked for.")
+WebEngine for Export PDF (also resmora --export-pdf) and for the preview
+window beside the main window, which shows the printed pages with Qt Pdf.
+Without it Resmora works as before, and says that this package is needed
+when the preview or a PDF is asked for.")
 # The plugin is built with the program and loaded only by it: the same version, nothing else.
 set(CPACK_DEBIAN_RENDER_PACKAGE_DEPENDS "resmora (= ${PROJECT_VERSION})")
 include(CPack)

@@ -4,11 +4,14 @@
 //   loaded beforehand, as the first use loads it in well under a millisecond);
 // - BM_PdfWarm: every later PDF of the same run;
 // - BM_PreviewUpdate: the preview laid out again after a change, from the moment the pause after
-//   the last keystroke ends (PreviewWindow::SettleMs) until the engine has loaded the new CV;
-// - BM_PreviewMainThread: the part of that update that runs on the program's own thread (the CV
-//   built and handed over); the rest runs in the engine's processes, so typing goes on meanwhile;
+//   the last keystroke ends (PreviewWindow::SettleMs) until the first frame that shows the new
+//   pages has been painted (the CV printed as its PDF, read and drawn by Qt Pdf, swapped in);
+// - BM_PreviewMainThread: the part of that update that runs on the program's own thread when it
+//   starts (the CV built and handed over); the engine prints in its own processes meanwhile;
 // - BM_Keystroke/preview:0 and :1: a keystroke in the Name field, shown, with the preview closed
-//   and open (two keystrokes an iteration: a letter and Backspace).
+//   and open (two keystrokes an iteration: a letter and Backspace);
+// - BM_KeystrokeDuringUpdate: the slowest keystroke typed on while the preview lays out a change,
+//   from the handing over to the new pages painted (its time is that keystroke's, one per update).
 //
 //   build/bench/render/bench_render [--benchmark_filter=...]
 //   build/bench/render/bench_render --write-html FILE   (the example CV as Build CV writes it)
@@ -30,9 +33,9 @@
 #include <QKeyEvent>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QWebEngineView>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -97,28 +100,29 @@ void closePreview()
 void BM_PreviewUpdate(benchmark::State &state)
 {
     PreviewWindow *preview = openPreview(state);
-    auto *view = preview ? preview->findChild<QWebEngineView *>() : nullptr;
-    if (!view) {
-        state.SkipWithError("the preview has no web view");
+    if (!preview)
         return;
-    }
-    bool loaded = false;
-    QObject::connect(view, &QWebEngineView::loadFinished, view, [&loaded] { loaded = true; });
+    bool shown = false;
+    QObject::connect(preview, &PreviewWindow::pagesShown, preview, [&shown] { shown = true; });
     // The first layout of the opened window is not measured.
     QElapsedTimer wait;
     wait.start();
-    while (!loaded && wait.elapsed() < 30000)
+    while (!shown && wait.elapsed() < 60000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    if (!shown) {
+        state.SkipWithError("the preview showed no pages");
+        return;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         changeName();
-        loaded = false;
+        shown = false;
         state.ResumeTiming();
         preview->refresh();
-        while (!loaded)
+        while (!shown)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
-    QObject::disconnect(view, &QWebEngineView::loadFinished, view, nullptr);
+    QObject::disconnect(preview, &PreviewWindow::pagesShown, preview, nullptr);
     closePreview();
 }
 
@@ -137,6 +141,58 @@ void BM_PreviewMainThread(benchmark::State &state)
         QApplication::processEvents();
         state.ResumeTiming();
     }
+    closePreview();
+}
+
+// A letter and Backspace in the field, shown: the text stays as it was.
+void typeAndErase(QWidget *field)
+{
+    for (const bool letter : {true, false}) {
+        QKeyEvent press(QEvent::KeyPress, letter ? Qt::Key_X : Qt::Key_Backspace, Qt::NoModifier,
+                        letter ? QStringLiteral("x") : QString());
+        QApplication::sendEvent(field, &press);
+        field->repaint();
+        QApplication::processEvents();
+    }
+}
+
+QWidget *nameField()
+{
+    auto *page = static_cast<TSectionPage *>(Main_screen->sectionPage(Section::Personal));
+    Main_screen->ShowPage(page);
+    QWidget *field = page->field(FieldId::Name_edit);
+    QApplication::setActiveWindow(Main_screen);
+    field->setFocus();
+    QApplication::processEvents();
+    return field;
+}
+
+void BM_KeystrokeDuringUpdate(benchmark::State &state)
+{
+    PreviewWindow *preview = openPreview(state);
+    if (!preview)
+        return;
+    bool shown = false;
+    QObject::connect(preview, &PreviewWindow::pagesShown, preview, [&shown] { shown = true; });
+    QElapsedTimer wait;
+    wait.start();
+    while (!shown && wait.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QWidget *field = nameField();
+    for (auto _ : state) {
+        changeName();
+        shown = false;
+        preview->refresh();
+        qint64 slowest = 0;
+        while (!shown) {
+            QElapsedTimer keystroke;
+            keystroke.start();
+            typeAndErase(field);
+            slowest = std::max(slowest, keystroke.nsecsElapsed() / 2);
+        }
+        state.SetIterationTime(double(slowest) / 1e9);
+    }
+    QObject::disconnect(preview, &PreviewWindow::pagesShown, preview, nullptr);
     closePreview();
 }
 
@@ -173,6 +229,7 @@ BENCHMARK(BM_PdfFirst)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTim
 BENCHMARK(BM_PdfWarm)->MinTime(3.0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PreviewUpdate)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PreviewMainThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KeystrokeDuringUpdate)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(BM_Keystroke)->ArgName("preview")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char **argv)

@@ -1,5 +1,6 @@
 #pragma once
-// The interface of the render plugin, the one library that links Qt WebEngine. The main program
+// The interface of the render plugin, the one library that links Qt WebEngine (and Qt Pdf, which
+// shows the preview's pages). The main program
 // loads it on first use (renderloader.h), so that a start that never previews nor prints a PDF
 // pays nothing for the engine.
 #include <QByteArray>
@@ -20,14 +21,21 @@ inline QString cancelledPdfText() { return QStringLiteral("The PDF was cancelled
 class CvPreview {
 public:
     virtual ~CvPreview() = default;
-    // The widget that shows the CV; owned by the parent given to createPreview.
+    // The widget that shows the CV's pages; owned by the parent given to createPreview.
     virtual QWidget *widget() = 0;
-    // Shows the HTML (the bytes Build would write), keeping the scroll position where it can; the
-    // document is named title, as a screen reader says it.
-    virtual void show(const QByteArray &html, const QUrl &baseUrl, const QString &title) = 0;
-    // Called with what failed when the engine's page process stops or does not start; the next
-    // show() starts it again.
+    // Lays the HTML (the bytes Build would write) out on the paper as its PDF prints, and shows the
+    // pages in place of those shown once they are ready, at the same scroll position; when the
+    // words near (those before the cursor in the field being typed in) are found in the pages out
+    // of view, they are brought into view. A show() that comes while one is laid out follows it.
+    virtual void show(const QByteArray &html, const QUrl &baseUrl, const QString &title, Paper paper,
+                      const QString &near) = 0;
+    // Called with what failed when the engine's page process stops or does not start, or the
+    // pages could not be made; the next show() starts it again.
     virtual void setFailureHandler(std::function<void(const QString &)> handler) = 0;
+    // Called with the number of pages once new pages have been painted.
+    virtual void setShownHandler(std::function<void(int pages)> handler) = 0;
+    // The number of pages shown, 0 before the first.
+    virtual int pageCount() const = 0;
 };
 
 class CvRenderer {
@@ -45,5 +53,5 @@ public:
     virtual bool busy() const = 0;
 };
 
-#define CvRenderer_iid "org.resmora.CvRenderer/3"
+#define CvRenderer_iid "org.resmora.CvRenderer/4"
 Q_DECLARE_INTERFACE(CvRenderer, CvRenderer_iid)

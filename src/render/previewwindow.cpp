@@ -12,6 +12,9 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QApplication>
 #include <QScreen>
 #include <QShortcut>
@@ -57,6 +60,10 @@ PreviewWindow::PreviewWindow(const CVDocument &document, QString startDir, QStri
     bar->addWidget(paperLabel);
     bar->addWidget(m_paper);
     bar->addStretch();
+    // How many pages the PDF has, and for the Compact look whether the CV fits on one.
+    m_pages = new QLabel(this);
+    m_pages->setObjectName(QStringLiteral("Pages_label"));
+    bar->addWidget(m_pages);
 
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("Preview_message"));
@@ -76,8 +83,8 @@ PreviewWindow::PreviewWindow(const CVDocument &document, QString startDir, QStri
         refresh();
     });
     connect(m_paper, &QComboBox::activated, this, [this] {
-        if (const std::optional<Paper> paper = paperFromName(m_paper->currentData().toString()))
-            PaperChoice::remember(*paper);
+        PaperChoice::remember(paper());
+        refresh();
     });
     resize(720, 860);
 }
@@ -113,9 +120,14 @@ bool PreviewWindow::open(QString *error)
         // or look.
         m_preview->setFailureHandler([this](const QString &what) {
             m_shownHtml.clear();
+            m_pages->clear();
             m_message->setText(what + QStringLiteral("\nThe preview is tried again at the next change."));
             m_stack->setCurrentWidget(m_message);
             emit failed();
+        });
+        m_preview->setShownHandler([this](int pages) {
+            showPageCount(pages);
+            emit pagesShown();
         });
     }
     if (!m_placed) {
@@ -182,6 +194,9 @@ void PreviewWindow::updateTitle()
         setWindowTitle(title);
         setAccessibleName(title);
     }
+    // The document in the window is the CV so named.
+    if (m_preview)
+        m_preview->widget()->setAccessibleName(title);
 }
 
 void PreviewWindow::focusDocument()
@@ -197,8 +212,8 @@ void PreviewWindow::focusDocument()
 bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // A box holds the keyboard by the user's choice only: Tab, a click or its access key. The
-    // engine's view, replaced at each layout, hands the focus on to the next box by itself, and the
-    // window, activated, gives it to the first box: the view then takes it back.
+    // window, activated, gives it to the first box, and a message that stood in place of the
+    // pages hands it on to the next: the pages then take it back.
     if (event->type() == QEvent::FocusIn) {
         switch (static_cast<QFocusEvent *>(event)->reason()) {
         case Qt::TabFocusReason:
@@ -240,14 +255,53 @@ bool PreviewWindow::event(QEvent *event)
 
 void PreviewWindow::documentChanged()
 {
-    if (isVisible())
+    if (isVisible()) {
+        m_typed = true;
         m_timer.start();
+    }
 }
+
+Paper PreviewWindow::paper() const
+{
+    return paperFromName(m_paper->currentData().toString()).value_or(Paper::A4);
+}
+
+QString PreviewWindow::typedWords() const
+{
+    QWidget *field = m_beside ? m_beside->focusWidget() : nullptr;
+    if (auto *line = qobject_cast<QLineEdit *>(field))
+        return line->text().left(line->cursorPosition());
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(field)) {
+        const QTextCursor cursor = memo->textCursor();
+        return cursor.block().text().left(cursor.positionInBlock());
+    }
+    return {};
+}
+
+void PreviewWindow::showPageCount(int pages)
+{
+    const QString paperText = m_paper->currentText();
+    const QString count = pages == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(pages);
+    QString text;
+    // The Compact look is meant for one page: whether the CV fits is what its user wants to know.
+    if (m_look->currentData().toString() == QLatin1String("compact"))
+        text = pages == 1 ? QStringLiteral("Fits on one page (%1)").arg(paperText)
+                          : QStringLiteral("Does not fit on one page: %1 (%2)").arg(count, paperText);
+    else
+        text = QStringLiteral("%1 (%2)").arg(count, paperText);
+    m_pages->setText(text);
+    m_preview->widget()->setAccessibleDescription(text);
+}
+
+int PreviewWindow::pageCount() const { return m_preview && !m_shownHtml.isEmpty() ? m_preview->pageCount() : 0; }
+
+QString PreviewWindow::pagesText() const { return m_pages->text(); }
 
 void PreviewWindow::refresh()
 {
     m_timer.stop();
     updateTitle();
+    const bool typed = std::exchange(m_typed, false);
     if (!m_preview)
         return;
     const QString templatePath = Looks::templatePath(m_look->currentData().toString(), m_startDir, m_dataFolders);
@@ -258,11 +312,12 @@ void PreviewWindow::refresh()
         m_stack->setCurrentWidget(m_message);
     } else {
         m_stack->setCurrentWidget(m_preview->widget());
-        if (html != m_shownHtml) {
+        if (html != m_shownHtml || paper() != m_shownPaper) {
             m_shownHtml = html;
+            m_shownPaper = paper();
             ++m_updates;
             m_preview->show(html, QUrl::fromLocalFile(QFileInfo(templatePath).absolutePath() + QLatin1Char('/')),
-                            pdfTitle(m_document));
+                            pdfTitle(m_document), m_shownPaper, typed ? typedWords() : QString());
         }
     }
     emit updated();

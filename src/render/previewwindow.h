@@ -40,12 +40,18 @@ public:
     // The HTML last handed to the engine, and how often; for tests.
     const QByteArray &shownHtml() const { return m_shownHtml; }
     int updates() const { return m_updates; }
+    // The pages shown, 0 before the first are; and the line that tells their number.
+    int pageCount() const;
+    QString pagesText() const;
 
     // The text in place of the CV when it cannot be shown; for tests.
     QString message() const;
 
 signals:
+    // The CV was handed to the engine (or a message shown in its place).
     void updated();
+    // The engine's pages of the CV are on the screen.
+    void pagesShown();
     void failed();
 
 protected:
@@ -59,6 +65,10 @@ private:
     void updateTitle();
     void focusDocument();
     void saveGeometryNow();
+    Paper paper() const;
+    void showPageCount(int pages);
+    // The words before the cursor in the main window's field, where typing goes on.
+    QString typedWords() const;
 
     const CVDocument &m_document;
     QString m_startDir;
@@ -67,10 +77,13 @@ private:
     QComboBox *m_look = nullptr;
     QComboBox *m_paper = nullptr;
     QLabel *m_message = nullptr;
+    QLabel *m_pages = nullptr;
     QStackedLayout *m_stack = nullptr;
     std::unique_ptr<CvPreview> m_preview;
     QTimer m_timer;
     QByteArray m_shownHtml;
+    Paper m_shownPaper = Paper::A4;
+    bool m_typed = false;
     int m_updates = 0;
     bool m_placed = false;
     bool m_boxChosen = false;

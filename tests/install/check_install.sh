@@ -209,6 +209,7 @@ elif command -v lintian >/dev/null && command -v dpkg-shlibdeps >/dev/null && co
     || fail "the package does not recommend xdg-utils and a browser"
   grep -qE "^Recommends:(.*[ ,])?resmora-render(,|$)" <<<"$fields" || fail "resmora does not recommend resmora-render: $fields"
   grep -i "webengine" <<<"$(dpkg-deb -f "$deb" Depends Pre-Depends)" && fail "resmora depends on the web engine"
+  grep -i "libqt6pdf" <<<"$(dpkg-deb -f "$deb" Depends Pre-Depends)" && fail "resmora depends on Qt Pdf"
   grep -q "example" <<<"$fields" && fail "the package keeps a placeholder: $fields"
   # The long description names what the program does now.
   for word in preview PDF looks spelling "JSON Resume"; do
@@ -218,6 +219,7 @@ elif command -v lintian >/dev/null && command -v dpkg-shlibdeps >/dev/null && co
   grep -qx "Section: text" <<<"$rfields" || fail "resmora-render's section: $rfields"
   grep -qE "^Depends: (.*, )?resmora \(= $VERSION\)(,|$)" <<<"$rfields" || fail "resmora-render's Depends: $rfields"
   grep -qi "libqt6webengine" <<<"$rfields" || fail "resmora-render does not depend on the web engine: $rfields"
+  grep -qi "libqt6pdf6" <<<"$rfields" || fail "resmora-render does not depend on Qt Pdf, which shows the preview: $rfields"
   # lintian prints nothing for a clean package; any tag it prints (error, warning, note) fails.
   tags="$(lintian --pedantic --display-info --display-experimental "$deb" "$render" 2>&1 | grep -v 'running with root privileges' || true)"
   [ -z "$tags" ] || fail "lintian: $tags"

@@ -1,5 +1,7 @@
-// The render plugin: Qt WebEngine lays the CV out as the browser does, for the preview and the PDF.
+// The render plugin: Qt WebEngine lays the CV out as the browser prints it, for the PDF and for the
+// preview, which shows that PDF's pages with Qt Pdf.
 #include "render/cvrenderer.h"
+#include "render/webengine/pageview.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -12,9 +14,10 @@
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
-#include <QWebEngineView>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -52,7 +55,7 @@ QString processEndText(QWebEnginePage::RenderProcessTerminationStatus status, in
     return QStringLiteral("The web engine's page process could not be started (code %1).").arg(exitCode);
 }
 
-// The page the PDFs are laid out in, kept from one PDF to the next.
+// The page the exported PDFs are laid out in, kept from one PDF to the next.
 CvPage *g_pdfPage = nullptr;
 
 void dropPdfPage()
@@ -67,46 +70,170 @@ QString jsString(const QString &text)
     return QString::fromUtf8(array.mid(1, array.size() - 2));
 }
 
-class WebPreview : public CvPreview {
+// One PDF laid out on a page: the HTML loaded, the title set, printed on the paper with the
+// margins of every PDF. done() is called once, with the PDF or with what failed; the first reason
+// wins (fail() from outside, the page process gone, a step that failed or took too long). The
+// export waits for it; the preview does not.
+class PdfJob : public QObject {
 public:
-    explicit WebPreview(QWidget *parent) : m_view(new QWebEngineView(parent))
+    using Done = std::function<void(const QByteArray &pdf, const QString &error)>;
+
+    PdfJob(CvPage &page, Done done) : m_page(page), m_done(std::move(done))
     {
-        m_view->setPage(new CvPage(QWebEngineProfile::defaultProfile(), m_view));
-        // The window's keyboard goes to the CV (scrolling), not to its boxes.
-        m_view->setFocusPolicy(Qt::StrongFocus);
-        QObject::connect(m_view->page(), &QWebEnginePage::loadFinished, m_view, [this](bool) {
-            QString script = QStringLiteral("document.title = %1;").arg(jsString(m_title));
-            if (m_restore)
-                script += QStringLiteral("window.scrollTo(%1, %2);").arg(m_scroll.x()).arg(m_scroll.y());
-            m_view->page()->runJavaScript(script);
-            m_restore = false;
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, [this] { fail(m_stepFailure); });
+        connect(&m_page, &QWebEnginePage::renderProcessTerminated, this,
+                [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                    fail(processEndText(status, exitCode));
+                });
+    }
+
+    void start(const QByteArray &html, const QUrl &baseUrl, Paper paper, const QString &title)
+    {
+        m_title = title;
+        m_paper = paper;
+        step(QStringLiteral("The web engine could not lay out the CV."));
+        connect(&m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+            disconnect(&m_page, &QWebEnginePage::loadFinished, this, nullptr);
+            if (!ok)
+                fail(m_stepFailure);
+            else
+                setTitle();
         });
-        QObject::connect(m_view->page(), &QWebEnginePage::renderProcessTerminated, m_view,
+        m_page.setContent(html, QStringLiteral("text/html"), baseUrl);
+    }
+
+    void fail(const QString &why)
+    {
+        if (m_finished)
+            return;
+        m_finished = true;
+        m_timer.stop();
+        m_done({}, why);
+    }
+
+    bool finished() const { return m_finished; }
+
+private:
+    void step(const QString &failure)
+    {
+        m_stepFailure = failure;
+        m_timer.start(StepTimeoutMs);
+    }
+
+    void setTitle()
+    {
+        step(QStringLiteral("The web engine did not answer."));
+        const QPointer<PdfJob> job(this);
+        m_page.runJavaScript(QStringLiteral("document.title = %1; 0;").arg(jsString(m_title)), [job](const QVariant &) {
+            if (job && !job->m_finished)
+                job->print();
+        });
+    }
+
+    void print()
+    {
+        step(QStringLiteral("The web engine could not print the CV."));
+        const QPageLayout layout(QPageSize(m_paper == Paper::Letter ? QPageSize::Letter : QPageSize::A4),
+                                 QPageLayout::Portrait, QMarginsF(14, 13, 14, 13), QPageLayout::Millimeter);
+        const QPointer<PdfJob> job(this);
+        m_page.printToPdf(
+            [job](const QByteArray &pdf) {
+                if (!job || job->m_finished)
+                    return;
+                if (pdf.isEmpty()) {
+                    job->fail(job->m_stepFailure);
+                    return;
+                }
+                job->m_finished = true;
+                job->m_timer.stop();
+                job->m_done(pdf, {});
+            },
+            layout);
+    }
+
+    CvPage &m_page;
+    Done m_done;
+    QTimer m_timer;
+    QString m_stepFailure;
+    QString m_title;
+    Paper m_paper = Paper::A4;
+    bool m_finished = false;
+};
+
+// The preview: the CV laid out as its PDF prints, on a page of its own, and that PDF's pages shown.
+// One layout runs at a time; changes that come meanwhile are laid out together after it.
+class PdfPreview : public CvPreview {
+public:
+    explicit PdfPreview(QWidget *parent) : m_view(new PageView(parent))
+    {
+        // Deleted with the view, before the engine's profile goes at exit.
+        m_page = new CvPage(QWebEngineProfile::defaultProfile(), m_view);
+        m_view->setPaintedHandler([this] {
+            if (m_shown)
+                m_shown(m_view->pageCount());
+        });
+        // The page process gone between two layouts; during one, the layout says so.
+        QObject::connect(m_page, &QWebEnginePage::renderProcessTerminated, m_view,
                          [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
-                             m_restore = false;
-                             if (m_failed)
+                             if (!m_job && m_failed)
                                  m_failed(processEndText(status, exitCode));
                          });
     }
+    // A layout still running ends here; the engine's late answers find it gone.
+    ~PdfPreview() override { delete m_job; }
     QWidget *widget() override { return m_view; }
-    void show(const QByteArray &html, const QUrl &baseUrl, const QString &title) override
+    void show(const QByteArray &html, const QUrl &baseUrl, const QString &title, Paper paper,
+              const QString &near) override
     {
-        m_title = title;
-        m_view->setAccessibleName(title);
-        if (!m_restore) {
-            m_scroll = m_view->page()->scrollPosition();
-            m_restore = true;
-        }
-        m_view->page()->setContent(html, QStringLiteral("text/html"), baseUrl);
+        m_next = Request{html, baseUrl, title, paper, near};
+        if (!m_job)
+            startNext();
     }
     void setFailureHandler(std::function<void(const QString &)> handler) override { m_failed = std::move(handler); }
+    void setShownHandler(std::function<void(int)> handler) override { m_shown = std::move(handler); }
+    int pageCount() const override { return m_view->pageCount(); }
 
 private:
-    QWebEngineView *m_view;
+    struct Request {
+        QByteArray html;
+        QUrl baseUrl;
+        QString title;
+        Paper paper;
+        QString near;
+    };
+
+    void startNext()
+    {
+        if (!m_next)
+            return;
+        const Request request = *std::exchange(m_next, std::nullopt);
+        m_job = new PdfJob(*m_page, [this, near = request.near](const QByteArray &pdf, const QString &error) {
+            // The job ends in its own call: it goes once that returns.
+            m_job->deleteLater();
+            m_job = nullptr;
+            if (!pdf.isEmpty() && !m_view->setPdf(pdf, near))
+                reportFailure(QStringLiteral("The PDF of the CV could not be read."));
+            else if (pdf.isEmpty())
+                reportFailure(error);
+            startNext();
+        });
+        m_job->start(request.html, request.baseUrl, request.paper, request.title);
+    }
+
+    void reportFailure(const QString &what)
+    {
+        // A newer change is laid out next and may well succeed: only the last word counts.
+        if (!m_next && m_failed)
+            m_failed(what);
+    }
+
+    PageView *m_view;
+    CvPage *m_page;
+    PdfJob *m_job = nullptr;
+    std::optional<Request> m_next;
     std::function<void(const QString &)> m_failed;
-    QPointF m_scroll;
-    QString m_title;
-    bool m_restore = false;
+    std::function<void(int)> m_shown;
 };
 
 class WebRenderer : public QObject, public CvRenderer {
@@ -118,104 +245,52 @@ public:
     QByteArray printPdf(const QByteArray &html, const QUrl &baseUrl, Paper paper, const QString &title,
                         QString *error) override
     {
-        if (m_loop) {
+        if (m_job) {
             *error = QStringLiteral("A PDF is already being made.");
             return {};
         }
+        // A page of its own, with no view: nothing is shown on the screen while it is made. It is
+        // kept for the next PDF, which then needs no new page and page process.
+        if (!g_pdfPage) {
+            g_pdfPage = new CvPage(QWebEngineProfile::defaultProfile());
+            // Before the engine's profile goes at exit (routines run latest first).
+            qAddPostRoutine(dropPdfPage);
+        }
         QEventLoop loop;
-        m_loop = &loop;
-        m_cancelled = false;
-        QTimer timer;
-        timer.setSingleShot(true);
-        connect(&timer, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
-        // Each step quits the loop with 0 when done; the timer or cancel() with 1.
-        const auto wait = [&]() {
-            timer.start(StepTimeoutMs);
-            const int status = loop.exec();
-            timer.stop();
-            return status == 0 && !m_cancelled;
-        };
         QByteArray result;
         QString failure;
-        // Outlive the page, whose last signals may come while it is destroyed.
-        bool loaded = false;
-        bool printed = false;
-        QString processEnd;
-        {
-            // A page of its own, with no view: nothing is shown on the screen while it is made. It
-            // is kept for the next PDF, which then needs no new page and page process.
-            if (!g_pdfPage) {
-                g_pdfPage = new CvPage(QWebEngineProfile::defaultProfile());
-                // Before the engine's profile goes at exit (routines run latest first).
-                qAddPostRoutine(dropPdfPage);
-            }
-            CvPage &page = *g_pdfPage;
-            // This PDF's handlers go with the loop when it returns.
-            QObject scope;
-            connect(&page, &QWebEnginePage::loadFinished, &scope, [&](bool ok) {
-                loaded = ok;
-                loop.exit(0);
-            });
-            connect(&page, &QWebEnginePage::renderProcessTerminated, &scope,
-                    [&](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
-                        processEnd = processEndText(status, exitCode);
-                        loop.exit(1);
-                    });
-            page.setContent(html, QStringLiteral("text/html"), baseUrl);
-            // The first reason wins: cancelled, the page process gone, else the step that failed.
-            const auto failed = [&](const QString &step) {
-                return m_cancelled ? cancelledPdfText() : !processEnd.isEmpty() ? processEnd : step;
-            };
-            if (!wait() || !loaded) {
-                failure = failed(QStringLiteral("The web engine could not lay out the CV."));
-            } else {
-                page.runJavaScript(QStringLiteral("document.title = %1; 0;").arg(jsString(title)),
-                                   [&loop](const QVariant &) { loop.exit(0); });
-                if (!wait()) {
-                    failure = failed(QStringLiteral("The web engine did not answer."));
-                } else {
-                    const QPageLayout layout(QPageSize(paper == Paper::Letter ? QPageSize::Letter : QPageSize::A4),
-                                             QPageLayout::Portrait, QMarginsF(14, 13, 14, 13),
-                                             QPageLayout::Millimeter);
-                    page.printToPdf(
-                        [&](const QByteArray &pdf) {
-                            result = pdf;
-                            printed = true;
-                            loop.exit(0);
-                        },
-                        layout);
-                    if (!wait() || !printed || result.isEmpty())
-                        failure = failed(QStringLiteral("The web engine could not print the CV."));
-                }
-            }
-            // A PDF that did not finish may still have the engine's answers on their way to this
-            // call's variables: its page goes with them.
-            if (!failure.isEmpty())
-                dropPdfPage();
-        }
-        m_loop = nullptr;
-        if (!failure.isEmpty()) {
-            *error = failure;
+        PdfJob job(*g_pdfPage, [&](const QByteArray &pdf, const QString &why) {
+            result = pdf;
+            failure = why;
+            loop.quit();
+        });
+        m_job = &job;
+        job.start(html, baseUrl, paper, title);
+        if (!job.finished())
+            loop.exec();
+        m_job = nullptr;
+        if (!failure.isEmpty() || result.isEmpty()) {
+            // A PDF that did not finish may still have the engine's answers on their way: its page
+            // goes with them.
+            dropPdfPage();
+            *error = failure.isEmpty() ? QStringLiteral("The web engine could not print the CV.") : failure;
             return {};
         }
         return result;
     }
 
-    CvPreview *createPreview(QWidget *parent) override { return new WebPreview(parent); }
+    CvPreview *createPreview(QWidget *parent) override { return new PdfPreview(parent); }
 
     void cancel() override
     {
-        if (m_loop) {
-            m_cancelled = true;
-            m_loop->exit(1);
-        }
+        if (m_job)
+            m_job->fail(cancelledPdfText());
     }
 
-    bool busy() const override { return m_loop != nullptr; }
+    bool busy() const override { return m_job != nullptr; }
 
 private:
-    QEventLoop *m_loop = nullptr;
-    bool m_cancelled = false;
+    PdfJob *m_job = nullptr;
 };
 
 } // namespace
