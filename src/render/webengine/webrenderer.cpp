@@ -167,18 +167,11 @@ class PdfPreview : public CvPreview {
 public:
     explicit PdfPreview(QWidget *parent) : m_view(new PageView(parent))
     {
-        // Deleted with the view, before the engine's profile goes at exit.
-        m_page = new CvPage(QWebEngineProfile::defaultProfile(), m_view);
+        newPage();
         m_view->setPaintedHandler([this] {
             if (m_shown)
                 m_shown(m_view->pageCount());
         });
-        // The page process gone between two layouts; during one, the layout says so.
-        QObject::connect(m_page, &QWebEnginePage::renderProcessTerminated, m_view,
-                         [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
-                             if (!m_job && m_failed)
-                                 m_failed(processEndText(status, exitCode));
-                         });
     }
     // A layout still running ends here; the engine's late answers find it gone.
     ~PdfPreview() override { delete m_job; }
@@ -212,6 +205,14 @@ private:
             // The job ends in its own call: it goes once that returns.
             m_job->deleteLater();
             m_job = nullptr;
+            if (pdf.isEmpty()) {
+                // A layout that did not finish (its page process gone, or a step that took too
+                // long) may still have the engine's answers on their way, and the engine does not
+                // take a new print on a page with one unanswered: the next layout gets a new page.
+                QObject::disconnect(m_page, nullptr, m_view, nullptr);
+                m_page->deleteLater();
+                newPage();
+            }
             if (!pdf.isEmpty() && !m_view->setPdf(pdf, near))
                 reportFailure(QStringLiteral("The PDF of the CV could not be read."));
             else if (pdf.isEmpty())
@@ -219,6 +220,18 @@ private:
             startNext();
         });
         m_job->start(request.html, request.baseUrl, request.paper, request.title);
+    }
+
+    void newPage()
+    {
+        // Deleted with the view, before the engine's profile goes at exit.
+        m_page = new CvPage(QWebEngineProfile::defaultProfile(), m_view);
+        // The page process gone between two layouts; during one, the layout says so.
+        QObject::connect(m_page, &QWebEnginePage::renderProcessTerminated, m_view,
+                         [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                             if (!m_job && m_failed)
+                                 m_failed(processEndText(status, exitCode));
+                         });
     }
 
     void reportFailure(const QString &what)
