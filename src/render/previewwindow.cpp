@@ -47,7 +47,7 @@ PreviewWindow::PreviewWindow(const CVDocument &document, QString startDir, QStri
     m_look = new QComboBox(this);
     m_look->setObjectName(QStringLiteral("Look_combo"));
     lookLabel->setBuddy(m_look);
-    auto *paperLabel = new QLabel(QStringLiteral("&Paper for the PDF:"), this);
+    auto *paperLabel = new QLabel(QStringLiteral("&Paper:"), this);
     m_paper = new QComboBox(this);
     m_paper->setObjectName(QStringLiteral("Paper_combo"));
     m_paper->addItem(QStringLiteral("A4"), paperName(Paper::A4));
