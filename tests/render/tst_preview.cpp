@@ -7,6 +7,7 @@
 #include "cvfile/cvreader.h"
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -192,6 +193,15 @@ private slots:
         // The document is named as the window, its description tells the pages.
         QCOMPARE(view->accessibleName(), preview.windowTitle());
         QCOMPARE(view->accessibleDescription(), text);
+        // A screen reader reads the words of every page, as a read-only document.
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(view);
+        QVERIFY(reader && reader->textInterface());
+        QCOMPARE(reader->role(), QAccessible::Document);
+        QVERIFY(reader->state().readOnly);
+        const QString words = reader->textInterface()->text(0, reader->textInterface()->characterCount());
+        QVERIFY2(words.contains(document.text(FieldId::Name_edit).simplified()), qPrintable(words.left(200)));
+        if (profileLines > 0)
+            QVERIFY2(words.contains(QStringLiteral("Profile line %1.").arg(profileLines)), qPrintable(words.right(300)));
         resmoraSettings().clear();
     }
 

@@ -1,12 +1,71 @@
 #include "render/webengine/pageview.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QPdfSelection>
 #include <QRegularExpression>
 #include <QResizeEvent>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace {
+
+// The pages as a screen reader has them: a document of read-only text, the words the PDF holds.
+class PageViewAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit PageViewAccessible(PageView *view) : QAccessibleWidget(view, QAccessible::Document) {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface *>(this)
+                                                  : QAccessibleWidget::interface_cast(type);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        state.multiLine = true;
+        return state;
+    }
+
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString &all = view()->text();
+        startOffset = std::clamp(startOffset, 0, int(all.size()));
+        endOffset = endOffset < 0 ? int(all.size()) : std::clamp(endOffset, startOffset, int(all.size()));
+        return all.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(view()->text().size()); }
+    int cursorPosition() const override { return m_cursor; }
+    void setCursorPosition(int position) override { m_cursor = std::clamp(position, 0, characterCount()); }
+    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    // Places on the screen are not kept per letter: a reader that asks gets none.
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = offset;
+        return {};
+    }
+
+private:
+    PageView *view() const { return static_cast<PageView *>(widget()); }
+    int m_cursor = 0;
+};
+
+QAccessibleInterface *pageViewAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("PageView") && object && object->isWidgetType())
+        return new PageViewAccessible(static_cast<PageView *>(object));
+    return nullptr;
+}
+
 // Grey around and between the pages, as a PDF reader shows them.
 constexpr int Margin = 12;
 constexpr int Spacing = 12;
@@ -14,6 +73,11 @@ constexpr int Spacing = 12;
 
 PageView::PageView(QWidget *parent) : QAbstractScrollArea(parent)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(pageViewAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setObjectName(QStringLiteral("Preview_pages"));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -132,6 +196,10 @@ bool PageView::setPdf(const QByteArray &pdf, const QString &near)
     // Qt Pdf serialises its work on all documents: this one is the thread's alone until it ends.
     QThread *thread = QThread::create([drawing, width = pageWidth(), ratio = devicePixelRatioF()] {
         renderPages(drawing->shown->document, drawing->pages, width, ratio);
+        QStringList texts;
+        for (int i = 0; i < drawing->pages.size(); ++i)
+            texts << drawing->shown->document.getAllText(i).text();
+        drawing->text = texts.join(QStringLiteral("\n\n"));
     });
     m_drawing.append(thread);
     connect(thread, &QThread::finished, this, [this, thread, drawing] {
@@ -158,6 +226,10 @@ void PageView::showDrawn(const Drawing &drawing)
     }
     m_pages = drawing.pages;
     m_shown = drawing.shown;
+    m_text = drawing.text;
+    // A screen reader reading the CV reads the new words.
+    QAccessibleTextUpdateEvent changed(this, 0, QString(), m_text);
+    QAccessible::updateAccessibility(&changed);
     updateScrollBars();
     verticalScrollBar()->setValue(scroll);
     m_announce = true;

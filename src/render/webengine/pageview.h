@@ -15,6 +15,8 @@
 #include <memory>
 
 class PageView : public QAbstractScrollArea {
+    Q_OBJECT
+
 public:
     explicit PageView(QWidget *parent);
     ~PageView() override;
@@ -24,6 +26,8 @@ public:
     // cannot read it (the pages shown stay).
     bool setPdf(const QByteArray &pdf, const QString &near);
     int pageCount() const { return int(m_pages.size()); }
+    // The words of the pages shown, page after page, as a screen reader reads them.
+    const QString &text() const { return m_text; }
     // Called once the pages of the last setPdf() have been painted.
     void setPaintedHandler(std::function<void()> handler) { m_painted = std::move(handler); }
 
@@ -46,6 +50,7 @@ private:
     struct Drawing {
         std::shared_ptr<Shown> shown;
         QList<Page> pages;
+        QString text;
         QString near;
         quint64 number = 0;
     };
@@ -65,6 +70,7 @@ private:
     quint64 m_lastNumber = 0;
     quint64 m_shownNumber = 0;
     QList<Page> m_pages;
+    QString m_text;
     QTimer m_rerender;
     std::function<void()> m_painted;
     bool m_announce = false;
