@@ -53,11 +53,11 @@ bool isChecked(QStringView word)
     return hasLower;
 }
 
-} // namespace
-
-QList<WordRange> checkableWords(QStringView text, qsizetype caret)
+// Calls chunk(s, e) for each run of text between spaces, without the punctuation around it, that
+// is not an e-mail or web address: where words to check may stand.
+template <typename Chunk>
+void forEachChunk(QStringView text, Chunk chunk)
 {
-    QList<WordRange> words;
     const qsizetype n = text.size();
     qsizetype i = 0;
     while (i < n) {
@@ -66,26 +66,43 @@ QList<WordRange> checkableWords(QStringView text, qsizetype caret)
         qsizetype end = i;
         while (end < n && !text[end].isSpace())
             ++end;
-        // The chunk between spaces, without the punctuation around it.
         qsizetype s = i, e = end;
         while (s < e && !isWordChar(text[s]))
             ++s;
         while (e > s && !isWordChar(text[e - 1]))
             --e;
-        if (s < e && !isAddress(text.sliced(s, e - s))) {
-            qsizetype j = s;
-            while (j < e) {
-                while (j < e && !inWord(text, j))
-                    ++j;
-                const qsizetype start = j;
-                while (j < e && inWord(text, j))
-                    ++j;
-                if (j > start && isChecked(text.sliced(start, j - start)) && !(caret >= start && caret <= j))
-                    words.append({start, j - start});
-            }
-        }
+        if (s < e && !isAddress(text.sliced(s, e - s)))
+            chunk(s, e);
         i = end;
     }
+}
+
+// The words from position from to position to that are checked (not numbers nor acronyms).
+QList<WordRange> checkedWords(QStringView text, qsizetype from, qsizetype to)
+{
+    QList<WordRange> words;
+    for (qsizetype k = from; k < to;) {
+        while (k < to && !inWord(text, k))
+            ++k;
+        const qsizetype start = k;
+        while (k < to && inWord(text, k))
+            ++k;
+        if (k > start && isChecked(text.sliced(start, k - start)))
+            words.append({start, k - start});
+    }
+    return words;
+}
+
+} // namespace
+
+QList<WordRange> checkableWords(QStringView text, qsizetype caret)
+{
+    QList<WordRange> words;
+    forEachChunk(text, [&](qsizetype s, qsizetype e) {
+        for (const WordRange &word : checkedWords(text, s, e))
+            if (!(caret >= word.start && caret <= word.start + word.length))
+                words.append(word);
+    });
     return words;
 }
 
@@ -93,49 +110,27 @@ QList<WordToken> checkableTokens(QStringView text, qsizetype caret)
 {
     QList<WordToken> tokens;
     const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n) {
-        while (i < n && text[i].isSpace())
-            ++i;
-        qsizetype end = i;
-        while (end < n && !text[end].isSpace())
-            ++end;
-        qsizetype s = i, e = end;
-        while (s < e && !isWordChar(text[s]))
-            ++s;
-        while (e > s && !isWordChar(text[e - 1]))
-            --e;
-        if (s < e && !isAddress(text.sliced(s, e - s))) {
-            qsizetype j = s;
-            while (j < e) {
-                while (j < e && !inWord(text, j))
-                    ++j;
-                const qsizetype start = j;
-                while (j < e && (inWord(text, j) || (isJoiner(text[j]) && j + 1 < e && inWord(text, j + 1))))
-                    ++j;
-                if (j == start)
-                    continue;
-                WordToken token;
-                token.whole = {start, j - start};
-                token.fullStop = j < n && text[j] == u'.';
-                const qsizetype last = j + (token.fullStop ? 1 : 0);
-                if (caret >= start && caret <= last)
-                    continue;
-                for (qsizetype k = start; k < j;) {
-                    while (k < j && !inWord(text, k))
-                        ++k;
-                    const qsizetype partStart = k;
-                    while (k < j && inWord(text, k))
-                        ++k;
-                    if (k > partStart && isChecked(text.sliced(partStart, k - partStart)))
-                        token.parts.append({partStart, k - partStart});
-                }
-                if (!token.parts.isEmpty())
-                    tokens.append(token);
-            }
+    forEachChunk(text, [&](qsizetype s, qsizetype e) {
+        qsizetype j = s;
+        while (j < e) {
+            while (j < e && !inWord(text, j))
+                ++j;
+            const qsizetype start = j;
+            while (j < e && (inWord(text, j) || (isJoiner(text[j]) && j + 1 < e && inWord(text, j + 1))))
+                ++j;
+            if (j == start)
+                continue;
+            WordToken token;
+            token.whole = {start, j - start};
+            token.fullStop = j < n && text[j] == u'.';
+            const qsizetype last = j + (token.fullStop ? 1 : 0);
+            if (caret >= start && caret <= last)
+                continue;
+            token.parts = checkedWords(text, start, j);
+            if (!token.parts.isEmpty())
+                tokens.append(token);
         }
-        i = end;
-    }
+    });
     return tokens;
 }
 
