@@ -1,14 +1,19 @@
 #pragma once
-// The CV document as the six section pages hold it: their fields are the document.
+// The CV document as the six section pages hold it: their fields are the document. A page is made
+// when a field of it is first written; until then every field of its section is empty.
 #include "document/cvdocument.h"
 
 #include <array>
+#include <functional>
 
 class TSectionPage;
 
 class PagesDocument : public CVDocument {
 public:
-    void setPages(const std::array<TSectionPage *, SectionCount> &pages) { m_pages = pages; }
+    // `make` makes the section's page, or gives the one made before.
+    explicit PagesDocument(std::function<TSectionPage *(Section)> make) : m_make(std::move(make)) {}
+    // The page made for the section, which from now on holds its fields.
+    void setPage(Section section, TSectionPage *page) { m_pages[static_cast<int>(section)] = page; }
 
     QString text(FieldId id) const override;
     QStringList lines(FieldId id) const override;
@@ -20,6 +25,11 @@ public:
     QStringList paragraphs(FieldId id) const override;
 
 private:
-    TSectionPage *page(FieldId id) const { return m_pages[static_cast<int>(fieldDef(id).section)]; }
+    // The page of the field's section, or null while none was made.
+    TSectionPage *madePage(FieldId id) const { return m_pages[static_cast<int>(fieldDef(id).section)]; }
+    // The page of the field's section, made now if need be.
+    TSectionPage *page(FieldId id) { return m_make(fieldDef(id).section); }
+
+    std::function<TSectionPage *(Section)> m_make;
     std::array<TSectionPage *, SectionCount> m_pages{};
 };

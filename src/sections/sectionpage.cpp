@@ -377,6 +377,25 @@ void TSectionPage::Next_buttonClick()
     m_host.BackupCV();
 }
 
+TSectionPage *makeSectionPage(Section section, PageHost &host, QWidget *parent)
+{
+    switch (section) {
+    case Section::Profile:
+        return new TProfile_unit(host, parent);
+    case Section::Personal:
+        return new TPersonal_unit(host, parent);
+    case Section::Education:
+        return new TEducation_unit(host, parent);
+    case Section::Experience:
+        return new TExperience_unit(host, parent);
+    case Section::Interests:
+        return new TInterests_unit(host, parent);
+    case Section::References:
+        return new TReferences_unit(host, parent);
+    }
+    return nullptr;
+}
+
 void TReferences_unit::Monitor_build_button()
 {
     BuildCv_button->setEnabled(m_host.buildCvEnabled());

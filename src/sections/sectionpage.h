@@ -64,42 +64,48 @@ private:
 class TProfile_unit : public TSectionPage {
     Q_OBJECT
 public:
-    TProfile_unit(PageHost &host, QWidget *parent = nullptr) : TSectionPage(Section::Profile, host, parent) {}
+    static constexpr Section PageSection = Section::Profile;
+    TProfile_unit(PageHost &host, QWidget *parent = nullptr) : TSectionPage(PageSection, host, parent) {}
     void Objective_memoChange() { FieldChange(); }
 };
 
 class TPersonal_unit : public TSectionPage {
     Q_OBJECT
 public:
-    TPersonal_unit(PageHost &host, QWidget *parent = nullptr) : TSectionPage(Section::Personal, host, parent) {}
+    static constexpr Section PageSection = Section::Personal;
+    TPersonal_unit(PageHost &host, QWidget *parent = nullptr) : TSectionPage(PageSection, host, parent) {}
     void Name_editChange() { FieldChange(); }
 };
 
 class TEducation_unit : public TSectionPage {
     Q_OBJECT
 public:
-    TEducation_unit(PageHost &host, QWidget *parent = nullptr) : TSectionPage(Section::Education, host, parent) {}
+    static constexpr Section PageSection = Section::Education;
+    TEducation_unit(PageHost &host, QWidget *parent = nullptr) : TSectionPage(PageSection, host, parent) {}
     void Studied_memoChange() { FieldChange(); }
 };
 
 class TExperience_unit : public TSectionPage {
     Q_OBJECT
 public:
-    TExperience_unit(PageHost &host, QWidget *parent = nullptr) : TSectionPage(Section::Experience, host, parent) {}
+    static constexpr Section PageSection = Section::Experience;
+    TExperience_unit(PageHost &host, QWidget *parent = nullptr) : TSectionPage(PageSection, host, parent) {}
     void Date1_editChange() { FieldChange(); }
 };
 
 class TInterests_unit : public TSectionPage {
     Q_OBJECT
 public:
-    TInterests_unit(PageHost &host, QWidget *parent = nullptr) : TSectionPage(Section::Interests, host, parent) {}
+    static constexpr Section PageSection = Section::Interests;
+    TInterests_unit(PageHost &host, QWidget *parent = nullptr) : TSectionPage(PageSection, host, parent) {}
     void Interests_memoChange() { FieldChange(); }
 };
 
 class TReferences_unit : public TSectionPage {
     Q_OBJECT
 public:
-    TReferences_unit(PageHost &host, QWidget *parent = nullptr) : TSectionPage(Section::References, host, parent) {}
+    static constexpr Section PageSection = Section::References;
+    TReferences_unit(PageHost &host, QWidget *parent = nullptr) : TSectionPage(PageSection, host, parent) {}
     void Name1_editChange() { FieldChange(); }
     // Keeps Finish in step with the main window's Build CV button.
     void Monitor_build_button();
@@ -110,3 +116,6 @@ private:
     void afterChange() override { Monitor_build_button(); }
     void finishClick() override { BuildCv_buttonClick(); }
 };
+
+// A new page of the section's own class.
+TSectionPage *makeSectionPage(Section section, PageHost &host, QWidget *parent);

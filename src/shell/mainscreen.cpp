@@ -92,7 +92,7 @@ TMain_screen::TMain_screen(Desktop &desktop, QWidget *parent)
     : QMainWindow(parent,
                   Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                       | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_desktop(desktop)
+      m_desktop(desktop), m_document([this](Section s) { return section(s); })
 {
     setObjectName(QStringLiteral("Main_screen"));
     setWindowTitle(QStringLiteral("Resmora v1.0"));
@@ -364,12 +364,8 @@ void TMain_screen::createToolbars()
 void TMain_screen::addPage(TPage *page)
 {
     m_pages << page;
-    if (auto *section = qobject_cast<TSectionPage *>(page))
-        m_sections[int(section->section())] = section;
     if (auto *start = qobject_cast<TStart_unit *>(page))
         m_start = start;
-    if (std::all_of(m_sections.begin(), m_sections.end(), [](auto *p) { return p; }))
-        m_document.setPages(m_sections);
     page->setGeometry(m_pageArea->rect());
     page->show();
     ShowPage(page);
@@ -382,7 +378,23 @@ TPage *TMain_screen::startPage()
 
 TPage *TMain_screen::sectionPage(Section s)
 {
-    return m_sections[int(s)];
+    return section(s);
+}
+
+TSectionPage *TMain_screen::section(Section s)
+{
+    TSectionPage *&page = m_sections[int(s)];
+    if (!page) {
+        // Hidden, as every page but the active one is; the page that asked shows it if it is to be
+        // seen. Its boxes have their sizes at once, so a memo's lines wrap as they will be shown.
+        page = makeSectionPage(s, *this, m_pageArea);
+        page->setGeometry(m_pageArea->rect());
+        // Said outright: a page made before the window is shown would otherwise show with it.
+        page->hide();
+        m_pages << page;
+        m_document.setPage(s, page);
+    }
+    return page;
 }
 
 void TMain_screen::ShowPage(TPage *page)
@@ -447,7 +459,7 @@ void TMain_screen::moveFocusState(TPage *page)
 
 void TMain_screen::sectionCommand(Section s)
 {
-    ShowPage(m_sections[int(s)]);
+    ShowPage(section(s));
     BackupCV();
 }
 
@@ -510,8 +522,10 @@ void TMain_screen::MarkModified()
 
 void TMain_screen::runCompleteMonitors()
 {
+    // A page not made yet has only empty fields, and its section keeps the cross it started with.
     for (TSectionPage *page : m_sections)
-        page->Complete_monitor();
+        if (page)
+            page->Complete_monitor();
 }
 
 // --- main-window commands -----------------------------------------------------------------------
@@ -780,6 +794,18 @@ QAbstractButton *TMain_screen::pageButtonForKey(const QKeyEvent *event) const
 
 bool TMain_screen::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Paint && !m_firstPaintSeen) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget->window() == this) {
+            m_firstPaintSeen = true;
+            // The window is on the screen: the section pages not asked for yet are made now,
+            // before the first key or click is taken.
+            QTimer::singleShot(0, this, [this] {
+                for (int s = 0; s < SectionCount; ++s)
+                    section(Section(s));
+            });
+        }
+    }
     if (event->type() == QEvent::FocusIn) {
         auto *widget = qobject_cast<QWidget *>(watched);
         if (TPage *page = widget && widget->window() == this ? pageOf(widget) : nullptr)

@@ -38,6 +38,11 @@ public:
     QWidget *pageArea() const { return m_pageArea; }
     // Adds a page created at start-up; each new page becomes the active page.
     void addPage(TPage *page);
+    // The section's page. It is made, hidden, the first time it is asked for: most runs never
+    // see most of them, and the window shows sooner without them.
+    TSectionPage *section(Section s);
+    // The section's page if it was made, otherwise null.
+    TSectionPage *madeSection(Section s) const { return m_sections[int(s)]; }
     void setAboutDialog(TAbout_dialog *about) { m_about = about; }
 
     // Makes the page the active page, shown over the others, with the focus on the control that
@@ -195,4 +200,5 @@ private:
     // Where the focus was when the About dialog locked the window; it returns there afterwards.
     QPointer<QWidget> m_focusBeforeLock;
     bool m_shownOnce = false;
+    bool m_firstPaintSeen = false;
 };

@@ -23,10 +23,14 @@ void TMain_screen::Item_NextMisspellingClick()
     // The marks of every field come with the dictionary.
     spelling.load();
     QList<QWidget *> fields;
-    for (TSectionPage *page : m_sections)
+    // A page not made yet has no words.
+    for (TSectionPage *page : m_sections) {
+        if (!page)
+            continue;
         for (FieldId id : sectionFields(page->section()))
             if (fieldDef(id).spellCheck)
                 fields << page->field(id);
+    }
     QWidget *start = nullptr;
     qsizetype from = 0;
     // A pass that has ended, or a start outside the fields, begins at the first page.

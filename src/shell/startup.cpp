@@ -18,24 +18,19 @@
 #include <cstdio>
 
 TMain_screen *Main_screen = nullptr;
-TProfile_unit *Profile_unit = nullptr;
-TPersonal_unit *Personal_unit = nullptr;
-TEducation_unit *Education_unit = nullptr;
-TExperience_unit *Experience_unit = nullptr;
-TInterests_unit *Interests_unit = nullptr;
-TReferences_unit *References_unit = nullptr;
 TStart_unit *Start_unit = nullptr;
 TAbout_dialog *About_dialog = nullptr;
+const SectionPageName<TProfile_unit> Profile_unit;
+const SectionPageName<TPersonal_unit> Personal_unit;
+const SectionPageName<TEducation_unit> Education_unit;
+const SectionPageName<TExperience_unit> Experience_unit;
+const SectionPageName<TInterests_unit> Interests_unit;
+const SectionPageName<TReferences_unit> References_unit;
 
-namespace {
-template <typename Page>
-Page *createPage(Page *&instance)
+TSectionPage *sectionPageNamed(Section section)
 {
-    instance = new Page(*Main_screen, Main_screen->pageArea());
-    Main_screen->addPage(instance);
-    return instance;
+    return Main_screen ? Main_screen->section(section) : nullptr;
 }
-} // namespace
 
 void createWindows(Desktop &desktop)
 {
@@ -44,12 +39,6 @@ void createWindows(Desktop &desktop)
     // its spelling marks.
     installSpellingAccessibility();
     Main_screen = new TMain_screen(desktop);
-    createPage(Profile_unit);
-    createPage(Personal_unit);
-    createPage(Education_unit);
-    createPage(Experience_unit);
-    createPage(Interests_unit);
-    createPage(References_unit);
     Start_unit = new TStart_unit(*Main_screen, Main_screen->pageArea());
     Main_screen->addPage(Start_unit);
     About_dialog = new TAbout_dialog(Main_screen);
@@ -62,12 +51,6 @@ void destroyWindows()
     delete Main_screen;
     About_dialog = nullptr;
     Main_screen = nullptr;
-    Profile_unit = nullptr;
-    Personal_unit = nullptr;
-    Education_unit = nullptr;
-    Experience_unit = nullptr;
-    Interests_unit = nullptr;
-    References_unit = nullptr;
     Start_unit = nullptr;
 }
 

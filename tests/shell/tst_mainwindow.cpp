@@ -102,17 +102,70 @@ private slots:
         QVERIFY(orphan.pixmap(16).isNull());
     }
 
-    void creationOrder()
+    // The start screen is the only page made before the window is on the screen. A section page
+    // is made, hidden, when it is first asked for, by name or through the document; the rest are
+    // made, in section order, as soon as the window has been painted.
+    void pagesMadeWhenFirstNeeded()
     {
-        QStringList pages;
-        for (QObject *child : Main_screen->pageArea()->children())
-            pages << child->objectName();
-        QCOMPARE(pages, QStringList({"Profile_unit", "Personal_unit", "Education_unit", "Experience_unit",
-                                     "Interests_unit", "References_unit", "Start_unit"}));
-        QCOMPARE(Profile_unit->windowTitle(), QString("Objective And Profile"));
+        // Made again here, so that it is seen before the window is shown.
+        app.stop();
+        app.desktop = ScriptedDesktop();
+        app.desktop.cwd = app.startDir.path();
+        setErrorDesktop(&app.desktop);
+        createWindows(app.desktop);
+        const auto made = [] {
+            QStringList names;
+            for (QObject *child : Main_screen->pageArea()->children())
+                names << child->objectName();
+            return names;
+        };
+        QCOMPARE(made(), QStringList{"Start_unit"});
+        QCOMPARE(Main_screen->activePage(), static_cast<TPage *>(Start_unit));
         QCOMPARE(Start_unit->windowTitle(), QString("Start Screen"));
         QCOMPARE(About_dialog->windowTitle(), QString("About Resmora"));
-        // Only the active page is shown.
+
+        // Reading the document and checking the sections needs no page: their fields are empty.
+        CVDocument &document = Main_screen->document();
+        for (int i = 0; i < FieldCount; ++i) {
+            const FieldId id = FieldId(i);
+            QVERIFY(document.isEmpty(id));
+            QCOMPARE(document.text(id), QString());
+            QCOMPARE(document.lines(id), isMemo(id) ? QStringList() : QStringList{QString()});
+            QCOMPARE(document.paragraphs(id), isMemo(id) ? QStringList() : QStringList{QString()});
+            document.clear(id);
+        }
+        Main_screen->runCompleteMonitors();
+        QCOMPARE(made(), QStringList{"Start_unit"});
+
+        // Asked for by its name: made hidden, and the start screen stays the active page.
+        QCOMPARE(Interests_unit->windowTitle(), QString("Interests"));
+        QCOMPARE(made(), (QStringList{"Start_unit", "Interests_unit"}));
+        QVERIFY(Interests_unit->isHidden());
+        QCOMPARE(Main_screen->activePage(), static_cast<TPage *>(Start_unit));
+
+        // Written through the document: made, and a memo's lines wrap at the width it is shown with.
+        const QString long_ = QString("A degree in mechanical engineering with honours, a year in industry and a "
+                                      "dissertation on the vibration of turbine blades. ").repeated(3);
+        document.setText(FieldId::Studied_memo, long_);
+        QVERIFY(Main_screen->madeSection(Section::Education));
+        QVERIFY(Education_unit->isHidden());
+        const QStringList unseen = document.lines(FieldId::Studied_memo);
+        QVERIFY(unseen.size() > 2);
+        Main_screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Main_screen));
+        Main_screen->ShowPage(Education_unit);
+        QCOMPARE(document.lines(FieldId::Studied_memo), unseen);
+        Main_screen->ShowPage(Start_unit);
+
+        // Painted: the others follow, hidden. (Showing a page raises it, so the order of the
+        // children is not the order they were made in.)
+        const auto sorted = [](QStringList names) {
+            names.sort();
+            return names;
+        };
+        QTRY_COMPARE(sorted(made()), sorted({"Start_unit", "Interests_unit", "Education_unit", "Profile_unit",
+                                             "Personal_unit", "Experience_unit", "References_unit"}));
+        QCOMPARE(Profile_unit->windowTitle(), QString("Objective And Profile"));
         for (QObject *child : Main_screen->pageArea()->children())
             QCOMPARE(static_cast<QWidget *>(child)->isVisible(), child == Start_unit);
     }
