@@ -11,6 +11,7 @@
 #include <QRadialGradient>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -938,7 +939,7 @@ public:
         const int side = std::min({Largest, size.width(), size.height()});
         if (side <= 0)
             return QPixmap();
-        QPixmap picture = ::pixmap(KApp + side, [side] { return drawApplicationIcon(side); });
+        QPixmap picture = QPixmap::fromImage(applicationIconImage(side));
         if (mode == QIcon::Disabled || mode == QIcon::Selected) {
             // Qt's own look for these modes, made from the picture drawn at this size.
             QIcon plain;
@@ -958,7 +959,20 @@ private:
 
 } // namespace
 
-QImage applicationIconImage(int size) { return cached(KApp + size, 1, [size] { return drawApplicationIcon(size); }); }
+namespace {
+std::atomic<BuiltIcons> builtIcons = nullptr;
+} // namespace
+
+void useBuiltIcons(BuiltIcons built) { builtIcons = built; }
+
+QImage applicationIconImage(int size)
+{
+    return cached(KApp + size, 1, [size] {
+        const BuiltIcons built = builtIcons;
+        const QImage carried = built ? built(size) : QImage();
+        return carried.isNull() ? drawApplicationIcon(size) : carried;
+    });
+}
 
 QIcon applicationIcon() { return QIcon(new ApplicationIconEngine(QList<int>(std::begin(ApplicationIconSizes), std::end(ApplicationIconSizes)))); }
 

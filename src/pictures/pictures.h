@@ -86,6 +86,11 @@ constexpr int WindowIconSizes[] = {16, 24, 32, 48, 64, 128};
 QIcon applicationWindowIcon();
 // The icon as a square image of size pixels, as the desktop's PNG icons are made.
 QImage applicationIconImage(int size);
+// The icon as drawn when the program was built, at the sizes built in, null at any other size.
+// Drawing the window icon's sizes takes longer than building the rest of the main window: a program
+// that carries them gives them here, and the icon is drawn only at the sizes it does not carry.
+using BuiltIcons = QImage (*)(int side);
+void useBuiltIcons(BuiltIcons built);
 
 // An icon that make() gives when it is first painted or measured, not before.
 QIcon deferredIcon(std::function<QIcon()> make);

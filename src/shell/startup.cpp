@@ -10,6 +10,8 @@
 #include "spelling/spellingfields.h"
 
 #include "document/codec.h"
+#include "pictures/builticons.h"
+#include "pictures/pictures.h"
 
 #include <QAbstractEventDispatcher>
 #include <QMessageBox>
@@ -35,6 +37,7 @@ TSectionPage *sectionPageNamed(Section section)
 void createWindows(Desktop &desktop)
 {
     CVState = csInitial;
+    useBuiltIcons(&builtWindowIcon);
     // Before any field exists, so that a screen reader already listening meets every field with
     // its spelling marks.
     installSpellingAccessibility();

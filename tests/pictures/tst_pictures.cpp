@@ -1,4 +1,5 @@
 #include "pictures/pictures.h"
+#include "pictures/builticons.h"
 
 #include <QtTest>
 
@@ -370,6 +371,20 @@ private slots:
             QVERIFY(argb(applicationIconImage(device))
                     != argb(applicationIconImage(64).scaled(device, device, Qt::IgnoreAspectRatio,
                                                             Qt::SmoothTransformation)));
+    }
+
+    // The window icon the program carries was drawn by this code when it was built: the same
+    // pixels at every window icon size, and nothing at any other.
+    void builtIconsAreTheDrawnOnes()
+    {
+        for (int side : WindowIconSizes) {
+            const QImage built = builtWindowIcon(side);
+            QVERIFY2(!built.isNull(), qPrintable(QString::number(side)));
+            QCOMPARE(built.size(), QSize(side, side));
+            QCOMPARE(argb(built), argb(applicationIconImage(side)));
+        }
+        for (int side : {0, 17, 96, 256})
+            QVERIFY(builtWindowIcon(side).isNull());
     }
 };
 

@@ -1,5 +1,7 @@
 // The main window after start-up, its toolbars, the About dialog and the page events.
 #include "shell/aboutdialog.h"
+#include "pictures/builticons.h"
+#include "pictures/pictures.h"
 #include "appfixture.h"
 #include "shell/application.h"
 #include "sections/bitbtn.h"
@@ -50,6 +52,9 @@ private slots:
         QVERIFY(About_dialog->isHidden());
         QCOMPARE(Main_screen->StartDir, app.startDir.path());
         QVERIFY(!Main_screen->CurrentEdit);
+        // The window icon is the one drawn when the program was built, not drawn again.
+        for (int side : WindowIconSizes)
+            QCOMPARE(applicationIconImage(side).constBits(), builtWindowIcon(side).constBits());
         // The title lettering shows on the start screen.
         const QImage title = Start_unit->Title_image->grab().toImage();
         QCOMPARE(title.size(), QSize(641, 49));
