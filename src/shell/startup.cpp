@@ -2,6 +2,7 @@
 
 #include "shell/aboutdialog.h"
 #include "shell/application.h"
+#include "shell/warmup.h"
 #include "desktop/datafiles.h"
 #include "shell/mainscreen.h"
 #include "desktop/qtdesktop.h"
@@ -14,6 +15,7 @@
 #include "pictures/pictures.h"
 
 #include <QAbstractEventDispatcher>
+#include <QScopeGuard>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -65,7 +67,11 @@ void offerRecovery()
 
 int runResmora(int argc, char **argv, const CommandLine &commandLine, bool quitWhenIdle)
 {
+    WarmUp warmUp;
     TApplication app(argc, argv);
+    warmUp.applicationReady();
+    // Before the application goes, so declared after it.
+    const auto warmUpDone = qScopeGuard([&warmUp] { warmUp.finish(); });
     // Qt has taken out of the arguments the options its platform knows; any other is refused.
     const QString refused = refusedByQt(commandLine, QCoreApplication::arguments());
     if (!refused.isEmpty()) {

@@ -11,6 +11,10 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <mutex>
+#include <optional>
+#include <utility>
+
 namespace {
 
 const char *const CheckKey = "Spelling/CheckSpelling";
@@ -163,8 +167,13 @@ QString defaultDictionary(const QList<Dictionary> &dictionaries, const QLocale &
 
 Spelling::Spelling(const QStringList &folders, const QString &wordListPath, bool remember, QObject *parent,
                    ProviderFactory provider)
-    : QObject(parent), m_dictionaries(findDictionaries(folders)), m_remember(remember), m_wordListPath(wordListPath),
-      m_providerFactory(std::move(provider))
+    : Spelling(Found{findDictionaries(folders)}, wordListPath, remember, parent, std::move(provider))
+{
+}
+
+Spelling::Spelling(Found found, const QString &wordListPath, bool remember, QObject *parent, ProviderFactory provider)
+    : QObject(parent), m_dictionaries(std::move(found.dictionaries)), m_remember(remember),
+      m_wordListPath(wordListPath), m_providerFactory(std::move(provider))
 {
     QString chosen;
     if (m_remember) {
@@ -275,11 +284,45 @@ void Spelling::marksChangedSoon()
 
 Spelling::~Spelling() = default;
 
+namespace {
+// The installed dictionaries found ahead of the shared instance, for the first one made.
+struct FoundAhead {
+    std::mutex lock;
+    bool taken = false;
+    std::optional<QList<Dictionary>> dictionaries;
+};
+
+FoundAhead &foundAhead()
+{
+    static FoundAhead found;
+    return found;
+}
+
+QList<Dictionary> takeInstalledDictionaries()
+{
+    FoundAhead &ahead = foundAhead();
+    // Waits for a search under way rather than reading the folders twice at once.
+    const std::lock_guard guard(ahead.lock);
+    ahead.taken = true;
+    std::optional<QList<Dictionary>> found = std::exchange(ahead.dictionaries, std::nullopt);
+    return found ? std::move(*found) : findDictionaries(dictionaryFolders());
+}
+} // namespace
+
+void Spelling::findInstalledDictionaries()
+{
+    FoundAhead &ahead = foundAhead();
+    const std::lock_guard guard(ahead.lock);
+    // Once the first instance has been made, a later one reads the folders as they are then.
+    if (!ahead.taken && !ahead.dictionaries)
+        ahead.dictionaries = findDictionaries(dictionaryFolders());
+}
+
 Spelling &Spelling::instance()
 {
     std::unique_ptr<Spelling> &shared = sharedSpelling();
     if (!shared) {
-        shared = std::make_unique<Spelling>(dictionaryFolders(), defaultWordListPath(), true);
+        shared.reset(new Spelling(Found{takeInstalledDictionaries()}, defaultWordListPath(), true, nullptr, openHunspell));
         shared->addKnownWords(cvWordListPath());
     }
     return *shared;

@@ -44,6 +44,9 @@ public:
     // The one the text fields use; made on first use, reading the settings and the word list but
     // loading no dictionary.
     static Spelling &instance();
+    // Looks for the installed dictionaries ahead of instance(), which takes what was found. Start-up
+    // runs it on a thread of its own while the window is made; the folders are read once either way.
+    static void findInstalledDictionaries();
     // Replaces the shared one (tests: a fixture dictionary, or an empty folder).
     static void setInstance(std::unique_ptr<Spelling> spelling);
     static bool hasInstance();
@@ -85,6 +88,10 @@ signals:
     void marksChanged();
 
 private:
+    struct Found {
+        QList<Dictionary> dictionaries;
+    };
+    Spelling(Found found, const QString &wordListPath, bool remember, QObject *parent, ProviderFactory provider);
     void unload();
     bool known(QStringView word);
     static bool inList(const QSet<QString> &list, const QString &word);

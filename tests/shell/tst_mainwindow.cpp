@@ -11,6 +11,7 @@
 #include "sections/sectionpage.h"
 #include "shell/startscreen.h"
 #include "shell/startup.h"
+#include "shell/warmup.h"
 #include "sections/textfields.h"
 
 #include <QMenuBar>
@@ -21,6 +22,8 @@
 #include <QToolButton>
 #include <QStyle>
 #include <QtTest>
+
+#include <future>
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -173,6 +176,23 @@ private slots:
         QCOMPARE(Profile_unit->windowTitle(), QString("Objective And Profile"));
         for (QObject *child : Main_screen->pageArea()->children())
             QCOMPARE(static_cast<QWidget *>(child)->isVisible(), child == Start_unit);
+    }
+
+    // What start-up reads on a thread of its own ends whether or not the application got as
+    // far as being ready, and the program goes on without waiting for it otherwise.
+    void warmUpEndsInEitherOrder()
+    {
+        for (const bool ready : {false, true}) {
+            auto warmUp = std::make_unique<WarmUp>();
+            if (ready)
+                warmUp->applicationReady();
+            auto ended = std::async(std::launch::async, [&warmUp] { warmUp->finish(); });
+            QCOMPARE(ended.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+            warmUp->finish();
+            warmUp.reset();
+        }
+        // Left to its destructor.
+        { WarmUp unfinished; }
     }
 
     void menusAsDesigned_data()

@@ -3,7 +3,9 @@
 #include "document/fields.h"
 #include "spelling/spelling.h"
 
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QLocale>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -386,6 +388,43 @@ private slots:
         QVERIFY(!second.isOn());
         second.setCheckSpelling(true);
         second.setLanguage("en_GB");
+    }
+
+    // The shared instance takes the dictionaries found ahead (start-up looks for them on a thread
+    // of its own); once it has, a later instance looks again, so nothing found ahead goes stale.
+    void installedDictionariesFoundAhead()
+    {
+        QTemporaryDir data;
+        const QByteArray oldDirs = qgetenv("XDG_DATA_DIRS");
+        qputenv("XDG_DATA_DIRS", data.path().toLocal8Bit());
+        const auto restore = qScopeGuard([&] {
+            qputenv("XDG_DATA_DIRS", oldDirs);
+            Spelling::setInstance(nullptr);
+        });
+        const auto install = [&](const QString &code) {
+            QDir().mkpath(data.filePath("hunspell"));
+            for (const char *ext : {".aff", ".dic"})
+                QVERIFY(QFile::copy(Fixtures + "/en_GB" + ext, data.filePath("hunspell/" + code + ext)));
+        };
+        const auto codes = [](const Spelling &spelling) {
+            QStringList result;
+            for (const Dictionary &d : spelling.dictionaries())
+                result << d.code;
+            return result;
+        };
+        Spelling::setInstance(nullptr);
+        install("zz_ZZ");
+        Spelling::findInstalledDictionaries();
+        install("yy_YY");
+        QVERIFY(codes(Spelling::instance()).contains("zz_ZZ"));
+        QVERIFY(!codes(Spelling::instance()).contains("yy_YY"));
+
+        Spelling::setInstance(nullptr);
+        Spelling::findInstalledDictionaries();
+        install("xw_XW");
+        const QStringList later = codes(Spelling::instance());
+        QVERIFY(later.contains("yy_YY"));
+        QVERIFY(later.contains("xw_XW"));
     }
 
     void findDictionaries_()
