@@ -132,15 +132,18 @@ private slots:
         QCOMPARE(Start_unit->windowTitle(), QString("Start Screen"));
         QCOMPARE(About_dialog->windowTitle(), QString("About Resmora"));
 
-        // Reading the document and checking the sections needs no page: their fields are empty.
+        // Reading the document and checking the sections needs no page: their fields read as the
+        // empty fields of a page read.
         CVDocument &document = Main_screen->document();
-        for (int i = 0; i < FieldCount; ++i) {
-            const FieldId id = FieldId(i);
+        const auto readsEmpty = [&document](FieldId id) {
             QVERIFY(document.isEmpty(id));
             QCOMPARE(document.text(id), QString());
             QCOMPARE(document.lines(id), isMemo(id) ? QStringList() : QStringList{QString()});
             QCOMPARE(document.paragraphs(id), isMemo(id) ? QStringList() : QStringList{QString()});
-            document.clear(id);
+        };
+        for (int i = 0; i < FieldCount; ++i) {
+            readsEmpty(FieldId(i));
+            document.clear(FieldId(i));
         }
         Main_screen->runCompleteMonitors();
         QCOMPARE(made(), QStringList{"Start_unit"});
@@ -176,6 +179,9 @@ private slots:
         QCOMPARE(Profile_unit->windowTitle(), QString("Objective And Profile"));
         for (QObject *child : Main_screen->pageArea()->children())
             QCOMPARE(static_cast<QWidget *>(child)->isVisible(), child == Start_unit);
+        for (int i = 0; i < FieldCount; ++i)
+            if (FieldId(i) != FieldId::Studied_memo)
+                readsEmpty(FieldId(i));
     }
 
     // What start-up reads on a thread of its own ends whether or not the application got as
