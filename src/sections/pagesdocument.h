@@ -10,10 +10,13 @@ class TSectionPage;
 
 class PagesDocument : public CVDocument {
 public:
-    // `make` makes the section's page, or gives the one made before.
-    explicit PagesDocument(std::function<TSectionPage *(Section)> make) : m_make(std::move(make)) {}
-    // The page made for the section, which from now on holds its fields.
-    void setPage(Section section, TSectionPage *page) { m_pages[static_cast<int>(section)] = page; }
+    using Pages = std::array<TSectionPage *, SectionCount>;
+    // `made` holds the pages made so far, null for the others; `make` makes the section's page, or
+    // gives the one made before.
+    PagesDocument(const Pages &made, std::function<TSectionPage *(Section)> make)
+        : m_made(made), m_make(std::move(make))
+    {
+    }
 
     QString text(FieldId id) const override;
     QStringList lines(FieldId id) const override;
@@ -26,10 +29,10 @@ public:
 
 private:
     // The page of the field's section, or null while none was made.
-    TSectionPage *madePage(FieldId id) const { return m_pages[static_cast<int>(fieldDef(id).section)]; }
+    TSectionPage *madePage(FieldId id) const { return m_made[static_cast<int>(fieldDef(id).section)]; }
     // The page of the field's section, made now if need be.
     TSectionPage *page(FieldId id) { return m_make(fieldDef(id).section); }
 
+    const Pages &m_made;
     std::function<TSectionPage *(Section)> m_make;
-    std::array<TSectionPage *, SectionCount> m_pages{};
 };

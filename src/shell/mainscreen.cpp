@@ -92,7 +92,7 @@ TMain_screen::TMain_screen(Desktop &desktop, QWidget *parent)
     : QMainWindow(parent,
                   Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                       | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_desktop(desktop), m_document([this](Section s) { return section(s); })
+      m_desktop(desktop), m_document(m_sections, [this](Section s) { return section(s); })
 {
     setObjectName(QStringLiteral("Main_screen"));
     setWindowTitle(QStringLiteral("Resmora v1.0"));
@@ -392,7 +392,6 @@ TSectionPage *TMain_screen::section(Section s)
         // Said outright: a page made before the window is shown would otherwise show with it.
         page->hide();
         m_pages << page;
-        m_document.setPage(s, page);
     }
     return page;
 }

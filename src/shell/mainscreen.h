@@ -176,6 +176,8 @@ private:
     QAbstractButton *pageButtonForKey(const QKeyEvent *event) const;
 
     Desktop &m_desktop;
+    // Before the document, which reads it: the section pages made so far.
+    std::array<TSectionPage *, SectionCount> m_sections{};
     PagesDocument m_document;
     std::unique_ptr<FileCommands> m_files;
     // After m_files, so that it goes first: it writes through the file commands.
@@ -187,7 +189,6 @@ private:
     std::unique_ptr<PreviewWindow> m_preview;
     QWidget *m_pageArea;
     QList<TPage *> m_pages;
-    std::array<TSectionPage *, SectionCount> m_sections{};
     TStart_unit *m_start = nullptr;
     TAbout_dialog *m_about = nullptr;
     TPage *m_activePage = nullptr;
