@@ -239,6 +239,8 @@ void Spelling::reloadWordList()
 
 bool Spelling::addKnownWords(const QString &listPath)
 {
+    if (listPath.isEmpty())
+        return false;
     QFile list(listPath);
     if (!list.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;

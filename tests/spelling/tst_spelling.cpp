@@ -287,6 +287,25 @@ private slots:
         QCOMPARE(words("Okafor Joanne", s->misspelled(u"Okafor Joanne")), QStringList{"Okafor"});
     }
 
+    // The CV words' list is read where it is installed; a copy of the program away from its data
+    // folders has none, and goes without it quietly.
+    void knownWordsList_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("installed list") << QStringLiteral(DATA_DIR "/spelling/cv-words.txt") << true;
+        QTest::newRow("missing file") << m_dir.filePath(QStringLiteral("no-such-list.txt")) << false;
+        QTest::newRow("no list found") << QString() << false;
+    }
+    void knownWordsList()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, read);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        Spelling s({m_dir.path()}, wordList(), false);
+        QCOMPARE(s.addKnownWords(path), read);
+    }
+
     // The program's own texts that screen readers read and the status line shows are spelt right:
     // field hints, labels and names, the section buttons' hints.
     void hintsSpeltRight()
