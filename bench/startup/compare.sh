@@ -4,7 +4,9 @@
 # from the start of the process to its mapped window (mapwait), with the processor time used and the
 # peak memory at that moment (the processor time is the steadier figure on a busy machine).
 #   minimal   a plain QWidget, no attribute set: the yardstick
-#   label     the same with one line of text (the font database read)
+#   label     the same with one line of text (the font database read only once it paints)
+#   mainwin   the least main window: a menu bar of three menus and a line of text in a layout,
+#             which reads the fonts and asks the desktop about its menu bar before it is mapped
 #   sharegl   the plain window with Qt's OpenGL share context made at start (AA_ShareOpenGLContexts)
 #   resmora   the program itself (a fresh home and start folder)
 # Further programs to compare, such as an older build: RESMORA_BEFORE=/path/to/resmora.
@@ -45,9 +47,9 @@ export XDG_RUNTIME_DIR="$WORK/home" HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/hom
 export QT_QPA_PLATFORM=xcb
 cd "$WORK/start"
 
-names=(minimal label sharegl resmora)
+names=(minimal label mainwin sharegl resmora)
 programs=("$BUILD/bench/startup/startup_minimal" "$BUILD/bench/startup/startup_label"
-          "$BUILD/bench/startup/startup_sharegl" "$BUILD/resmora")
+          "$BUILD/bench/startup/startup_mainwindow" "$BUILD/bench/startup/startup_sharegl" "$BUILD/resmora")
 if [ -n "${RESMORA_BEFORE:-}" ]; then
   names+=(before); programs+=("$RESMORA_BEFORE")
 fi
@@ -69,11 +71,13 @@ for line in open(sys.argv[1]):
     runs.setdefault(name, []).append((float(ms), int(kb), float(cpu)))
 base = statistics.median(v[0] for v in runs["minimal"])
 cpubase = statistics.median(v[2] for v in runs["minimal"])
+mainbase = statistics.median(v[0] for v in runs["mainwin"])
 for name, values in runs.items():
     ms = statistics.median(v[0] for v in values)
     kb = statistics.median(v[1] for v in values)
     cpu = statistics.median(v[2] for v in values)
     print(f"{name:8s} mapped after {ms:6.1f} ms (median of {len(values)}, {min(v[0] for v in values):.1f}-"
           f"{max(v[0] for v in values):.1f})   ratio {ms / base:4.2f}   "
-          f"processor {cpu:5.0f} ms (ratio {cpu / cpubase:4.2f})   peak {kb / 1024:6.1f} MB")
+          f"(to mainwin {ms / mainbase:4.2f})   processor {cpu:5.0f} ms (ratio {cpu / cpubase:4.2f})   "
+          f"peak {kb / 1024:6.1f} MB")
 PY
