@@ -2,12 +2,11 @@
 // needs no display.
 //   write_icons APP_ID OUT_DIR SIZE...      OUT_DIR/<SIZE>x<SIZE>/apps/APP_ID.png, the hicolor
 //                                           theme's PNG files
-//   write_icons --source OUT.cpp SIZE...    a C++ source whose builtWindowIcon(side) gives the
-//                                           icon at those sizes, carried in the program
+//   write_icons --source OUT.cpp            a C++ source whose builtWindowIcon(side) gives the
+//                                           icon at the window icon's sizes, carried in the program
 #include "pictures/pictures.h"
 
 #include <QDir>
-#include <QFile>
 #include <QImageWriter>
 #include <QSaveFile>
 
@@ -27,15 +26,12 @@ bool iconSize(const char *text, int &size)
 
 // The pixels as 32-bit words (0xAARRGGBB, premultiplied), so that the source reads the same on
 // a machine of either byte order.
-int writeSource(const QString &path, char **sizes, int count)
+int writeSource(const QString &path)
 {
     QByteArray text = "// Written by write_icons when the program was built; not to be edited.\n"
                       "#include \"pictures/builticons.h\"\n\n#include <QtGlobal>\n\nnamespace {\n";
     QByteArray cases;
-    for (int i = 0; i < count; ++i) {
-        int size = 0;
-        if (!iconSize(sizes[i], size))
-            return 2;
+    for (const int size : WindowIconSizes) {
         const QImage image = applicationIconImage(size).convertToFormat(QImage::Format_ARGB32_Premultiplied);
         text += "const quint32 Icon" + QByteArray::number(size) + "[] = {";
         for (int y = 0; y < image.height(); ++y) {
@@ -62,13 +58,13 @@ int writeSource(const QString &path, char **sizes, int count)
 
 int main(int argc, char **argv)
 {
+    if (argc == 3 && qstrcmp(argv[1], "--source") == 0)
+        return writeSource(QString::fromLocal8Bit(argv[2]));
     if (argc < 4) {
         std::fprintf(stderr, "usage: write_icons APP_ID OUT_DIR SIZE...\n"
-                             "       write_icons --source OUT.cpp SIZE...\n");
+                             "       write_icons --source OUT.cpp\n");
         return 2;
     }
-    if (qstrcmp(argv[1], "--source") == 0)
-        return writeSource(QString::fromLocal8Bit(argv[2]), argv + 3, argc - 3);
     const QString app = QString::fromLocal8Bit(argv[1]);
     const QDir out(QString::fromLocal8Bit(argv[2]));
     for (int i = 3; i < argc; ++i) {

@@ -1,8 +1,9 @@
 #pragma once
 // What every run reads before its window can be shown and that needs no window: the code page's
-// conversion tables, the installed fonts and dictionaries, and the desktop's session bus. A thread of its own reads them while the application
-// object and the main window are made, so that the window's first measure of a text, and its menu
-// bar's question to the session bus, find them read instead of waiting for all of it.
+// conversion tables, the installed fonts and dictionaries, and the desktop's session bus. A thread
+// of its own reads them while the application object and the main window are made, so that the
+// window's first measure of a text, and its menu bar's question to the session bus, find them read
+// instead of waiting for all of it.
 #include <condition_variable>
 #include <mutex>
 #include <thread>
