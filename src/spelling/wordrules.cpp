@@ -95,17 +95,6 @@ QList<WordRange> checkedWords(QStringView text, qsizetype from, qsizetype to)
 
 } // namespace
 
-QList<WordRange> checkableWords(QStringView text, qsizetype caret)
-{
-    QList<WordRange> words;
-    forEachChunk(text, [&](qsizetype s, qsizetype e) {
-        for (const WordRange &word : checkedWords(text, s, e))
-            if (!(caret >= word.start && caret <= word.start + word.length))
-                words.append(word);
-    });
-    return words;
-}
-
 QList<WordToken> checkableTokens(QStringView text, qsizetype caret)
 {
     QList<WordToken> tokens;
@@ -132,17 +121,6 @@ QList<WordToken> checkableTokens(QStringView text, qsizetype caret)
         }
     });
     return tokens;
-}
-
-WordRange wordAt(QStringView text, qsizetype pos)
-{
-    pos = qBound(qsizetype(0), pos, text.size());
-    qsizetype s = pos, e = pos;
-    while (s > 0 && inWord(text, s - 1))
-        --s;
-    while (e < text.size() && inWord(text, e))
-        ++e;
-    return {s, e - s};
 }
 
 bool sameWord(QStringView text, qsizetype a, qsizetype b)

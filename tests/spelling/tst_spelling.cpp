@@ -23,6 +23,15 @@ QStringList words(const QString &text, const QList<WordRange> &ranges)
     return result;
 }
 
+// The words that are checked one by one: the parts of every token.
+QList<WordRange> checkedParts(const QList<WordToken> &tokens)
+{
+    QList<WordRange> parts;
+    for (const WordToken &t : tokens)
+        parts << t.parts;
+    return parts;
+}
+
 } // namespace
 
 class TestSpelling : public QObject {
@@ -64,7 +73,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, caret);
         QFETCH(QStringList, checked);
-        QCOMPARE(words(text, checkableWords(text, caret)), checked);
+        QCOMPARE(words(text, checkedParts(checkableTokens(text, caret))), checked);
     }
 
     void marked_data()
