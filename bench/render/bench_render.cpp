@@ -81,7 +81,7 @@ void changeName()
 PreviewWindow *openPreview(benchmark::State &state)
 {
     changeName();
-    Main_screen->Item_PreviewClick();
+    Main_screen->showPreview();
     for (QWidget *window : QApplication::topLevelWidgets())
         if (auto *preview = qobject_cast<PreviewWindow *>(window); preview && preview->isVisible())
             return preview;
@@ -158,7 +158,7 @@ void typeAndErase(QWidget *field)
 
 QWidget *nameField()
 {
-    auto *page = static_cast<TSectionPage *>(Main_screen->sectionPage(Section::Personal));
+    auto *page = static_cast<SectionPage *>(Main_screen->sectionPage(Section::Personal));
     Main_screen->ShowPage(page);
     QWidget *field = page->field(FieldId::Name_edit);
     QApplication::setActiveWindow(Main_screen);
@@ -201,7 +201,7 @@ void BM_Keystroke(benchmark::State &state)
     const bool withPreview = state.range(0) != 0;
     if (withPreview && !openPreview(state))
         return;
-    auto *page = static_cast<TSectionPage *>(Main_screen->sectionPage(Section::Personal));
+    auto *page = static_cast<SectionPage *>(Main_screen->sectionPage(Section::Personal));
     Main_screen->ShowPage(page);
     QWidget *field = page->field(FieldId::Name_edit);
     QApplication::setActiveWindow(Main_screen);

@@ -4,7 +4,7 @@
 #include "desktop/qtdesktop.h"
 #include "sections/sectionpage.h"
 #include "shell/startup.h"
-#include "sections/textfields.h"
+#include "widgets/textfields.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -20,7 +20,7 @@
 #include "shell/mainscreen.h"
 #include "sections/sectionpage.h"
 #include "shell/startup.h"
-#include "sections/textfields.h"
+#include "widgets/textfields.h"
 
 #include <QApplication>
 #include <QDir>
@@ -157,7 +157,7 @@ void BM_Keystroke(benchmark::State &state)
 {
     const auto shape = Shape(state.range(0));
     openAndShow(shape);
-    auto *page = static_cast<TSectionPage *>(Main_screen->sectionPage(Section::Profile));
+    auto *page = static_cast<SectionPage *>(Main_screen->sectionPage(Section::Profile));
     Main_screen->ShowPage(page);
     TMemo *memo = page->memo(FieldId::Objective_memo);
     memo->setFocus();

@@ -6,7 +6,7 @@
 #include "desktop/qtdesktop.h"
 #include "sections/sectionpage.h"
 #include "shell/startup.h"
-#include "sections/textfields.h"
+#include "widgets/textfields.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -29,7 +29,7 @@ QString placedText(qsizetype size)
 QWidget *prepareField(FieldId id, qsizetype size, Selection selection)
 {
     static QHash<int, qsizetype> placed;
-    auto *page = static_cast<TSectionPage *>(Main_screen->sectionPage(fieldDef(id).section));
+    auto *page = static_cast<SectionPage *>(Main_screen->sectionPage(fieldDef(id).section));
     QWidget *field = page->field(id);
     if (placed.value(int(id)) != size) {
         Main_screen->document().setText(id, placedText(size));

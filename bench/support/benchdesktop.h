@@ -7,21 +7,21 @@
 class BenchDesktop : public Desktop {
 public:
     QString path, cwd, error;
-    TModalResult messageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons) override
+    ModalResult messageDlg(const QString &text, MessageType type, MessageButtons) override
     {
         if (type == mtError)
             error = text;
         return mrNo;
     }
-    void messageBeep(TBeep) override {}
-    bool execute(TFileDialog &dlg) override
+    void messageBeep(MessageSound) override {}
+    bool execute(FileDialog &dlg) override
     {
         if (path.isEmpty())
             return false;
         dlg.FileName = path;
         return true;
     }
-    int shellOpen(const QString &) override { return ShellResult::Ok; }
+    OpenResult shellOpen(const QString &) override { return OpenResult::Opened; }
     QString currentDir() const override { return cwd; }
     bool setCurrentDir(const QString &dir) override
     {

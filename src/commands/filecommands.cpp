@@ -28,13 +28,13 @@ bool hasUnsavedChanges()
 FileCommands::FileCommands(Desktop &desktop, FileCommandsHost &host, QString startDir)
     : m_desktop(desktop), m_host(host), m_guard(std::move(startDir))
 {
-    SaveFile_Dialog.kind = TFileDialog::Save;
+    SaveFile_Dialog.kind = FileDialog::Save;
     SaveFile_Dialog.Title = QStringLiteral("Save The  RSQ Zodidur File");
     SaveFile_Dialog.Filter = Filter;
     SaveFile_Dialog.DefaultExt = QStringLiteral("*.rsq");
     SaveFile_Dialog.OverwritePrompt = true;
 
-    OpenFile_Dialog.kind = TFileDialog::Open;
+    OpenFile_Dialog.kind = FileDialog::Open;
     OpenFile_Dialog.Title = QStringLiteral("Open RSQ Zodidur Files (*.RSQ)");
     OpenFile_Dialog.Filter = Filter;
 
@@ -387,20 +387,20 @@ void FileCommands::BackupCV()
 
 // --- JSON Resume ------------------------------------------------------------------------------------
 
-TFileDialog FileCommands::jsonResumeDialog(TFileDialog::Kind kind)
+FileDialog FileCommands::jsonResumeDialog(FileDialog::Kind kind)
 {
-    TFileDialog dlg;
+    FileDialog dlg;
     dlg.kind = kind;
-    dlg.Title = kind == TFileDialog::Save ? QStringLiteral("Export as JSON Resume") : QStringLiteral("Import JSON Resume");
+    dlg.Title = kind == FileDialog::Save ? QStringLiteral("Export as JSON Resume") : QStringLiteral("Import JSON Resume");
     dlg.Filter = QStringLiteral("JSON Resume Files|*.json|All Files|*.*");
-    if (kind == TFileDialog::Save) {
+    if (kind == FileDialog::Save) {
         dlg.DefaultExt = QStringLiteral("*.json");
         dlg.OverwritePrompt = true;
     }
     return dlg;
 }
 
-void FileCommands::Item_ExportJsonClick()
+void FileCommands::exportJsonResume()
 {
     // The dialog offers the CV file's own name with ".json", as Build and the PDF name theirs; an
     // untitled CV offers none.
@@ -419,7 +419,7 @@ void FileCommands::Item_ExportJsonClick()
     }
 }
 
-void FileCommands::Item_ImportJsonClick()
+void FileCommands::importJsonResume()
 {
     // Open's question: Yes with a save that did not happen cancels the import.
     if (!askBeforeOpen())
@@ -513,7 +513,7 @@ void FileCommands::offerUnfinishedWrites()
         m_desktop.messageBeep(MB_ICONQUESTION);
         // Asked as the recovery is: only Discard gives the old bytes up; Later, Escape and the close
         // box offer them again at the next start.
-        const TModalResult answer = m_desktop.messageDlg(UnfinishedWrites::question(p), mtConfirmation, mbRecovery);
+        const ModalResult answer = m_desktop.messageDlg(UnfinishedWrites::question(p), mtConfirmation, mbRecovery);
         if (answer == mrNo)
             UnfinishedWrites::discard(p);
         if (answer != mrYes)

@@ -57,19 +57,19 @@ public:
     // This copy's backup file in the start folder.
     QString backupPath() const { return m_guard.backupPath(); }
 
-    TFileDialog SaveFile_Dialog;
-    TFileDialog OpenFile_Dialog;
+    FileDialog SaveFile_Dialog;
+    FileDialog OpenFile_Dialog;
     LineBuffer Save_memo;
 
     // JSON Resume. Export writes the document to a file that the user names and changes nothing
     // else. Import asks about unsaved changes as Open does, then fills the document from the file:
     // the CV is then untitled and modified. A file that cannot be imported is named in an error box
     // and changes nothing; what the file holds that no field takes is told once.
-    void Item_ExportJsonClick();
-    void Item_ImportJsonClick();
-    TFileDialog ExportJson_Dialog = jsonResumeDialog(TFileDialog::Save);
-    TFileDialog ImportJson_Dialog = jsonResumeDialog(TFileDialog::Open);
-    static TFileDialog jsonResumeDialog(TFileDialog::Kind kind);
+    void exportJsonResume();
+    void importJsonResume();
+    FileDialog ExportJson_Dialog = jsonResumeDialog(FileDialog::Save);
+    FileDialog ImportJson_Dialog = jsonResumeDialog(FileDialog::Open);
+    static FileDialog jsonResumeDialog(FileDialog::Kind kind);
 
     static constexpr const char *SaveQuestion = "Do you want to save the changes you made to your CV?";
     static constexpr const char *OpenFailed = CVReader::FailedText;

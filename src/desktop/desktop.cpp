@@ -12,7 +12,7 @@ QString errorBoxText(const QString &message)
     return message;
 }
 
-bool executeFileDialog(Desktop &desktop, TFileDialog &dlg)
+bool executeFileDialog(Desktop &desktop, FileDialog &dlg)
 {
     if (!desktop.execute(dlg))
         return false;
@@ -20,7 +20,7 @@ bool executeFileDialog(Desktop &desktop, TFileDialog &dlg)
     return true;
 }
 
-void fileDialogConfirmed(Desktop &desktop, const TFileDialog &dlg)
+void fileDialogConfirmed(Desktop &desktop, const FileDialog &dlg)
 {
     desktop.setCurrentDir(QFileInfo(dlg.FileName).absolutePath());
 }

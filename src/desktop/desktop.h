@@ -6,26 +6,26 @@
 
 #include <functional>
 
-enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
+enum MessageType { mtWarning, mtError, mtInformation, mtConfirmation };
 // mbYesNoCancel: the question before work may be discarded; Escape and the close box press Cancel.
 // mbRecovery: Recover (mrYes), Discard (mrNo) and Later (mrCancel, also Escape and the close box).
 // mbOverwrite: Overwrite (mrYes), Save As (mrNo) and Cancel (mrCancel, also Escape and the close box).
-enum TMsgDlgButtons { mbYesNo, mbOK, mbYesNoCancel, mbRecovery, mbOverwrite };
-enum TModalResult { mrNone, mrYes, mrNo, mrOK, mrCancel };
+enum MessageButtons { mbYesNo, mbOK, mbYesNoCancel, mbRecovery, mbOverwrite };
+enum ModalResult { mrNone, mrYes, mrNo, mrOK, mrCancel };
 
 // MessageBeep: MB_ICONQUESTION is the question sound, MB_OK the default beep.
-enum TBeep { MB_ICONQUESTION, MB_OK };
+enum MessageSound { MB_ICONQUESTION, MB_OK };
 
 // The properties of a common file dialog. FileName is read when the dialog opens and holds the
 // chosen full path after it was confirmed; a cancelled dialog leaves it as it was.
 // A list to choose from below a file dialog's name and type, such as the look of a PDF.
-struct TFileDialogChoice {
+struct FileDialogChoice {
     QString Caption;       // with its access key, e.g. "&Look:"
     QStringList Items;
     int Selected = 0;      // the item shown first; the one chosen after execute()
 };
 
-struct TFileDialog {
+struct FileDialog {
     enum Kind { Open, Save };
     Kind kind = Open;
     QString Title;
@@ -33,27 +33,28 @@ struct TFileDialog {
     QString DefaultExt;    // as stored, e.g. "*.rsq"; an empty one appends nothing
     QString FileName;
     bool OverwritePrompt = false;
-    QList<TFileDialogChoice> Choices;
+    QList<FileDialogChoice> Choices;
 };
 
-// Results of opening a document, numbered as the Windows shell numbers them: above 32 is success.
-namespace ShellResult {
-constexpr int OutOfResources = 0;
-constexpr int FileNotFound = 2;
-constexpr int PathNotFound = 3;
-constexpr int AccessDenied = 5;
-constexpr int OutOfMemory = 8;
-constexpr int BadFormat = 11;
-constexpr int Share = 26;
-constexpr int AssocIncomplete = 27;
-constexpr int NoAssoc = 31;
-constexpr int DllNotFound = 32;
-constexpr int Ok = 42;
-// Linux: no program to open a page with (xdg-open and the desktop's own are missing), or no web
-// browser for it to start.
-constexpr int NoOpener = 43;
-constexpr int NoBrowser = 44;
-}
+// How opening a document went. The failures keep the numbers of the table the help's failure
+// messages were written for (which a number above 32 meant success), so the table still reads.
+enum class OpenResult {
+    OutOfResources = 0,
+    FileNotFound = 2,
+    PathNotFound = 3,
+    AccessDenied = 5,
+    OutOfMemory = 8,
+    BadFormat = 11,
+    SharingViolation = 26,
+    AssociationIncomplete = 27,
+    NoAssociation = 31,
+    LibraryNotFound = 32,
+    Opened = 42,
+    // Linux: no program to open a page with (xdg-open and the desktop's own are missing), or no web
+    // browser for it to start.
+    NoOpener = 43,
+    NoBrowser = 44,
+};
 
 class Desktop {
 public:
@@ -62,19 +63,19 @@ public:
     // MessageDlg: a modal box captioned by its type. Only Yes counts in a Yes/No box: any other way
     // of closing it answers mrNo. In a box with Cancel (or Later) every way of closing it other than
     // a button answers mrCancel. An OK box answers mrOK.
-    virtual TModalResult messageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons) = 0;
+    virtual ModalResult messageDlg(const QString &text, MessageType type, MessageButtons buttons) = 0;
     // The same box with details that the user can show, select and copy (a long list). Where
     // details cannot be shown apart, they follow the text.
-    virtual TModalResult messageDlgDetails(const QString &text, const QString &details, TMsgDlgType type,
-                                           TMsgDlgButtons buttons)
+    virtual ModalResult messageDlgDetails(const QString &text, const QString &details, MessageType type,
+                                          MessageButtons buttons)
     {
         return messageDlg(text + QStringLiteral("\n\n") + details, type, buttons);
     }
-    virtual void messageBeep(TBeep sound) = 0;
+    virtual void messageBeep(MessageSound sound) = 0;
     // Runs the dialog modally; true when confirmed, with the chosen full path in dlg.FileName.
-    virtual bool execute(TFileDialog &dlg) = 0;
-    // Opens a document in its default program (the browser for .htm); returns a ShellResult code.
-    virtual int shellOpen(const QString &path) = 0;
+    virtual bool execute(FileDialog &dlg) = 0;
+    // Opens a document in its default program (the browser for .htm).
+    virtual OpenResult shellOpen(const QString &path) = 0;
     virtual QString currentDir() const = 0;
     virtual bool setCurrentDir(const QString &dir) = 0;
     // The application's standard error box: caption "Resmora", stop icon, OK. The text is shown
@@ -95,9 +96,9 @@ public:
 
 // Runs a file dialog through the desktop and, once it is confirmed, moves the process's current
 // directory to the chosen file's folder, as the platform's common dialogs do.
-bool executeFileDialog(Desktop &desktop, TFileDialog &dlg);
+bool executeFileDialog(Desktop &desktop, FileDialog &dlg);
 // What confirming the dialog does beyond storing the chosen path in dlg.FileName.
-void fileDialogConfirmed(Desktop &desktop, const TFileDialog &dlg);
+void fileDialogConfirmed(Desktop &desktop, const FileDialog &dlg);
 // How a command tells that it failed: the question sound, then an error box with OK.
 void showFailure(Desktop &desktop, const QString &text);
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-QString captionOf(TMsgDlgType type)
+QString captionOf(MessageType type)
 {
     switch (type) {
     case mtWarning: return QStringLiteral("Warning");
@@ -30,7 +30,7 @@ QString captionOf(TMsgDlgType type)
     return {};
 }
 
-QMessageBox::Icon iconOf(TMsgDlgType type)
+QMessageBox::Icon iconOf(MessageType type)
 {
     switch (type) {
     case mtWarning: return QMessageBox::Warning;
@@ -53,13 +53,13 @@ QStringList nameFilters(const QString &filter)
 
 } // namespace
 
-TModalResult QtDesktop::messageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons)
+ModalResult QtDesktop::messageDlg(const QString &text, MessageType type, MessageButtons buttons)
 {
     return messageDlgDetails(text, QString(), type, buttons);
 }
 
-TModalResult QtDesktop::messageDlgDetails(const QString &text, const QString &details, TMsgDlgType type,
-                                          TMsgDlgButtons buttons)
+ModalResult QtDesktop::messageDlgDetails(const QString &text, const QString &details, MessageType type,
+                                         MessageButtons buttons)
 {
     QMessageBox box(iconOf(type), captionOf(type), text, QMessageBox::NoButton, ownerOnTop());
     // Qt shows them under "Show Details...", in a field whose text can be selected and copied.
@@ -104,18 +104,18 @@ TModalResult QtDesktop::messageDlgDetails(const QString &text, const QString &de
     return answer == QMessageBox::Yes ? mrYes : mrNo;
 }
 
-void QtDesktop::messageBeep(TBeep)
+void QtDesktop::messageBeep(MessageSound)
 {
     // The desktop has one bell; the question sound and the default beep both ring it.
     QApplication::beep();
 }
 
-bool QtDesktop::execute(TFileDialog &dlg)
+bool QtDesktop::execute(FileDialog &dlg)
 {
     QFileDialog fd(ownerOnTop(), dlg.Title);
     fd.setOption(QFileDialog::DontUseNativeDialog, true);
     fd.setOption(QFileDialog::DontConfirmOverwrite, !dlg.OverwritePrompt);
-    fd.setAcceptMode(dlg.kind == TFileDialog::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    fd.setAcceptMode(dlg.kind == FileDialog::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // The open dialog accepts a name that does not exist: the failure shows when the file is read.
     fd.setFileMode(QFileDialog::AnyFile);
     fd.setNameFilters(nameFilters(dlg.Filter));
@@ -141,7 +141,7 @@ bool QtDesktop::execute(TFileDialog &dlg)
     // file type, its label's access key reaching the box.
     QList<QComboBox *> choiceBoxes;
     if (auto *grid = qobject_cast<QGridLayout *>(fd.layout())) {
-        for (const TFileDialogChoice &choice : std::as_const(dlg.Choices)) {
+        for (const FileDialogChoice &choice : std::as_const(dlg.Choices)) {
             const int row = grid->rowCount();
             auto *label = new QLabel(choice.Caption, &fd);
             auto *box = new QComboBox(&fd);
@@ -161,27 +161,27 @@ bool QtDesktop::execute(TFileDialog &dlg)
     return true;
 }
 
-int QtDesktop::shellOpen(const QString &path)
+OpenResult QtDesktop::shellOpen(const QString &path)
 {
     const QFileInfo fi(path);
     if (!fi.exists())
-        return QFileInfo(fi.absolutePath()).isDir() ? ShellResult::FileNotFound : ShellResult::PathNotFound;
+        return QFileInfo(fi.absolutePath()).isDir() ? OpenResult::FileNotFound : OpenResult::PathNotFound;
     if (!fi.isReadable())
-        return ShellResult::AccessDenied;
+        return OpenResult::AccessDenied;
     try {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
         switch (browsingLack(systemBrowsingProbe())) {
-        case BrowsingLack::Opener: return ShellResult::NoOpener;
-        case BrowsingLack::Browser: return ShellResult::NoBrowser;
+        case BrowsingLack::Opener: return OpenResult::NoOpener;
+        case BrowsingLack::Browser: return OpenResult::NoBrowser;
         case BrowsingLack::Nothing: break;
         }
 #endif
         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(fi.absoluteFilePath())))
-            return ShellResult::NoAssoc;
+            return OpenResult::NoAssociation;
     } catch (const std::bad_alloc &) {
-        return ShellResult::OutOfMemory;
+        return OpenResult::OutOfMemory;
     }
-    return ShellResult::Ok;
+    return OpenResult::Opened;
 }
 
 QString QtDesktop::currentDir() const

@@ -10,12 +10,12 @@ public:
     // Boxes and dialogs are owned by the main window, so that they stay above it.
     void setOwner(QWidget *owner) { m_owner = owner; }
 
-    TModalResult messageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons) override;
-    TModalResult messageDlgDetails(const QString &text, const QString &details, TMsgDlgType type,
-                                   TMsgDlgButtons buttons) override;
-    void messageBeep(TBeep sound) override;
-    bool execute(TFileDialog &dlg) override;
-    int shellOpen(const QString &path) override;
+    ModalResult messageDlg(const QString &text, MessageType type, MessageButtons buttons) override;
+    ModalResult messageDlgDetails(const QString &text, const QString &details, MessageType type,
+                                  MessageButtons buttons) override;
+    void messageBeep(MessageSound sound) override;
+    bool execute(FileDialog &dlg) override;
+    OpenResult shellOpen(const QString &path) override;
     QString currentDir() const override;
     bool setCurrentDir(const QString &dir) override;
     void showErrorBox(const QString &text) override;

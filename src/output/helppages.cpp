@@ -10,39 +10,39 @@ const std::array<HelpPageFiles, HelpPageCount> HelpPageTable = {{
     {HelpPage::References, "TReferences_unit", "/Help/CV Completion Help6.htm", "/Help/CV Examples6.htm"},
 }};
 
-QString helpOpenFailureMessage(int shellResult)
+QString helpOpenFailureMessage(OpenResult result)
 {
-    switch (shellResult) {
-    case ShellResult::OutOfResources:
+    switch (result) {
+    case OpenResult::OutOfResources:
         return QStringLiteral(" Windows is out of memory. Try closing some other programs");
-    case ShellResult::FileNotFound:
+    case OpenResult::FileNotFound:
         return QStringLiteral("The specified help/example file was not found. Try reinstalling RSQ Zodidur.");
-    case ShellResult::PathNotFound:
+    case OpenResult::PathNotFound:
         return QStringLiteral("The specified help/example file path was not found. Try reinstalling RSQ Zodidur.");
-    case ShellResult::AccessDenied:
+    case OpenResult::AccessDenied:
         return QStringLiteral("The operating system denied access to the specified help/example file. Try "
                               "reinstalling RSQ Zodidur.");
-    case ShellResult::OutOfMemory:
+    case OpenResult::OutOfMemory:
         return QStringLiteral("There was not enough memory to complete the operation. Try closing some other "
                               "programs.");
-    case ShellResult::BadFormat:
+    case OpenResult::BadFormat:
         return QStringLiteral("The browsers .EXE file is invalid. Reinstall your Web browser.");
-    case ShellResult::Share:
+    case OpenResult::SharingViolation:
         return QStringLiteral("A sharing violation occurred. Please close all other programs and try again.");
-    case ShellResult::AssocIncomplete:
+    case OpenResult::AssociationIncomplete:
         return QStringLiteral("The help/example filename association is incomplete or invalid. Reinstall your Web "
                               "browser.");
-    case ShellResult::NoAssoc:
+    case OpenResult::NoAssociation:
         return QStringLiteral("There is no application associated with the \".htm\" filename extension. Please "
                               "install a web browser, such as Firefox or Chromium, and make it your default browser.");
-    case ShellResult::NoOpener:
+    case OpenResult::NoOpener:
         return QStringLiteral("Help pages are shown in your web browser by the program xdg-open, which is not "
                               "installed. Please install the package xdg-utils (and a web browser, such as Firefox or "
                               "Chromium, if you have none).");
-    case ShellResult::NoBrowser:
+    case OpenResult::NoBrowser:
         return QStringLiteral("Help pages are shown in your web browser, but no web browser is installed. Please "
                               "install one, such as Firefox or Chromium.");
-    case ShellResult::DllNotFound:
+    case OpenResult::LibraryNotFound:
         return QStringLiteral("The specified dynamic-link library was not found. Reinstall your Web browser.");
     default:
         return {};

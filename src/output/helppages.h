@@ -28,7 +28,7 @@ constexpr const char *HelpExamplesPage = "/Help/CV Examples.htm"; // Help > "&Ex
 
 // The message of the error that a failed open raises, or an empty text for a result that is
 // success (above 32) or that has no message of its own.
-QString helpOpenFailureMessage(int shellResult);
+QString helpOpenFailureMessage(OpenResult result);
 
 // Opens the page in the browser; a recognised failure is raised as EResmoraError.
 void ShowHelpFile(Desktop &desktop, const QString &path);

@@ -13,7 +13,7 @@
 PdfCommand::PdfCommand(Desktop &desktop, PdfCommandHost &host, QString startDir, QStringList dataFolders)
     : m_desktop(desktop), m_host(host), m_startDir(std::move(startDir)), m_dataFolders(std::move(dataFolders))
 {
-    ExportPdf_Dialog.kind = TFileDialog::Save;
+    ExportPdf_Dialog.kind = FileDialog::Save;
     ExportPdf_Dialog.Title = QStringLiteral("Export PDF");
     ExportPdf_Dialog.Filter = QStringLiteral("PDF Document|*.pdf");
     ExportPdf_Dialog.DefaultExt = QStringLiteral("*.pdf");
@@ -29,7 +29,7 @@ QString PdfCommand::incompleteQuestion(const QStringList &sections)
              sections.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"), sections.join(QStringLiteral(", ")));
 }
 
-void PdfCommand::Item_ExportPdfClick()
+void PdfCommand::exportPdf()
 {
     // Sections are often left out on purpose, so an incomplete CV is only a question.
     if (!m_host.buildCvEnabled()
@@ -75,8 +75,8 @@ void PdfCommand::Item_ExportPdfClick()
     }
     const QString templatePath = Looks::templatePath(look, m_startDir, m_dataFolders);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = exportPdf(*renderer, m_host.document(), templatePath, paper,
-                              ExportPdf_Dialog.FileName, &error);
+    const bool ok = ::exportPdf(*renderer, m_host.document(), templatePath, paper,
+                                ExportPdf_Dialog.FileName, &error);
     QApplication::restoreOverrideCursor();
     if (!ok) {
         if (!error.isEmpty() && error != cancelledPdfText())

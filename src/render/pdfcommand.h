@@ -24,14 +24,14 @@ public:
 
     // Asks first when a section is incomplete; the save dialog leaves the current folder where it
     // is. Every failure is told in a box.
-    void Item_ExportPdfClick();
+    void exportPdf();
 
     // The question for an incomplete CV, naming the sections.
     static QString incompleteQuestion(const QStringList &sections);
     // The box after a PDF was written, offering to open it.
     static QString writtenQuestion(const QString &pdfPath);
 
-    TFileDialog ExportPdf_Dialog;
+    FileDialog ExportPdf_Dialog;
     // The captions of the dialog's lists.
     static inline const QString LookCaption = QStringLiteral("&Look:");
     static inline const QString PaperCaption = QStringLiteral("&Paper:");

@@ -1,11 +1,11 @@
 #include "sections/pagesdocument.h"
 
 #include "sections/sectionpage.h"
-#include "sections/textfields.h"
+#include "widgets/textfields.h"
 
 QString PagesDocument::text(FieldId id) const
 {
-    const TSectionPage *page = madePage(id);
+    const SectionPage *page = madePage(id);
     if (!page)
         return QString();
     return isMemo(id) ? page->memo(id)->text() : page->edit(id)->text();
@@ -13,7 +13,7 @@ QString PagesDocument::text(FieldId id) const
 
 QStringList PagesDocument::lines(FieldId id) const
 {
-    const TSectionPage *page = madePage(id);
+    const SectionPage *page = madePage(id);
     if (!page)
         return isMemo(id) ? QStringList() : QStringList{QString()};
     return isMemo(id) ? page->memo(id)->displayedLines() : QStringList{page->edit(id)->text()};
@@ -56,7 +56,7 @@ void PagesDocument::clear(FieldId id)
 
 bool PagesDocument::isEmpty(FieldId id) const
 {
-    const TSectionPage *page = madePage(id);
+    const SectionPage *page = madePage(id);
     if (!page)
         return true;
     return isMemo(id) ? page->memo(id)->isEmptyText() : page->edit(id)->text().isEmpty();

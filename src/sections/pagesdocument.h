@@ -6,14 +6,14 @@
 #include <array>
 #include <functional>
 
-class TSectionPage;
+class SectionPage;
 
 class PagesDocument : public CVDocument {
 public:
-    using Pages = std::array<TSectionPage *, SectionCount>;
+    using Pages = std::array<SectionPage *, SectionCount>;
     // `made` holds the pages made so far, null for the others; `make` makes the section's page, or
     // gives the one made before.
-    PagesDocument(const Pages &made, std::function<TSectionPage *(Section)> make)
+    PagesDocument(const Pages &made, std::function<SectionPage *(Section)> make)
         : m_made(made), m_make(std::move(make))
     {
     }
@@ -29,10 +29,10 @@ public:
 
 private:
     // The page of the field's section, or null while none was made.
-    TSectionPage *madePage(FieldId id) const { return m_made[static_cast<int>(fieldDef(id).section)]; }
+    SectionPage *madePage(FieldId id) const { return m_made[static_cast<int>(fieldDef(id).section)]; }
     // The page of the field's section, made now if need be.
-    TSectionPage *page(FieldId id) { return m_make(fieldDef(id).section); }
+    SectionPage *page(FieldId id) { return m_make(fieldDef(id).section); }
 
     const Pages &m_made;
-    std::function<TSectionPage *(Section)> m_make;
+    std::function<SectionPage *(Section)> m_make;
 };

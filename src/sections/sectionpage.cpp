@@ -1,15 +1,16 @@
 #include "sections/sectionpage.h"
 
-#include "sections/bitbtn.h"
-#include "sections/caretmenu.h"
+#include "widgets/glyphbutton.h"
+#include "widgets/caretmenu.h"
 #include "desktop/desktop.h"
-#include "sections/pagehost.h"
+#include "widgets/pagehost.h"
 #include "pictures/pictures.h"
-#include "sections/selectionlook.h"
+#include "widgets/selectionlook.h"
 #include "spelling/spelling.h"
 #include "spelling/spellingfields.h"
-#include "sections/textfields.h"
-#include "sections/vclfont.h"
+#include "widgets/textfields.h"
+#include "widgets/contrast.h"
+#include "widgets/fonts.h"
 
 #include <QAction>
 #include <QFrame>
@@ -90,19 +91,19 @@ QMenu *standardMenu(QWidget *w)
 
 } // namespace
 
-TSectionPage::TSectionPage(Section section, PageHost &host, QWidget *parent)
-    : TPage(parent), m_host(host), m_section(section), m_checkOrder(completenessOrder(section))
+SectionPage::SectionPage(Section section, PageHost &host, QWidget *parent)
+    : WizardPage(parent), m_host(host), m_section(section), m_checkOrder(completenessOrder(section))
 {
     const SectionDef &def = sectionDef(section);
     setObjectName(QLatin1String(def.formName));
     setWindowTitle(QLatin1String(def.caption));
     // Labels and fields take the page's font; what differs says so. Set before the controls
     // are made, it reaches them without a font change each.
-    setFont(vclFont("MS Sans Serif", 13));
+    setFont(designFont("MS Sans Serif", 13));
 
     auto *title = new QLabel(QLatin1String(def.titleText), this);
     title->setObjectName(QLatin1String(def.titleName));
-    title->setFont(vclFont("Arial", 16, true, true));
+    title->setFont(designFont("Arial", 16, true, true));
     setTextColour(title, clPurple);
     title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     // Boxes of fixed size: a page not yet shown need not measure its title or headings.
@@ -113,14 +114,14 @@ TSectionPage::TSectionPage(Section section, PageHost &host, QWidget *parent)
     buildButtons();
 }
 
-void TSectionPage::buildDecorations()
+void SectionPage::buildDecorations()
 {
     for (const Heading &h : Headings) {
         if (h.section != m_section)
             continue;
         auto *label = new QLabel(QLatin1String(h.text), this);
         label->setObjectName(QLatin1String(h.name));
-        label->setFont(vclFont("MS Sans Serif", 13, true));
+        label->setFont(designFont("MS Sans Serif", 13, true));
         label->setGeometry(h.left, h.top, HeadingWidth, HeadingHeight);
     }
     for (const Rule &r : Rules) {
@@ -137,7 +138,7 @@ void TSectionPage::buildDecorations()
     }
 }
 
-void TSectionPage::placeLabel(const FieldDef &f, QWidget *field)
+void SectionPage::placeLabel(const FieldDef &f, QWidget *field)
 {
     auto *label = new QLabel(QLatin1String(f.label), this);
     label->setObjectName(QLatin1String(f.control) + QStringLiteral("_label"));
@@ -151,13 +152,13 @@ void TSectionPage::placeLabel(const FieldDef &f, QWidget *field)
     if (f.detail) {
         auto *detail = new QLabel(QLatin1String(f.detail), this);
         detail->setObjectName(QLatin1String(f.control) + QStringLiteral("_detail"));
-        detail->setFont(vclFont("MS Sans Serif", 11));
+        detail->setFont(designFont("MS Sans Serif", 11));
         const QSize dsize = detail->sizeHint();
         detail->setGeometry(right - dsize.width(), top + size.height(), dsize.width(), dsize.height());
     }
 }
 
-void TSectionPage::buildFields()
+void SectionPage::buildFields()
 {
     QWidget *previous = nullptr;
     for (FieldId id : sectionFields(m_section)) {
@@ -227,7 +228,7 @@ void TSectionPage::buildFields()
     }
 }
 
-QList<int> TSectionPage::dashCentres() const
+QList<int> SectionPage::dashCentres() const
 {
     if (m_dashRect.isNull())
         return {};
@@ -237,9 +238,9 @@ QList<int> TSectionPage::dashCentres() const
             m_dashRect.left() + fm.horizontalAdvance(QStringLiteral("    -            ")) + dash};
 }
 
-void TSectionPage::paintEvent(QPaintEvent *event)
+void SectionPage::paintEvent(QPaintEvent *event)
 {
-    TPage::paintEvent(event);
+    WizardPage::paintEvent(event);
     if (m_dashRect.isNull())
         return;
     QPainter painter(this);
@@ -248,27 +249,27 @@ void TSectionPage::paintEvent(QPaintEvent *event)
     painter.drawText(m_dashRect, Qt::AlignLeft | Qt::AlignVCenter, DateDashes);
 }
 
-void TSectionPage::buildButtons()
+void SectionPage::buildButtons()
 {
     const bool first = m_section == Section::Profile;
     const bool last = m_section == Section::References;
-    const QFont buttonFont = vclFont("MS Sans Serif", 11);
+    const QFont buttonFont = designFont("MS Sans Serif", 11);
 
-    Prev_button = new TBitBtn(this);
+    Prev_button = new GlyphButton(this);
     Prev_button->setObjectName(QStringLiteral("Prev_button"));
     Prev_button->setText(QStringLiteral("&Back"));
     Prev_button->setToolTip(first ? QStringLiteral("Move Back To The Start Screen")
                                   : QStringLiteral("Move To Previous CV Section"));
     Prev_button->setGlyph(first ? backArrowPicture() : sheetBackPicture());
-    Prev_button->setLayout(TBitBtn::blGlyphLeft);
+    Prev_button->setGlyphPosition(GlyphButton::GlyphLeft);
     Prev_button->setGeometry(192, 376, 80, 25);
     Prev_button->setFont(buttonFont);
     connect(Prev_button, &QPushButton::clicked, this, [this] { runHandler([this] { Prev_buttonClick(); }); });
 
-    TBitBtn *forward = new TBitBtn(this);
+    GlyphButton *forward = new GlyphButton(this);
     forward->setGeometry(416, 376, 80, 25);
     forward->setFont(buttonFont);
-    forward->setLayout(TBitBtn::blGlyphRight);
+    forward->setGlyphPosition(GlyphButton::GlyphRight);
     if (last) {
         BuildCv_button = forward;
         forward->setObjectName(QStringLiteral("BuildCv_button"));
@@ -291,22 +292,22 @@ void TSectionPage::buildButtons()
     setTabOrder(forward, Prev_button);
 }
 
-QWidget *TSectionPage::field(FieldId id) const
+QWidget *SectionPage::field(FieldId id) const
 {
     return m_fields[static_cast<int>(id)];
 }
 
-TEdit *TSectionPage::edit(FieldId id) const
+TEdit *SectionPage::edit(FieldId id) const
 {
     return qobject_cast<TEdit *>(field(id));
 }
 
-TMemo *TSectionPage::memo(FieldId id) const
+TMemo *SectionPage::memo(FieldId id) const
 {
     return qobject_cast<TMemo *>(field(id));
 }
 
-bool TSectionPage::isComplete() const
+bool SectionPage::isComplete() const
 {
     // Emptiness needs neither the text nor the lines: a memo is empty exactly when it has no lines.
     for (FieldId id : m_checkOrder) {
@@ -319,10 +320,10 @@ bool TSectionPage::isComplete() const
     return true;
 }
 
-void TSectionPage::Complete_monitor()
+void SectionPage::Complete_monitor()
 {
-    TBitBtn *cross = m_host.crossButton(m_section);
-    TBitBtn *tick = m_host.tickButton(m_section);
+    GlyphButton *cross = m_host.crossButton(m_section);
+    GlyphButton *tick = m_host.tickButton(m_section);
     if (isComplete()) {
         tick->setVisible(true);
         cross->setVisible(false);
@@ -333,51 +334,51 @@ void TSectionPage::Complete_monitor()
     m_host.UpdateBuildButton();
 }
 
-void TSectionPage::FieldChange()
+void SectionPage::FieldChange()
 {
     Complete_monitor();
     m_host.MarkModified();
     afterChange();
 }
 
-void TSectionPage::FormActivate()
+void SectionPage::FormActivate()
 {
     beforeActivate();
-    TBitBtn *cross = m_host.crossButton(m_section);
-    TBitBtn *tick = m_host.tickButton(m_section);
+    GlyphButton *cross = m_host.crossButton(m_section);
+    GlyphButton *tick = m_host.tickButton(m_section);
     m_host.viewItem(m_section)->setEnabled(false);
-    m_host.SetSectionGlyph(cross, cross->Glyph(), QStringLiteral("mask"));
-    m_host.SetSectionGlyph(tick, tick->Glyph(), QStringLiteral("mask"));
+    m_host.SetSectionGlyph(cross, cross->glyph(), QStringLiteral("mask"));
+    m_host.SetSectionGlyph(tick, tick->glyph(), QStringLiteral("mask"));
     cross->setEnabled(false);
     tick->setEnabled(false);
 }
 
-void TSectionPage::FormDeactivate()
+void SectionPage::FormDeactivate()
 {
     Complete_monitor();
-    TBitBtn *cross = m_host.crossButton(m_section);
-    TBitBtn *tick = m_host.tickButton(m_section);
+    GlyphButton *cross = m_host.crossButton(m_section);
+    GlyphButton *tick = m_host.tickButton(m_section);
     m_host.viewItem(m_section)->setEnabled(true);
-    m_host.SetSectionGlyph(cross, cross->Glyph(), QStringLiteral("resetcross"));
-    m_host.SetSectionGlyph(tick, tick->Glyph(), QStringLiteral("resettick"));
+    m_host.SetSectionGlyph(cross, cross->glyph(), QStringLiteral("resetcross"));
+    m_host.SetSectionGlyph(tick, tick->glyph(), QStringLiteral("resettick"));
     cross->setEnabled(true);
     tick->setEnabled(true);
 }
 
-void TSectionPage::Prev_buttonClick()
+void SectionPage::Prev_buttonClick()
 {
     m_host.ShowPage(m_section == Section::Profile ? m_host.startPage()
                                                   : m_host.sectionPage(Section(int(m_section) - 1)));
     m_host.BackupCV();
 }
 
-void TSectionPage::Next_buttonClick()
+void SectionPage::Next_buttonClick()
 {
     m_host.ShowPage(m_host.sectionPage(Section(int(m_section) + 1)));
     m_host.BackupCV();
 }
 
-TSectionPage *makeSectionPage(Section section, PageHost &host, QWidget *parent)
+SectionPage *makeSectionPage(Section section, PageHost &host, QWidget *parent)
 {
     switch (section) {
     case Section::Profile:

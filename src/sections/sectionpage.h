@@ -2,21 +2,21 @@
 // A section page of the CV wizard, built from the field table: title, labels, fields, headings and
 // rule lines, Back and Next (Finish on the last page), completeness and the page's steps.
 #include "document/fields.h"
-#include "sections/page.h"
+#include "widgets/wizardpage.h"
 
 #include <array>
 #include <vector>
 
 class QLabel;
 class PageHost;
-class TBitBtn;
+class GlyphButton;
 class TEdit;
 class TMemo;
 
-class TSectionPage : public TPage {
+class SectionPage : public WizardPage {
     Q_OBJECT
 public:
-    TSectionPage(Section section, PageHost &host, QWidget *parent = nullptr);
+    SectionPage(Section section, PageHost &host, QWidget *parent = nullptr);
 
     Section section() const { return m_section; }
     QWidget *field(FieldId id) const;
@@ -36,9 +36,9 @@ public:
     // Details page; none elsewhere.
     QList<int> dashCentres() const;
 
-    TBitBtn *Prev_button = nullptr;
-    TBitBtn *Next_button = nullptr;     // not on the References page
-    TBitBtn *BuildCv_button = nullptr;  // Finish, only on the References page
+    GlyphButton *Prev_button = nullptr;
+    GlyphButton *Next_button = nullptr;     // not on the References page
+    GlyphButton *BuildCv_button = nullptr;  // Finish, only on the References page
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -61,51 +61,51 @@ private:
     QRect m_dashRect;
 };
 
-class TProfile_unit : public TSectionPage {
+class TProfile_unit : public SectionPage {
     Q_OBJECT
 public:
     static constexpr Section PageSection = Section::Profile;
-    TProfile_unit(PageHost &host, QWidget *parent = nullptr) : TSectionPage(PageSection, host, parent) {}
+    TProfile_unit(PageHost &host, QWidget *parent = nullptr) : SectionPage(PageSection, host, parent) {}
     void Objective_memoChange() { FieldChange(); }
 };
 
-class TPersonal_unit : public TSectionPage {
+class TPersonal_unit : public SectionPage {
     Q_OBJECT
 public:
     static constexpr Section PageSection = Section::Personal;
-    TPersonal_unit(PageHost &host, QWidget *parent = nullptr) : TSectionPage(PageSection, host, parent) {}
+    TPersonal_unit(PageHost &host, QWidget *parent = nullptr) : SectionPage(PageSection, host, parent) {}
     void Name_editChange() { FieldChange(); }
 };
 
-class TEducation_unit : public TSectionPage {
+class TEducation_unit : public SectionPage {
     Q_OBJECT
 public:
     static constexpr Section PageSection = Section::Education;
-    TEducation_unit(PageHost &host, QWidget *parent = nullptr) : TSectionPage(PageSection, host, parent) {}
+    TEducation_unit(PageHost &host, QWidget *parent = nullptr) : SectionPage(PageSection, host, parent) {}
     void Studied_memoChange() { FieldChange(); }
 };
 
-class TExperience_unit : public TSectionPage {
+class TExperience_unit : public SectionPage {
     Q_OBJECT
 public:
     static constexpr Section PageSection = Section::Experience;
-    TExperience_unit(PageHost &host, QWidget *parent = nullptr) : TSectionPage(PageSection, host, parent) {}
+    TExperience_unit(PageHost &host, QWidget *parent = nullptr) : SectionPage(PageSection, host, parent) {}
     void Date1_editChange() { FieldChange(); }
 };
 
-class TInterests_unit : public TSectionPage {
+class TInterests_unit : public SectionPage {
     Q_OBJECT
 public:
     static constexpr Section PageSection = Section::Interests;
-    TInterests_unit(PageHost &host, QWidget *parent = nullptr) : TSectionPage(PageSection, host, parent) {}
+    TInterests_unit(PageHost &host, QWidget *parent = nullptr) : SectionPage(PageSection, host, parent) {}
     void Interests_memoChange() { FieldChange(); }
 };
 
-class TReferences_unit : public TSectionPage {
+class TReferences_unit : public SectionPage {
     Q_OBJECT
 public:
     static constexpr Section PageSection = Section::References;
-    TReferences_unit(PageHost &host, QWidget *parent = nullptr) : TSectionPage(PageSection, host, parent) {}
+    TReferences_unit(PageHost &host, QWidget *parent = nullptr) : SectionPage(PageSection, host, parent) {}
     void Name1_editChange() { FieldChange(); }
     // Keeps Finish in step with the main window's Build CV button.
     void Monitor_build_button();
@@ -118,4 +118,4 @@ private:
 };
 
 // A new page of the section's own class.
-TSectionPage *makeSectionPage(Section section, PageHost &host, QWidget *parent);
+SectionPage *makeSectionPage(Section section, PageHost &host, QWidget *parent);

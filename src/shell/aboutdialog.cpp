@@ -1,9 +1,10 @@
 #include "shell/aboutdialog.h"
 
-#include "sections/bitbtn.h"
+#include "widgets/glyphbutton.h"
 #include "shell/image.h"
 #include "pictures/pictures.h"
-#include "sections/vclfont.h"
+#include "widgets/contrast.h"
+#include "widgets/fonts.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -20,29 +21,29 @@ TAbout_dialog::TAbout_dialog(QWidget *mainWindow)
     setFixedSize(399, 146);
     setModal(false);
 
-    Image1 = new TImage([] { return aboutTitlePicture(); }, this);
+    Image1 = new Picture([] { return aboutTitlePicture(); }, this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(8, 16, 385, 33);
     Image1->setAccessibleName(QStringLiteral("Resmora"));
 
     Version_label = new QLabel(QStringLiteral("Version 2.0 (Build 2.0.0.1)"), this);
     Version_label->setObjectName(QStringLiteral("Version_label"));
-    Version_label->setFont(vclFont("MS Sans Serif", 8));
+    Version_label->setFont(designFont("MS Sans Serif", 8));
     setTextColour(Version_label, clPurple);
     Version_label->setGeometry(273, 48, 121, 13);
 
     Name_label = new QLabel(QStringLiteral("The Resmora Team"), this);
     Name_label->setObjectName(QStringLiteral("Name_label"));
-    Name_label->setFont(vclFont("Arial Black", 16));
+    Name_label->setFont(designFont("Arial Black", 16));
     setTextColour(Name_label, clMaroon);
     Name_label->setAlignment(Qt::AlignCenter);
     Name_label->setGeometry(96, 72, 194, 23);
 
-    OK_button = new TBitBtn(this);
+    OK_button = new GlyphButton(this);
     OK_button->setObjectName(QStringLiteral("OK_button"));
     OK_button->setText(QStringLiteral("OK"));
     OK_button->setToolTip(QStringLiteral("Click To Continue!"));
-    OK_button->setFont(vclFont("MS Sans Serif", 11));
+    OK_button->setFont(designFont("MS Sans Serif", 11));
     OK_button->setGeometry(312, 108, 75, 25);
     // The default button: Enter acts as OK.
     OK_button->setAutoDefault(true);

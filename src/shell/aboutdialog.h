@@ -4,8 +4,8 @@
 #include <QDialog>
 
 class QLabel;
-class TBitBtn;
-class TImage;
+class GlyphButton;
+class Picture;
 
 class TAbout_dialog : public QDialog {
     Q_OBJECT
@@ -16,10 +16,10 @@ public:
 
     void OK_buttonClick();
 
-    TImage *Image1;
+    Picture *Image1;
     QLabel *Version_label;
     QLabel *Name_label;
-    TBitBtn *OK_button;
+    GlyphButton *OK_button;
 
 protected:
     void showEvent(QShowEvent *event) override;

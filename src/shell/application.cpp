@@ -2,7 +2,7 @@
 
 #include "desktop/desktop.h"
 #include "pictures/pictures.h"
-#include "sections/vclfont.h"
+#include "widgets/fonts.h"
 
 #include <QHelpEvent>
 #include <QPointer>
@@ -19,9 +19,9 @@ public:
                   QStyleHintReturn *returnData) const override
     {
         if (hint == SH_ToolTip_WakeUpDelay)
-            return TApplication::HintPause;
+            return Application::HintPause;
         if (hint == SH_ToolTip_FallAsleepDelay)
-            return TApplication::HintHidePause;
+            return Application::HintHidePause;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 
@@ -60,7 +60,7 @@ protected:
             if (widget && !widget->toolTip().isEmpty()) {
                 auto *help = static_cast<QHelpEvent *>(event);
                 QToolTip::showText(help->globalPos(), widget->toolTip(), widget, QRect(),
-                                   TApplication::HintHidePause);
+                                   Application::HintHidePause);
                 return true;
             }
         }
@@ -76,16 +76,16 @@ void installHintTimes(QApplication &app)
     app.installEventFilter(new HintTimer(&app));
 }
 
-TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Resmora"));
     installFontSubstitutions();
     // Every control of the main window, its menus included, uses this font unless it says otherwise.
-    setFont(vclFont("MS Sans Serif", 11));
+    setFont(designFont("MS Sans Serif", 11));
     installHintTimes(*this);
 }
 
-bool TApplication::notify(QObject *receiver, QEvent *event)
+bool Application::notify(QObject *receiver, QEvent *event)
 {
     // Handlers run through runHandler(); this catches whatever escapes an event some other way.
     try {

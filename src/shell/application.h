@@ -3,10 +3,10 @@
 // error escaping any handler and lets the program carry on.
 #include <QApplication>
 
-class TApplication : public QApplication {
+class Application : public QApplication {
     Q_OBJECT
 public:
-    TApplication(int &argc, char **argv);
+    Application(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
 
     static constexpr int HintPause = 250;       // ms the pointer rests before a hint shows

@@ -1,24 +1,24 @@
 #include "shell/image.h"
 
 #include "pictures/pictures.h"
-#include "sections/vclfont.h"
+#include "widgets/contrast.h"
 
 #include <QHash>
 #include <QPainter>
 
-TImage::TImage(std::function<QPixmap()> source, QWidget *parent) : QWidget(parent), m_source(std::move(source))
+Picture::Picture(std::function<QPixmap()> source, QWidget *parent) : QWidget(parent), m_source(std::move(source))
 {
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
-const QPixmap &TImage::picture()
+const QPixmap &Picture::picture()
 {
     if (m_picture.isNull() && m_source)
         m_picture = m_source();
     return m_picture;
 }
 
-void TImage::paintEvent(QPaintEvent *)
+void Picture::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     // A disabled window shows its pictures greyed, as its other controls.

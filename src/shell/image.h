@@ -6,10 +6,10 @@
 
 #include <functional>
 
-class TImage : public QWidget {
+class Picture : public QWidget {
     Q_OBJECT
 public:
-    TImage(std::function<QPixmap()> source, QWidget *parent = nullptr);
+    Picture(std::function<QPixmap()> source, QWidget *parent = nullptr);
 
     // The picture, drawn now if it was not drawn yet.
     const QPixmap &picture();

@@ -1,9 +1,9 @@
 #include "shell/mainscreen.h"
 
 #include "shell/aboutdialog.h"
-#include "sections/bitbtn.h"
-#include "sections/button.h"
-#include "sections/caretmenu.h"
+#include "widgets/glyphbutton.h"
+#include "widgets/pushbutton.h"
+#include "widgets/caretmenu.h"
 #include "desktop/datafiles.h"
 #include "pictures/pictures.h"
 #include "desktop/placement.h"
@@ -11,8 +11,8 @@
 #include "sections/sectionpage.h"
 #include "spelling/spellingfields.h"
 #include "shell/startscreen.h"
-#include "sections/textfields.h"
-#include "sections/vclfont.h"
+#include "widgets/textfields.h"
+#include "widgets/fonts.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -36,7 +36,7 @@ constexpr int ClientHeightMax = 442;
 
 QPushButton *makeToolbarButton(QWidget *parent, const char *name, const char *caption, const char *hint, int x)
 {
-    auto *button = new TButton(QLatin1String(caption), parent);
+    auto *button = new PushButton(QLatin1String(caption), parent);
     button->setObjectName(QLatin1String(name));
     button->setToolTip(QLatin1String(hint));
     button->setCursor(Qt::PointingHandCursor);
@@ -97,7 +97,7 @@ TMain_screen::TMain_screen(Desktop &desktop, QWidget *parent)
     setObjectName(QStringLiteral("Main_screen"));
     setWindowTitle(QStringLiteral("Resmora v1.0"));
     setWindowIcon(applicationWindowIcon());
-    setFont(vclFont("MS Sans Serif", 11));
+    setFont(designFont("MS Sans Serif", 11));
 
     auto *client = new ClientArea(this);
     client->setObjectName(QStringLiteral("Client_area"));
@@ -202,10 +202,10 @@ void TMain_screen::createMenus()
     Item_SaveCVAs = addItem(File_menu, "Item_SaveCVAs", "Save CV &As...", {}, &TMain_screen::Item_SaveCVAsClick,
                             pic(M::SaveCVAs));
     Item_ExportJson = addItem(File_menu, "Item_ExportJson", "&Export as JSON Resume...", {},
-                              &TMain_screen::Item_ExportJsonClick);
+                              &TMain_screen::exportJsonResume);
     Item_ImportJson = addItem(File_menu, "Item_ImportJson", "&Import JSON Resume...", {},
-                              &TMain_screen::Item_ImportJsonClick);
-    Item_ExportPdf = addItem(File_menu, "Item_ExportPdf", "Export &PDF...", {}, &TMain_screen::Item_ExportPdfClick);
+                              &TMain_screen::importJsonResume);
+    Item_ExportPdf = addItem(File_menu, "Item_ExportPdf", "Export &PDF...", {}, &TMain_screen::exportPdf);
     Seperator1 = separator(File_menu, "Seperator1");
     Item_Exit = addItem(File_menu, "Item_Exit", "E&xit", {}, &TMain_screen::Item_ExitClick, pic(M::Exit));
 
@@ -229,7 +229,7 @@ void TMain_screen::createMenus()
     Item_NextMisspelling->setObjectName(QStringLiteral("Item_NextMisspelling"));
     Item_NextMisspelling->setShortcut(QKeySequence(Qt::Key_F7));
     connect(Item_NextMisspelling, &QAction::triggered, this,
-            [this] { runHandler([this] { Item_NextMisspellingClick(); }); });
+            [this] { runHandler([this] { nextMisspelling(); }); });
     addSpellingMenu(Edit_menu, Item_NextMisspelling);
 
     View_menu = menuBar()->addMenu(QStringLiteral("&View"));
@@ -248,7 +248,7 @@ void TMain_screen::createMenus()
     Item_Interests = m_viewItems[4];
     Item_References = m_viewItems[5];
     Item_Preview = addItem(View_menu, "Item_Preview", "CV Pre&view", QKeySequence(Qt::Key_F9),
-                           &TMain_screen::Item_PreviewClick);
+                           &TMain_screen::showPreview);
     Seperator4 = separator(View_menu, "Seperator4");
     Item_TopToolbar = addItem(View_menu, "Item_TopToolbar", "&Top Toolbar", {}, &TMain_screen::Item_TopToolbarClick);
     Item_BotToolbar = addItem(View_menu, "Item_BotToolbar", "&Bottom Toolbar", {},
@@ -309,14 +309,14 @@ void TMain_screen::createToolbars()
     Top_line = makeRule(Top_toolbar, "Top_line", 0, 687);
     Bot_toolbar_line = makeRule(Top_toolbar, "Bot_toolbar_line", 32, 687);
 
-    TBitBtn **crosses[SectionCount] = {&Profile_cross, &Details_cross, &Education_cross,
+    GlyphButton **crosses[SectionCount] = {&Profile_cross, &Details_cross, &Education_cross,
                                        &Experience_cross, &Interests_cross, &References_cross};
-    TBitBtn **ticks[SectionCount] = {&Profile_tick, &Details_tick, &Education_tick,
+    GlyphButton **ticks[SectionCount] = {&Profile_tick, &Details_tick, &Education_tick,
                                      &Experience_tick, &Interests_tick, &References_tick};
     for (int i = 0; i < SectionCount; ++i) {
         const SectionDef &def = Sections[i];
         for (bool tick : {false, true}) {
-            auto *button = new TBitBtn(Top_toolbar);
+            auto *button = new GlyphButton(Top_toolbar);
             button->setFocusPolicy(Qt::ClickFocus);
             button->setObjectName(QLatin1String(tick ? def.tickName : def.crossName));
             button->setText(QLatin1String(def.buttonCaption));
@@ -329,7 +329,7 @@ void TMain_screen::createToolbars()
                 (tick ? QStringLiteral("Section complete. ") : QStringLiteral("Section incomplete. "))
                 + QLatin1String(tick ? def.tickHint : def.crossHint));
             button->setGlyph(tick ? Tick_bitmap : Cross_bitmap);
-            button->setLayout(TBitBtn::blGlyphRight);
+            button->setGlyphPosition(GlyphButton::GlyphRight);
             button->setSpacing(tick ? 2 : 4);
             button->setGeometry(def.buttonLeft, 5, 110, 25);
             button->setVisible(!tick);
@@ -361,7 +361,7 @@ void TMain_screen::createToolbars()
 
 // --- pages and page events ------------------------------------------------------------------------
 
-void TMain_screen::addPage(TPage *page)
+void TMain_screen::addPage(WizardPage *page)
 {
     m_pages << page;
     if (auto *start = qobject_cast<TStart_unit *>(page))
@@ -371,19 +371,19 @@ void TMain_screen::addPage(TPage *page)
     ShowPage(page);
 }
 
-TPage *TMain_screen::startPage()
+WizardPage *TMain_screen::startPage()
 {
     return m_start;
 }
 
-TPage *TMain_screen::sectionPage(Section s)
+WizardPage *TMain_screen::sectionPage(Section s)
 {
     return section(s);
 }
 
-TSectionPage *TMain_screen::section(Section s)
+SectionPage *TMain_screen::section(Section s)
 {
-    TSectionPage *&page = m_sections[int(s)];
+    SectionPage *&page = m_sections[int(s)];
     if (!page) {
         // Hidden, as every page but the active one is; the page that asked shows it if it is to be
         // seen. Its boxes have their sizes at once, so a memo's lines wrap as they will be shown.
@@ -396,11 +396,11 @@ TSectionPage *TMain_screen::section(Section s)
     return page;
 }
 
-void TMain_screen::ShowPage(TPage *page)
+void TMain_screen::ShowPage(WizardPage *page)
 {
     if (page == m_activePage)
         return;
-    TPage *old = m_activePage;
+    WizardPage *old = m_activePage;
     m_activePage = page;
     page->show();
     page->raise();
@@ -418,10 +418,10 @@ void TMain_screen::ShowPage(TPage *page)
     }
 }
 
-TPage *TMain_screen::pageOf(QWidget *w) const
+WizardPage *TMain_screen::pageOf(QWidget *w) const
 {
     for (; w; w = w->isWindow() ? nullptr : w->parentWidget())
-        if (auto *page = qobject_cast<TPage *>(w))
+        if (auto *page = qobject_cast<WizardPage *>(w))
             return m_pages.contains(page) ? page : nullptr;
     return nullptr;
 }
@@ -432,17 +432,17 @@ void TMain_screen::focusChanged(QWidget *, QWidget *now)
     if (!now || qobject_cast<QFileDialog *>(now->window()) || qobject_cast<QMenu *>(now)
         || qobject_cast<QMenuBar *>(now))
         return;
-    TPage *page = pageOf(now);
+    WizardPage *page = pageOf(now);
     if (page)
         page->setLastFocus(now);
     moveFocusState(page);
 }
 
-void TMain_screen::moveFocusState(TPage *page)
+void TMain_screen::moveFocusState(WizardPage *page)
 {
     if (page == m_focusPage)
         return;
-    TPage *leaving = m_focusPage;
+    WizardPage *leaving = m_focusPage;
     m_focusPage = page;
     if (leaving) {
         emit pageEvent(leaving, false);
@@ -469,7 +469,7 @@ void TMain_screen::Experience_crossClick() { sectionCommand(Section::Experience)
 void TMain_screen::Interests_crossClick() { sectionCommand(Section::Interests); }
 void TMain_screen::References_crossClick() { sectionCommand(Section::References); }
 
-void TMain_screen::SetSectionGlyph(TBitBtn *Button, const QPixmap &Glyph, const QString &Mode)
+void TMain_screen::SetSectionGlyph(GlyphButton *Button, const QPixmap &Glyph, const QString &Mode)
 {
     if (Mode == QLatin1String("mask"))
         Button->setGlyph(monochrome(Glyph));
@@ -484,7 +484,7 @@ void TMain_screen::UpdateBuildButton()
     // Called after every change to the document, typed or loaded.
     if (m_preview)
         m_preview->documentChanged();
-    for (TBitBtn *tick : m_ticks) {
+    for (GlyphButton *tick : m_ticks) {
         if (tick->isHidden()) {
             BuildCv_button->setEnabled(false);
             return;
@@ -522,7 +522,7 @@ void TMain_screen::MarkModified()
 void TMain_screen::runCompleteMonitors()
 {
     // A page not made yet has only empty fields, and its section keeps the cross it started with.
-    for (TSectionPage *page : m_sections)
+    for (SectionPage *page : m_sections)
         if (page)
             page->Complete_monitor();
 }
@@ -621,11 +621,11 @@ void TMain_screen::Item_OpenCVClick() { m_files->Item_OpenCVClick(); }
 void TMain_screen::OpenCVFile(const QString &path) { m_files->OpenCVFile(path); }
 void TMain_screen::Item_SaveCVClick() { m_files->Item_SaveCVClick(); }
 void TMain_screen::Item_SaveCVAsClick() { m_files->Item_SaveCVAsClick(); }
-void TMain_screen::Item_ExportJsonClick() { m_files->Item_ExportJsonClick(); }
-void TMain_screen::Item_ImportJsonClick() { m_files->Item_ImportJsonClick(); }
-void TMain_screen::Item_ExportPdfClick() { m_pdf->Item_ExportPdfClick(); }
+void TMain_screen::exportJsonResume() { m_files->exportJsonResume(); }
+void TMain_screen::importJsonResume() { m_files->importJsonResume(); }
+void TMain_screen::exportPdf() { m_pdf->exportPdf(); }
 
-void TMain_screen::Item_PreviewClick()
+void TMain_screen::showPreview()
 {
     // F9 toggles: the preview closes as it opened.
     if (m_preview && m_preview->isVisible()) {
@@ -657,7 +657,7 @@ std::optional<HelpPage> TMain_screen::activeHelpPage() const
         return std::nullopt;
     if (m_activePage == m_start)
         return HelpPage::Start;
-    return helpPageOf(static_cast<TSectionPage *>(m_activePage)->section());
+    return helpPageOf(static_cast<SectionPage *>(m_activePage)->section());
 }
 
 // --- Edit commands ------------------------------------------------------------------------------
@@ -807,7 +807,7 @@ bool TMain_screen::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::FocusIn) {
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (TPage *page = widget && widget->window() == this ? pageOf(widget) : nullptr)
+        if (WizardPage *page = widget && widget->window() == this ? pageOf(widget) : nullptr)
             page->focusEntered(widget);
     }
     // The keyboard's own context-menu event, which some platforms send with the Menu key, is

@@ -5,7 +5,7 @@
 #include "commands/backuptiming.h"
 #include "commands/filecommands.h"
 #include "output/helppages.h"
-#include "sections/pagehost.h"
+#include "widgets/pagehost.h"
 #include "sections/pagesdocument.h"
 #include "render/pdfcommand.h"
 
@@ -22,7 +22,7 @@ class QFrame;
 class QMenu;
 class QPushButton;
 class TAbout_dialog;
-class TSectionPage;
+class SectionPage;
 class TStart_unit;
 
 class TMain_screen : public QMainWindow, public PageHost, public FileCommandsHost, public BuildHost,
@@ -37,20 +37,20 @@ public:
     // The area the pages live in.
     QWidget *pageArea() const { return m_pageArea; }
     // Adds a page created at start-up; each new page becomes the active page.
-    void addPage(TPage *page);
+    void addPage(WizardPage *page);
     // The section's page. It is made, hidden, the first time it is asked for: most runs never
     // see most of them, and the window shows sooner without them.
-    TSectionPage *section(Section s);
+    SectionPage *section(Section s);
     // The section's page if it was made, otherwise null.
-    TSectionPage *madeSection(Section s) const { return m_sections[int(s)]; }
+    SectionPage *madeSection(Section s) const { return m_sections[int(s)]; }
     void setAboutDialog(TAbout_dialog *about) { m_about = about; }
 
     // Makes the page the active page, shown over the others, with the focus on the control that
     // had it last. Nothing at all happens when the page is already the active one.
-    void ShowPage(TPage *page) override;
-    TPage *activePage() const { return m_activePage; }
+    void ShowPage(WizardPage *page) override;
+    WizardPage *activePage() const { return m_activePage; }
     // The page whose activation step is in force, if any.
-    TPage *focusPage() const { return m_focusPage; }
+    WizardPage *focusPage() const { return m_focusPage; }
 
     // --- commands ---
     void Item_NewCVClick();
@@ -59,10 +59,10 @@ public:
     void OpenCVFile(const QString &path);
     void Item_SaveCVClick() override;
     void Item_SaveCVAsClick();
-    void Item_ExportJsonClick();
-    void Item_ImportJsonClick();
-    void Item_ExportPdfClick();
-    void Item_PreviewClick();
+    void exportJsonResume();
+    void importJsonResume();
+    void exportPdf();
+    void showPreview();
     void Item_ExitClick();
     void Item_StartScreenClick();
     void Profile_crossClick();
@@ -77,7 +77,7 @@ public:
     void Examples_itemClick();
     void Item_AboutClick();
     // Edit > Next Misspelling (spellingpass.cpp).
-    void Item_NextMisspellingClick();
+    void nextMisspelling();
     void CVHelp_buttonClick();
     void Example_buttonClick();
     void BuildCv_buttonClick() override;
@@ -85,7 +85,7 @@ public:
     void MarkModified() override;
 
     // --- section indicators ---
-    void SetSectionGlyph(TBitBtn *Button, const QPixmap &Glyph, const QString &Mode) override;
+    void SetSectionGlyph(GlyphButton *Button, const QPixmap &Glyph, const QString &Mode) override;
     void UpdateBuildButton() override;
 
     // --- Edit commands ---
@@ -98,14 +98,14 @@ public:
     void SelectAll_Item();
 
     // --- PageHost ---
-    TBitBtn *crossButton(Section s) override { return m_crosses[int(s)]; }
-    TBitBtn *tickButton(Section s) override { return m_ticks[int(s)]; }
+    GlyphButton *crossButton(Section s) override { return m_crosses[int(s)]; }
+    GlyphButton *tickButton(Section s) override { return m_ticks[int(s)]; }
     QAction *viewItem(Section s) override { return m_viewItems[int(s)]; }
     bool buildCvEnabled() const override;
     QStringList incompleteSections() const override;
     void lookOrPaperChosen() override;
-    TPage *startPage() override;
-    TPage *sectionPage(Section s) override;
+    WizardPage *startPage() override;
+    WizardPage *sectionPage(Section s) override;
     QMenu *popupMenu() override { return PopupMenu; }
     QAction *startScreenItem() override { return Item_StartScreen; }
 
@@ -139,7 +139,7 @@ public:
 
     QWidget *Top_toolbar, *Bottom_toolbar;
     QFrame *Top_line, *Bot_toolbar_line, *BotToolbar_line;
-    TBitBtn *Profile_cross, *Profile_tick, *Details_cross, *Details_tick, *Education_cross, *Education_tick,
+    GlyphButton *Profile_cross, *Profile_tick, *Details_cross, *Details_tick, *Education_cross, *Education_tick,
         *Experience_cross, *Experience_tick, *Interests_cross, *Interests_tick, *References_cross,
         *References_tick;
     QPushButton *CVHelp_button, *Example_button, *BuildCv_button;
@@ -147,7 +147,7 @@ public:
 
 signals:
     // Told just before a page's activation (true) or deactivation (false) step runs.
-    void pageEvent(TPage *page, bool activation);
+    void pageEvent(WizardPage *page, bool activation);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -163,8 +163,8 @@ private:
                      void (TMain_screen::*handler)(), int picture = -1);
     void sectionCommand(Section s);
     void focusChanged(QWidget *old, QWidget *now);
-    void moveFocusState(TPage *page);
-    TPage *pageOf(QWidget *w) const;
+    void moveFocusState(WizardPage *page);
+    WizardPage *pageOf(QWidget *w) const;
     std::optional<HelpPage> activeHelpPage() const;
     void setEditItems(bool undo, bool cut, bool paste, bool selectAll);
     void invokeOnCurrentEdit(const char *slot);
@@ -177,7 +177,7 @@ private:
 
     Desktop &m_desktop;
     // Before the document, which reads it: the section pages made so far.
-    std::array<TSectionPage *, SectionCount> m_sections{};
+    std::array<SectionPage *, SectionCount> m_sections{};
     PagesDocument m_document;
     std::unique_ptr<FileCommands> m_files;
     // After m_files, so that it goes first: it writes through the file commands.
@@ -188,14 +188,14 @@ private:
     // Made on first use: the web engine is loaded only then.
     std::unique_ptr<PreviewWindow> m_preview;
     QWidget *m_pageArea;
-    QList<TPage *> m_pages;
+    QList<WizardPage *> m_pages;
     TStart_unit *m_start = nullptr;
     TAbout_dialog *m_about = nullptr;
-    TPage *m_activePage = nullptr;
+    WizardPage *m_activePage = nullptr;
     // Next Misspelling found no more words: the next one begins again at the first page.
     bool m_spellingPassEnded = false;
-    TPage *m_focusPage = nullptr;
-    std::array<TBitBtn *, SectionCount> m_crosses{}, m_ticks{};
+    WizardPage *m_focusPage = nullptr;
+    std::array<GlyphButton *, SectionCount> m_crosses{}, m_ticks{};
     std::array<QAction *, SectionCount> m_viewItems{};
     std::optional<bool> m_clipboardHasText;
     // Where the focus was when the About dialog locked the window; it returns there afterwards.

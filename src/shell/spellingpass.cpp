@@ -4,7 +4,7 @@
 #include "shell/mainscreen.h"
 
 #include "desktop/desktop.h"
-#include "sections/caretmenu.h"
+#include "widgets/caretmenu.h"
 #include "sections/sectionpage.h"
 #include "spelling/spelling.h"
 #include "spelling/spellingfields.h"
@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-void TMain_screen::Item_NextMisspellingClick()
+void TMain_screen::nextMisspelling()
 {
     Spelling &spelling = Spelling::instance();
     if (!spelling.isOn()) {
@@ -24,7 +24,7 @@ void TMain_screen::Item_NextMisspellingClick()
     spelling.load();
     QList<QWidget *> fields;
     // A page not made yet has no words.
-    for (TSectionPage *page : m_sections) {
+    for (SectionPage *page : m_sections) {
         if (!page)
             continue;
         for (FieldId id : sectionFields(page->section()))
@@ -44,11 +44,11 @@ void TMain_screen::Item_NextMisspellingClick()
             from = edit->cursorPosition();
     }
     m_spellingPassEnded = false;
-    const MisspellingPlace place = nextMisspelling(fields, start, from);
+    const MisspellingPlace place = ::nextMisspelling(fields, start, from);
     if (!place.field) {
         m_spellingPassEnded = true;
         // Words before the point the pass began at are still to come: the next F7 goes round to them.
-        const bool earlier = start && nextMisspelling(fields, nullptr, 0).field;
+        const bool earlier = start && ::nextMisspelling(fields, nullptr, 0).field;
         m_desktop.messageDlg(earlier ? QStringLiteral("There are no more misspelled words to the end of the CV. "
                                                       "Next Misspelling goes on from the first page.")
                                      : QStringLiteral("There are no more misspelled words in the CV."),

@@ -1,13 +1,14 @@
 #include "shell/startscreen.h"
 
-#include "sections/bitbtn.h"
-#include "sections/caretmenu.h"
+#include "widgets/glyphbutton.h"
+#include "widgets/caretmenu.h"
 #include "desktop/desktop.h"
 #include "shell/image.h"
-#include "sections/pagehost.h"
+#include "widgets/pagehost.h"
 #include "pictures/pictures.h"
-#include "sections/selectionlook.h"
-#include "sections/vclfont.h"
+#include "widgets/selectionlook.h"
+#include "widgets/contrast.h"
+#include "widgets/fonts.h"
 
 #include <QAction>
 #include <QLabel>
@@ -32,35 +33,35 @@ const char *const TStart_unit::WelcomeText[11] = {
     "If you require any further assistance use the help and example sections of the program.",
 };
 
-TStart_unit::TStart_unit(PageHost &host, QWidget *parent) : TPage(parent), m_host(host)
+TStart_unit::TStart_unit(PageHost &host, QWidget *parent) : WizardPage(parent), m_host(host)
 {
     setObjectName(QStringLiteral("Start_unit"));
     setWindowTitle(QStringLiteral("Start Screen"));
 
     Title_label = new QLabel(QStringLiteral("Welcome To "), this);
     Title_label->setObjectName(QStringLiteral("Title_label"));
-    Title_label->setFont(vclFont("MS Sans Serif", 16, true));
+    Title_label->setFont(designFont("MS Sans Serif", 16, true));
     setTextColour(Title_label, clPurple);
     Title_label->setGeometry(8, 48, 104, 20);
 
-    Title_image = new TImage([] { return titlePicture(); }, this);
+    Title_image = new Picture([] { return titlePicture(); }, this);
     Title_image->setObjectName(QStringLiteral("Title_image"));
     Title_image->setGeometry(22, 72, 641, 49);
     Title_image->setAccessibleName(QStringLiteral("Resmora"));
 
     version_label = new QLabel(QStringLiteral("Version 2.0"), this);
     version_label->setObjectName(QStringLiteral("version_label"));
-    version_label->setFont(vclFont("MS Sans Serif", 13));
+    version_label->setFont(designFont("MS Sans Serif", 13));
     setTextColour(version_label, clPurple);
     version_label->setGeometry(608, 128, 66, 16);
 
     // The button comes first in Tab order, so it has the focus when the page becomes active.
-    Start_writing_button = new TBitBtn(this);
+    Start_writing_button = new GlyphButton(this);
     Start_writing_button->setObjectName(QStringLiteral("Start_writing_button"));
     Start_writing_button->setText(QStringLiteral("Start Writing CV"));
     Start_writing_button->setToolTip(QStringLiteral("Move To The First Section Of The CV"));
     Start_writing_button->setGlyph(pencilPicture());
-    Start_writing_button->setFont(vclFont("MS Sans Serif", 11));
+    Start_writing_button->setFont(designFont("MS Sans Serif", 11));
     Start_writing_button->setGeometry(280, 376, 121, 25);
     Start_writing_button->setDefault(true);
     connect(Start_writing_button, &QPushButton::clicked, this,
@@ -75,7 +76,7 @@ TStart_unit::TStart_unit(PageHost &host, QWidget *parent) : TPage(parent), m_hos
     Title_Memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     // A pixel smaller than designed: the substitute family runs wider, and each line of the
     // welcome text must fit the memo's width as it was laid out.
-    Title_Memo->setFont(vclFont("MS Sans Serif", 12));
+    Title_Memo->setFont(designFont("MS Sans Serif", 12));
     Title_Memo->setGeometry(22, 168, 641, 185);
     Title_Memo->setFrameShape(QFrame::NoFrame);
     Title_Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

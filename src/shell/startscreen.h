@@ -1,14 +1,14 @@
 #pragma once
 // The start screen: the welcome page shown first, which leads into the first CV section.
-#include "sections/page.h"
+#include "widgets/wizardpage.h"
 
 class PageHost;
 class QLabel;
 class QPlainTextEdit;
-class TBitBtn;
-class TImage;
+class GlyphButton;
+class Picture;
 
-class TStart_unit : public TPage {
+class TStart_unit : public WizardPage {
     Q_OBJECT
 public:
     explicit TStart_unit(PageHost &host, QWidget *parent = nullptr);
@@ -18,10 +18,10 @@ public:
     void Start_writing_buttonClick();
 
     QLabel *Title_label;
-    TImage *Title_image;
+    Picture *Title_image;
     QLabel *version_label;
     QPlainTextEdit *Title_Memo;
-    TBitBtn *Start_writing_button;
+    GlyphButton *Start_writing_button;
 
     static const char *const WelcomeText[11];
 

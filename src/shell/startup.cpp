@@ -31,7 +31,7 @@ const SectionPageName<TExperience_unit> Experience_unit;
 const SectionPageName<TInterests_unit> Interests_unit;
 const SectionPageName<TReferences_unit> References_unit;
 
-TSectionPage *sectionPageNamed(Section section)
+SectionPage *sectionPageNamed(Section section)
 {
     return Main_screen ? Main_screen->section(section) : nullptr;
 }
@@ -68,7 +68,7 @@ void offerRecovery()
 int runResmora(int argc, char **argv, const CommandLine &commandLine, bool quitWhenIdle)
 {
     WarmUp warmUp;
-    TApplication app(argc, argv);
+    Application app(argc, argv);
     warmUp.applicationReady();
     // Before the application goes, so declared after it.
     const auto warmUpDone = qScopeGuard([&warmUp] { warmUp.finish(); });

@@ -13,7 +13,7 @@ class TExperience_unit;
 class TInterests_unit;
 class TReferences_unit;
 class TStart_unit;
-class TSectionPage;
+class SectionPage;
 
 // The single instance of each window, reached under its form name.
 extern TMain_screen *Main_screen;
@@ -21,7 +21,7 @@ extern TStart_unit *Start_unit;
 extern TAbout_dialog *About_dialog;
 
 // The section's page, made now if need be; null without a main window.
-TSectionPage *sectionPageNamed(Section section);
+SectionPage *sectionPageNamed(Section section);
 
 // A section page reached under its form name. The main window makes the page the first time it is
 // asked for (TMain_screen::section); there is none without a main window.

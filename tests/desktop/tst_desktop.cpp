@@ -85,8 +85,8 @@ private slots:
         ScriptedDesktop d;
         d.cwd = "/start";
         d.dialogAnswers << std::optional<QString>("/home/user/cvs/my cv.rsq");
-        TFileDialog dlg;
-        dlg.kind = TFileDialog::Save;
+        FileDialog dlg;
+        dlg.kind = FileDialog::Save;
         QVERIFY(executeFileDialog(d, dlg));
         QCOMPARE(dlg.FileName, QString("/home/user/cvs/my cv.rsq"));
         QCOMPARE(d.cwd, QString("/home/user/cvs"));
@@ -97,7 +97,7 @@ private slots:
         ScriptedDesktop d;
         d.cwd = "/start";
         d.dialogAnswers << std::nullopt;
-        TFileDialog dlg;
+        FileDialog dlg;
         dlg.FileName = "/a/b.rsq";
         QVERIFY(!executeFileDialog(d, dlg));
         QCOMPARE(dlg.FileName, QString("/a/b.rsq"));

@@ -14,8 +14,8 @@ private slots:
     {
         QTest::addColumn<QString>("relative");
         QTest::addColumn<int>("result");
-        QTest::newRow("file missing") << "/Help/Contents.htm" << ShellResult::FileNotFound;
-        QTest::newRow("folder missing") << "/NoHelp/Contents.htm" << ShellResult::PathNotFound;
+        QTest::newRow("file missing") << "/Help/Contents.htm" << int(OpenResult::FileNotFound);
+        QTest::newRow("folder missing") << "/NoHelp/Contents.htm" << int(OpenResult::PathNotFound);
     }
     void failuresToOpen()
     {
@@ -24,7 +24,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir("Help"));
         QtDesktop desktop;
-        QCOMPARE(desktop.shellOpen(dir.path() + relative), result);
+        QCOMPARE(int(desktop.shellOpen(dir.path() + relative)), result);
     }
 
     // The dialogs open with the first file type chosen, also for a file of another type.
@@ -32,18 +32,18 @@ private slots:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("fileName");
-        QTest::newRow("save, untitled") << int(TFileDialog::Save) << "";
-        QTest::newRow("save, a .TXT CV") << int(TFileDialog::Save) << "@/cv.TXT";
-        QTest::newRow("save, a name without type") << int(TFileDialog::Save) << "@/cv";
-        QTest::newRow("open, a .txt CV") << int(TFileDialog::Open) << "@/cv.txt";
+        QTest::newRow("save, untitled") << int(FileDialog::Save) << "";
+        QTest::newRow("save, a .TXT CV") << int(FileDialog::Save) << "@/cv.TXT";
+        QTest::newRow("save, a name without type") << int(FileDialog::Save) << "@/cv";
+        QTest::newRow("open, a .txt CV") << int(FileDialog::Open) << "@/cv.txt";
     }
     void firstFileTypeChosen()
     {
         QFETCH(int, kind);
         QFETCH(QString, fileName);
         QTemporaryDir dir;
-        TFileDialog dlg;
-        dlg.kind = TFileDialog::Kind(kind);
+        FileDialog dlg;
+        dlg.kind = FileDialog::Kind(kind);
         dlg.Filter = "RSQ Zodidur Files|*.RSQ|Text Files|*.TXT|All Files|*.*";
         dlg.DefaultExt = "*.rsq";
         dlg.FileName = fileName.replace('@', dir.path());

@@ -1,13 +1,13 @@
 // The Edit commands: their states at each idle moment, their handlers, the keys that belong to
 // them, and the pop-up menu that most fields carry.
 #include "appfixture.h"
-#include "sections/bitbtn.h"
+#include "widgets/glyphbutton.h"
 #include "document/cvdocument.h"
 #include "shell/mainscreen.h"
 #include "sections/sectionpage.h"
 #include "shell/startscreen.h"
 #include "shell/startup.h"
-#include "sections/textfields.h"
+#include "widgets/textfields.h"
 
 #include <QClipboard>
 #include <QMenu>
@@ -20,15 +20,15 @@ namespace {
 QWidget *control(const QString &path)
 {
     const QStringList parts = path.split(QLatin1Char('/'));
-    auto *page = Main_screen->pageArea()->findChild<TPage *>(parts[0], Qt::FindDirectChildrenOnly);
+    auto *page = Main_screen->pageArea()->findChild<WizardPage *>(parts[0], Qt::FindDirectChildrenOnly);
     return page ? page->findChild<QWidget *>(parts[1]) : nullptr;
 }
 
-TPage *pageOf(QWidget *w)
+WizardPage *pageOf(QWidget *w)
 {
-    while (w && !qobject_cast<TPage *>(w))
+    while (w && !qobject_cast<WizardPage *>(w))
         w = w->parentWidget();
-    return static_cast<TPage *>(w);
+    return static_cast<WizardPage *>(w);
 }
 
 void focusOn(QWidget *w)
@@ -418,7 +418,7 @@ private slots:
         QWidget *b = control(button);
         focusOn(b);
         idle();
-        TPage *page = Main_screen->activePage();
+        WizardPage *page = Main_screen->activePage();
         KeySpy spy(b, key);
         QTest::keyClick(b, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(spy.presses, 0);
@@ -465,7 +465,7 @@ private slots:
         QTest::keyClick(button, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(textOf(w), QString("Jane Doe"));
         QCOMPARE(QApplication::focusWidget(), button);
-        QCOMPARE(Main_screen->activePage(), static_cast<TPage *>(Personal_unit));
+        QCOMPARE(Main_screen->activePage(), static_cast<WizardPage *>(Personal_unit));
     }
 
     // What the commands change is changed as by typing: completeness and MarkModified follow.

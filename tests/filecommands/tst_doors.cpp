@@ -348,7 +348,7 @@ private slots:
         FakeHost host(desktop.log);
         FileCommands files(desktop, host, dir->path());
         files.SaveFile_Dialog.FileName = cv;
-        files.Item_ExportJsonClick();
+        files.exportJsonResume();
         QCOMPARE(desktop.dialogsShown.size(), 1);
         QCOMPARE(desktop.dialogsShown.first().FileName, folder + stem + ".json");
         QCOMPARE(OutputName::besideCV(cv, ".json"), folder + stem + ".json");
@@ -363,7 +363,7 @@ private slots:
         desktop.dialogAnswers = {std::nullopt};
         FakeHost host(desktop.log);
         FileCommands files(desktop, host, dir->path());
-        files.Item_ExportJsonClick();
+        files.exportJsonResume();
         QCOMPARE(desktop.dialogsShown.size(), 1);
         QCOMPARE(desktop.dialogsShown.first().FileName, QString());
     }

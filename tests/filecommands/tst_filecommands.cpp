@@ -48,7 +48,7 @@ QStringList openedSteps(const QString &name)
 class StateDesktop : public ScriptedDesktop {
 public:
     QList<TCVState> statesAtDialog;
-    bool execute(TFileDialog &dlg) override
+    bool execute(FileDialog &dlg) override
     {
         statesAtDialog << CVState;
         return ScriptedDesktop::execute(dlg);
@@ -58,7 +58,7 @@ public:
 } // namespace
 
 Q_DECLARE_METATYPE(TCVState)
-Q_DECLARE_METATYPE(TModalResult)
+Q_DECLARE_METATYPE(ModalResult)
 
 class TestFileCommands : public QObject {
     Q_OBJECT
@@ -111,7 +111,7 @@ class TestFileCommands : public QObject {
         else if (command == "open")
             files->Item_OpenCVClick();
         else if (command == "import")
-            files->Item_ImportJsonClick();
+            files->importJsonResume();
         else
             files->FormClose();
     }
@@ -155,14 +155,14 @@ private slots:
     void dialogsAsDesigned()
     {
         const QString filter = "RSQ Zodidur Files|*.RSQ|Text Files|*.TXT|All Files|*.*";
-        const TFileDialog &save = files->SaveFile_Dialog;
-        QCOMPARE(save.kind, TFileDialog::Save);
+        const FileDialog &save = files->SaveFile_Dialog;
+        QCOMPARE(save.kind, FileDialog::Save);
         QCOMPARE(save.Title, QString("Save The  RSQ Zodidur File"));
         QCOMPARE(save.Filter, filter);
         QCOMPARE(save.DefaultExt, QString("*.rsq"));
         QVERIFY(save.OverwritePrompt);
-        const TFileDialog &open = files->OpenFile_Dialog;
-        QCOMPARE(open.kind, TFileDialog::Open);
+        const FileDialog &open = files->OpenFile_Dialog;
+        QCOMPARE(open.kind, FileDialog::Open);
         QCOMPARE(open.Title, QString("Open RSQ Zodidur Files (*.RSQ)"));
         QCOMPARE(open.Filter, filter);
         QCOMPARE(open.DefaultExt, QString());
@@ -199,7 +199,7 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<TCVState>("state");
-        QTest::addColumn<QList<TModalResult>>("answers");
+        QTest::addColumn<QList<ModalResult>>("answers");
         QTest::addColumn<bool>("withSound");
         QTest::addColumn<bool>("saveRuns");
         QTest::addColumn<TCVState>("stateAfter");
@@ -217,17 +217,17 @@ private slots:
         QTest::newRow("open, modified, no") << "open" << csModified << QList{mrNo} << false << false << csModified
                                             << QStringList("dialog open ");
         // Cancel, Escape and the close box (an empty script) give nothing up: the command ends there.
-        QTest::newRow("open, backed up, box closed") << "open" << csBackedUp << QList<TModalResult>{} << false << false
+        QTest::newRow("open, backed up, box closed") << "open" << csBackedUp << QList<ModalResult>{} << false << false
                                                    << csBackedUp << QStringList();
         QTest::newRow("open, modified, no result") << "open" << csModified << QList{mrNone} << false << false
                                                  << csModified << QStringList();
         QTest::newRow("new, modified, cancel") << "new" << csModified << QList{mrCancel} << true << false
                                                << csModified << QStringList();
-        QTest::newRow("new, backed up, box closed") << "new" << csBackedUp << QList<TModalResult>{} << true << false
+        QTest::newRow("new, backed up, box closed") << "new" << csBackedUp << QList<ModalResult>{} << true << false
                                                     << csBackedUp << QStringList();
         QTest::newRow("import, modified, cancel") << "import" << csModified << QList{mrCancel} << false << false
                                                   << csModified << QStringList();
-        QTest::newRow("close, modified, box closed") << "close" << csModified << QList<TModalResult>{} << true
+        QTest::newRow("close, modified, box closed") << "close" << csModified << QList<ModalResult>{} << true
                                                      << false << csModified << QStringList();
         QTest::newRow("close, modified, yes") << "close" << csModified << QList{mrYes} << true << true << csModified
                                               << QStringList();
@@ -239,7 +239,7 @@ private slots:
     {
         QFETCH(QString, command);
         QFETCH(TCVState, state);
-        QFETCH(QList<TModalResult>, answers);
+        QFETCH(QList<ModalResult>, answers);
         QFETCH(bool, withSound);
         QFETCH(bool, saveRuns);
         QFETCH(TCVState, stateAfter);
@@ -275,7 +275,7 @@ private slots:
 
     void closingGoesOnOnlyWhenTheSaveHappenedOrWasDeclined_data()
     {
-        QTest::addColumn<QList<TModalResult>>("answers");
+        QTest::addColumn<QList<ModalResult>>("answers");
         QTest::addColumn<bool>("readOnlyName");
         QTest::addColumn<QList<std::optional<QString>>>("dialogs");
         QTest::addColumn<QStringList>("then");
@@ -291,12 +291,12 @@ private slots:
             << SaveError + QStringList{"dialog save ", saved} << true;
         QTest::newRow("no") << QList{mrNo} << false << Dialogs{} << QStringList() << true;
         QTest::newRow("cancel") << QList{mrCancel} << false << Dialogs{} << QStringList() << false;
-        QTest::newRow("box closed") << QList<TModalResult>{} << false << Dialogs{} << QStringList() << false;
+        QTest::newRow("box closed") << QList<ModalResult>{} << false << Dialogs{} << QStringList() << false;
     }
 
     void closingGoesOnOnlyWhenTheSaveHappenedOrWasDeclined()
     {
-        QFETCH(QList<TModalResult>, answers);
+        QFETCH(QList<ModalResult>, answers);
         QFETCH(bool, readOnlyName);
         QFETCH(QList<std::optional<QString>>, dialogs);
         QFETCH(QStringList, then);
@@ -555,16 +555,16 @@ private slots:
         files->SaveFile_Dialog.FileName = path("other/cv.rsq");
         files->Item_SaveCVClick();
         desk->dialogAnswers = {path("other/cv.json")};
-        files->Item_ExportJsonClick();
+        files->exportJsonResume();
         QVERIFY(QFile::exists(path("other/cv.json")));
         desk->cwd = dir->path();
         log().clear();
         const QString chosen = command == "import" ? path("other/cv.json") : path("other/cv.rsq");
         desk->dialogAnswers = {command == "export" ? path("other/again.json") : chosen};
         if (command == "export")
-            files->Item_ExportJsonClick();
+            files->exportJsonResume();
         else if (command == "import")
-            files->Item_ImportJsonClick();
+            files->importJsonResume();
         else if (command == "save as")
             files->Item_SaveCVAsClick();
         else
@@ -581,20 +581,20 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("state");
-        QTest::addColumn<QList<TModalResult>>("answers");
+        QTest::addColumn<QList<ModalResult>>("answers");
         QTest::addColumn<QString>("nameAfter");
-        QTest::newRow("at start-up") << "example.rsq" << int(csInitial) << QList<TModalResult>{} << "A. Sample";
-        QTest::newRow("changes, No") << "example.rsq" << int(csModified) << QList<TModalResult>{mrNo} << "A. Sample";
+        QTest::newRow("at start-up") << "example.rsq" << int(csInitial) << QList<ModalResult>{} << "A. Sample";
+        QTest::newRow("changes, No") << "example.rsq" << int(csModified) << QList<ModalResult>{mrNo} << "A. Sample";
         // Yes with a save that did not happen cancels the whole command: the changes stay.
         QTest::newRow("changes, Yes, save cancelled")
-            << "example.rsq" << int(csBackedUp) << QList<TModalResult>{mrYes, mrNo} << "Before";
-        QTest::newRow("missing file") << "sub/missing.rsq" << int(csInitial) << QList<TModalResult>{} << "";
+            << "example.rsq" << int(csBackedUp) << QList<ModalResult>{mrYes, mrNo} << "Before";
+        QTest::newRow("missing file") << "sub/missing.rsq" << int(csInitial) << QList<ModalResult>{} << "";
     }
     void openOfANamedFileIsOpenWithoutTheDialog()
     {
         QFETCH(QString, name);
         QFETCH(int, state);
-        QFETCH(QList<TModalResult>, answers);
+        QFETCH(QList<ModalResult>, answers);
         QVERIFY(QDir().mkpath(path("sub")));
         const QString p = name == "example.rsq" ? example() : path(name);
         auto runOnce = [&](bool byDialog) {
@@ -878,7 +878,7 @@ private slots:
     void saveAsksWhenTheFileChangedOnDisk_data()
     {
         QTest::addColumn<QString>("change");
-        QTest::addColumn<TModalResult>("answer");
+        QTest::addColumn<ModalResult>("answer");
         // Which file takes the CV: "cv", "other" (the name Save As chose), or none.
         QTest::addColumn<QString>("written");
         QTest::newRow("unchanged: nothing asked") << "" << mrNone << "cv";
@@ -892,7 +892,7 @@ private slots:
     void saveAsksWhenTheFileChangedOnDisk()
     {
         QFETCH(QString, change);
-        QFETCH(TModalResult, answer);
+        QFETCH(ModalResult, answer);
         QFETCH(QString, written);
         const QString p = example();
         desk->dialogAnswers = {p};
@@ -943,7 +943,7 @@ private slots:
     void whatSaveWritesOpenReads_data()
     {
         QTest::addColumn<qint64>("extra");         // characters typed beyond the bound
-        QTest::addColumn<TModalResult>("answer");  // to the warning, when it comes
+        QTest::addColumn<ModalResult>("answer");  // to the warning, when it comes
         QTest::newRow("at the bound, wrapped") << qint64(0) << mrNone;
         QTest::newRow("past the bound, saved anyway") << qint64(100) << mrYes;
         QTest::newRow("past the bound, not saved") << qint64(100) << mrNo;
@@ -951,7 +951,7 @@ private slots:
     void whatSaveWritesOpenReads()
     {
         QFETCH(qint64, extra);
-        QFETCH(TModalResult, answer);
+        QFETCH(ModalResult, answer);
         const QString p = exampleOfSize(Limits::MaxFileBytes);
         desk->dialogAnswers = {p};
         files->Item_OpenCVClick();
@@ -1337,14 +1337,14 @@ private slots:
 
     void jsonDialogsAsDesigned()
     {
-        const TFileDialog &exporting = files->ExportJson_Dialog;
-        QCOMPARE(exporting.kind, TFileDialog::Save);
+        const FileDialog &exporting = files->ExportJson_Dialog;
+        QCOMPARE(exporting.kind, FileDialog::Save);
         QCOMPARE(exporting.Title, QString("Export as JSON Resume"));
         QCOMPARE(exporting.Filter, QString("JSON Resume Files|*.json|All Files|*.*"));
         QCOMPARE(exporting.DefaultExt, QString("*.json"));
         QVERIFY(exporting.OverwritePrompt);
-        const TFileDialog &importing = files->ImportJson_Dialog;
-        QCOMPARE(importing.kind, TFileDialog::Open);
+        const FileDialog &importing = files->ImportJson_Dialog;
+        QCOMPARE(importing.kind, FileDialog::Open);
         QCOMPARE(importing.Title, QString("Import JSON Resume"));
         QCOMPARE(importing.Filter, exporting.Filter);
         QCOMPARE(importing.FileName, QString());
@@ -1356,7 +1356,7 @@ private slots:
         desk->dialogAnswers = {p, fixture("jsonresume/foreign.json")};
         files->Item_OpenCVClick();
         log().clear();
-        files->Item_ImportJsonClick();
+        files->importJsonResume();
         // What no field takes is told once, in a box, counted; its details list each value with its
         // path, for the user to copy.
         const QString notice = "Not imported: 1 title, 1 education entry, 1 reference, 1 language.\n\n"
@@ -1380,29 +1380,29 @@ private slots:
 
     void importAsksAboutUnsavedChangesAsOpenDoes_data()
     {
-        QTest::addColumn<QList<TModalResult>>("answers");
+        QTest::addColumn<QList<ModalResult>>("answers");
         QTest::addColumn<QList<std::optional<QString>>>("dialogs");
         QTest::addColumn<QStringList>("expected");
         const QString json = fixture("jsonresume/example.json");
         const QStringList filled = QStringList() << "host monitors" << "host button Continue CV" << "host start screen";
-        QTest::newRow("No, then a file") << QList<TModalResult>{mrNo} << QList<std::optional<QString>>{json}
+        QTest::newRow("No, then a file") << QList<ModalResult>{mrNo} << QList<std::optional<QString>>{json}
                                          << (QStringList() << "box warning yesnocancel " + Question << "dialog open "
                                                            << NewSteps << filled);
         // Yes with a save that did not happen cancels the import before its dialog.
-        QTest::newRow("Yes, save cancelled") << QList<TModalResult>{mrYes, mrNo} << QList<std::optional<QString>>{std::nullopt}
+        QTest::newRow("Yes, save cancelled") << QList<ModalResult>{mrYes, mrNo} << QList<std::optional<QString>>{std::nullopt}
                                              << (QStringList() << "box warning yesnocancel " + Question << "dialog save ");
-        QTest::newRow("No, then cancel") << QList<TModalResult>{mrNo} << QList<std::optional<QString>>{std::nullopt}
+        QTest::newRow("No, then cancel") << QList<ModalResult>{mrNo} << QList<std::optional<QString>>{std::nullopt}
                                          << QStringList({"box warning yesnocancel " + Question, "dialog open "});
     }
     void importAsksAboutUnsavedChangesAsOpenDoes()
     {
-        QFETCH(QList<TModalResult>, answers);
+        QFETCH(QList<ModalResult>, answers);
         QFETCH(QList<std::optional<QString>>, dialogs);
         QFETCH(QStringList, expected);
         type(FieldId::Name_edit, "Unsaved");
         desk->answers = answers;
         desk->dialogAnswers = dialogs;
-        files->Item_ImportJsonClick();
+        files->importJsonResume();
         QCOMPARE(log(), expected);
         const bool imported = dialogs.last().has_value();
         QCOMPARE(doc().text(FieldId::Name_edit), QString(imported ? "A. Sample" : "Unsaved"));
@@ -1440,7 +1440,7 @@ private slots:
             QVERIFY(writeBytes(bad, bytes));
         log().clear();
         desk->dialogAnswers = {bad, std::nullopt};
-        files->Item_ImportJsonClick();
+        files->importJsonResume();
         QCOMPARE(log(), QStringList() << "dialog open "
                                       << "beep question" << "box error ok " + JsonResume::importErrorText(name, error)
                                       << "dialog open " + bad);
@@ -1462,7 +1462,7 @@ private slots:
         QVERIFY(writeBytes(big, "{\"basics\": {\"summary\": \"" + QByteArray("\\n").repeated(60000) + "x\"}}"));
         log().clear();
         desk->dialogAnswers = {big, std::nullopt};
-        files->Item_ImportJsonClick();
+        files->importJsonResume();
         QCOMPARE(log(), QStringList() << "dialog open "
                                       << "beep question" << "box error ok " + FileCommands::openGrowsTooLargeText()
                                       << "dialog open " + big);
@@ -1481,7 +1481,7 @@ private slots:
         QVERIFY(QDir().mkpath(path("exported")));
         desk->dialogAnswers = {out};
         log().clear();
-        files->Item_ExportJsonClick();
+        files->exportJsonResume();
         // The dialog offers the CV's own name with ".json".
         QCOMPARE(log(), QStringList("dialog save " + path("example.json")));
         QCOMPARE(readBytes(out), JsonResume::exportJson(doc()));
@@ -1496,7 +1496,7 @@ private slots:
     {
         type(FieldId::Name_edit, "Ann");
         desk->dialogAnswers = {std::nullopt};
-        files->Item_ExportJsonClick();
+        files->exportJsonResume();
         QCOMPARE(log(), QStringList("dialog save "));
         QCOMPARE(entries(), QStringList());
         QCOMPARE(CVState, csModified);
@@ -1508,7 +1508,7 @@ private slots:
         QVERIFY(writeBytes(readOnly, "old"));
         QVERIFY(QFile::setPermissions(readOnly, QFile::ReadOwner));
         desk->dialogAnswers = {readOnly, std::nullopt};
-        files->Item_ExportJsonClick();
+        files->exportJsonResume();
         QCOMPARE(log(), QStringList() << "dialog save "
                                       << "beep question"
                                       << "box error ok Cannot create file \"" + readOnly + "\". The file is read-only."

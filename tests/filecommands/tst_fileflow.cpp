@@ -2,12 +2,12 @@
 // the section commands and the Back and Next buttons, the pages filled by Open, and closing.
 #include "appfixture.h"
 #include "backupcopy.h"
-#include "sections/bitbtn.h"
+#include "widgets/glyphbutton.h"
 #include "shell/mainscreen.h"
 #include "sections/sectionpage.h"
 #include "shell/startscreen.h"
 #include "shell/startup.h"
-#include "sections/textfields.h"
+#include "widgets/textfields.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,7 +42,7 @@ class TestFileFlow : public QObject {
     QStringList &log() { return app.desktop.log; }
     TMemo *objective() const { return Profile_unit->memo(FieldId::Objective_memo); }
     TEdit *name() const { return Personal_unit->edit(FieldId::Name_edit); }
-    TPage *active() const { return Main_screen->activePage(); }
+    WizardPage *active() const { return Main_screen->activePage(); }
 
     // Shows the first section page by the start button and types there.
     void typeOnFirstPage(const QString &text)
@@ -137,7 +137,7 @@ private slots:
         if (logged.isEmpty()) {
             // New CV: the start screen with its first caption, an empty document, the plain caption.
             QCOMPARE(log(), QStringList());
-            QCOMPARE(active(), static_cast<TPage *>(Start_unit));
+            QCOMPARE(active(), static_cast<WizardPage *>(Start_unit));
             QCOMPARE(objective()->text(), QString());
             QCOMPARE(Main_screen->windowTitle(), QString("Resmora"));
         } else {
@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(Profile_unit->memo(FieldId::Profile_memo)->text(),
                  QString("Reliable and hard-working.\nGood communication skills.\n"));
         QCOMPARE(Personal_unit->edit(FieldId::DOB_month_edit)->text(), QString("03"));
-        QCOMPARE(active(), static_cast<TPage *>(Start_unit));
+        QCOMPARE(active(), static_cast<WizardPage *>(Start_unit));
         QCOMPARE(Start_unit->Start_writing_button->text(), QString("Continue CV"));
         QCOMPARE(Main_screen->windowTitle(), QString("Resmora - example.rsq"));
         QCOMPARE(Main_screen->currentFileName(), p);
@@ -182,7 +182,7 @@ private slots:
         QVERIFY(Main_screen->Profile_tick->isHidden());
         QVERIFY(!Main_screen->Profile_cross->isHidden());
         QVERIFY(!Main_screen->BuildCv_button->isEnabled());
-        QCOMPARE(active(), static_cast<TPage *>(Start_unit));
+        QCOMPARE(active(), static_cast<WizardPage *>(Start_unit));
         QCOMPARE(Start_unit->Start_writing_button->text(), QString("Start Writing CV"));
         QCOMPARE(Main_screen->windowTitle(), QString("Resmora"));
         QCOMPARE(Main_screen->currentFileName(), QString());
@@ -251,7 +251,7 @@ private slots:
         TMemo *job = Experience_unit->memo(FieldId::Job1_memo);
         QCOMPARE(hardLines(job->text()).size(), 3);
         QVERIFY(job->displayedLines().size() > 3);
-        QCOMPARE(active(), static_cast<TPage *>(Start_unit));
+        QCOMPARE(active(), static_cast<WizardPage *>(Start_unit));
         QCOMPARE(Start_unit->Start_writing_button->text(), QString("Continue CV"));
         QCOMPARE(Main_screen->windowTitle(), QString("Resmora"));
         QCOMPARE(Main_screen->currentFileName(), QString());
@@ -272,14 +272,14 @@ private slots:
         QCOMPARE(CVState, csModified);
 
         click(Profile_unit->Next_button);
-        QCOMPARE(active(), static_cast<TPage *>(Personal_unit));
+        QCOMPARE(active(), static_cast<WizardPage *>(Personal_unit));
         QCOMPARE(CVState, csBackedUp);
         QVERIFY(readBytes(backup()).contains("\r\n<01>\r\nTo lead.\r\n<02>\r\n"));
 
         // A second page change without typing writes nothing.
         QVERIFY(QFile::remove(backup()));
         click(Personal_unit->Next_button);
-        QCOMPARE(active(), static_cast<TPage *>(Education_unit));
+        QCOMPARE(active(), static_cast<WizardPage *>(Education_unit));
         QVERIFY(!QFile::exists(backup()));
 
         // Typing again, then Back, writes it anew and whole.
@@ -287,7 +287,7 @@ private slots:
         degree->setFocus();
         typeText(degree, "BSc");
         click(Education_unit->Prev_button);
-        QCOMPARE(active(), static_cast<TPage *>(Personal_unit));
+        QCOMPARE(active(), static_cast<WizardPage *>(Personal_unit));
         const QByteArray second = readBytes(backup());
         QVERIFY(second.startsWith("<ALTERATION OF FILE WILL CAUSE RSQ DODUDAV TO CRASH!>\r\n"));
         QVERIFY(second.contains("\r\n<11a>\r\nBSc\r\n"));
@@ -298,7 +298,7 @@ private slots:
         typeText(name(), "Ann");
         QVERIFY(QFile::remove(backup()));
         click(Main_screen->Interests_cross);
-        QCOMPARE(active(), static_cast<TPage *>(Interests_unit));
+        QCOMPARE(active(), static_cast<WizardPage *>(Interests_unit));
         QVERIFY(readBytes(backup()).contains("\r\n<03>\r\nAnn\r\n"));
         QCOMPARE(log(), QStringList());
     }
@@ -308,14 +308,14 @@ private slots:
         typeOnFirstPage("To lead.");
         Main_screen->Item_StartScreen->trigger();
         idle();
-        QCOMPARE(active(), static_cast<TPage *>(Start_unit));
+        QCOMPARE(active(), static_cast<WizardPage *>(Start_unit));
         click(Start_unit->Start_writing_button);
-        QCOMPARE(active(), static_cast<TPage *>(Profile_unit));
+        QCOMPARE(active(), static_cast<WizardPage *>(Profile_unit));
         QVERIFY(!QFile::exists(backup()));
         QCOMPARE(CVState, csModified);
 
         click(Profile_unit->Prev_button);
-        QCOMPARE(active(), static_cast<TPage *>(Start_unit));
+        QCOMPARE(active(), static_cast<WizardPage *>(Start_unit));
         QVERIFY(QFile::exists(backup()));
         QCOMPARE(CVState, csBackedUp);
     }
@@ -325,13 +325,13 @@ private slots:
         typeOnFirstPage("To lead.");
         QVERIFY(QDir(app.startDir.path()).removeRecursively());
         click(Profile_unit->Next_button);
-        QCOMPARE(active(), static_cast<TPage *>(Personal_unit));
+        QCOMPARE(active(), static_cast<WizardPage *>(Personal_unit));
         QCOMPARE(CVState, csModified);
         click(Personal_unit->Next_button);
-        QCOMPARE(active(), static_cast<TPage *>(Education_unit));
+        QCOMPARE(active(), static_cast<WizardPage *>(Education_unit));
         Main_screen->Item_References->trigger();
         idle();
-        QCOMPARE(active(), static_cast<TPage *>(References_unit));
+        QCOMPARE(active(), static_cast<WizardPage *>(References_unit));
         QCOMPARE(CVState, csModified);
         QCOMPARE(log().size(), 3);
         for (const QString &line : log())
@@ -356,7 +356,7 @@ private slots:
         QCOMPARE(log().size(), 2);
         QVERIFY(log().last().startsWith("box confirmation recovery "));
         QCOMPARE(objective()->text(), QString("To lead.\nTo grow.\n"));
-        QCOMPARE(active(), static_cast<TPage *>(Start_unit));
+        QCOMPARE(active(), static_cast<WizardPage *>(Start_unit));
         QCOMPARE(Start_unit->Start_writing_button->text(), QString("Continue CV"));
         QCOMPARE(Main_screen->currentFileName(), QString());
         QCOMPARE(CVState, csModified);

@@ -66,7 +66,7 @@ class TestRecovery : public QObject {
     QString path(const QString &name) const { return dir->filePath(name); }
     std::unique_ptr<Copy> start() { return std::make_unique<Copy>(dir->path()); }
     // A copy started with the answers to the recovery questions, which it has asked.
-    std::unique_ptr<Copy> startAndAnswer(const QList<TModalResult> &answers)
+    std::unique_ptr<Copy> startAndAnswer(const QList<ModalResult> &answers)
     {
         auto copy = start();
         copy->desktop.answers = answers;
@@ -94,7 +94,7 @@ private slots:
     void anInPlaceWriteKilledHalfWayIsOfferedBack_data()
     {
         QTest::addColumn<QString>("place");
-        QTest::addColumn<TModalResult>("answer");
+        QTest::addColumn<ModalResult>("answer");
         QTest::newRow("second hard link, put back") << "link" << mrYes;
         QTest::newRow("folder that cannot be written, put back") << "folder" << mrYes;
         QTest::newRow("second hard link, given up") << "link" << mrNo;
@@ -103,7 +103,7 @@ private slots:
     void anInPlaceWriteKilledHalfWayIsOfferedBack()
     {
         QFETCH(QString, place);
-        QFETCH(TModalResult, answer);
+        QFETCH(ModalResult, answer);
         QTemporaryDir data;
         // The copies are found where XDG_DATA_HOME names, as the program finds them.
         const RealStandardPaths realPaths;
@@ -256,16 +256,16 @@ private slots:
     // backup goes when this run ends cleanly.
     void laterKeepsTheWorkForTheNextStart_data()
     {
-        QTest::addColumn<QList<TModalResult>>("answer");
+        QTest::addColumn<QList<ModalResult>>("answer");
         QTest::addColumn<bool>("kept");
         QTest::newRow("Later") << QList{mrCancel} << true;
-        QTest::newRow("Escape or the close box") << QList<TModalResult>{} << true;
+        QTest::newRow("Escape or the close box") << QList<ModalResult>{} << true;
         QTest::newRow("Discard") << QList{mrNo} << false;
     }
 
     void laterKeepsTheWorkForTheNextStart()
     {
-        QFETCH(QList<TModalResult>, answer);
+        QFETCH(QList<ModalResult>, answer);
         QFETCH(bool, kept);
         QVERIFY(runCopy(dir->path(), {"type=To lead.", "save=" + path("cv.rsq"), "type=To lead a team.", "backup"}));
         const QByteArray backup = readBytes(path(FirstBackup));
@@ -339,7 +339,7 @@ private slots:
     // until the dialog is confirmed. A file named on the command line is not opened over it.
     void recoveredWorkRemembersItsFile_data()
     {
-        QTest::addColumn<QList<TModalResult>>("answer");
+        QTest::addColumn<QList<ModalResult>>("answer");
         QTest::addColumn<bool>("recovered");
         QTest::newRow("Recover") << QList{mrYes} << true;
         QTest::newRow("Later") << QList{mrCancel} << false;
@@ -348,7 +348,7 @@ private slots:
 
     void recoveredWorkRemembersItsFile()
     {
-        QFETCH(QList<TModalResult>, answer);
+        QFETCH(QList<ModalResult>, answer);
         QFETCH(bool, recovered);
         QVERIFY(runCopy(dir->path(), {"type=Other.", "save=" + path("other.rsq"), "end"}));
         QVERIFY(runCopy(dir->path(), {"type=To lead.", "save=" + path("cv.rsq"), "type=To lead a team.", "backup"}));

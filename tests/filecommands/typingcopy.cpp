@@ -7,7 +7,7 @@
 //   close-no    closes the main window and answers No to its question, just after "ready"
 //   exit        ends the message loop without the main window's close step, just after "ready"
 // After the last step it prints "ready" on a line of its own and runs on until it is ended.
-#include "sections/bitbtn.h"
+#include "widgets/glyphbutton.h"
 #include "sections/sectionpage.h"
 #include "shell/mainscreen.h"
 #include "shell/startscreen.h"

@@ -544,7 +544,7 @@ private slots:
             rig.host.onSave = [] { CVState = csSaved; };
         // The box closed without a button: what the scripted desktop answers when no answer is left.
         if (asked && answer != mrNone)
-            rig.desktop.answers << TModalResult(answer);
+            rig.desktop.answers << ModalResult(answer);
         rig.builder.BuildCV("out.htm");
 
         QStringList expected;
@@ -590,9 +590,9 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<int>("shellResult");
         QTest::addColumn<bool>("opened");
-        QTest::newRow("yes") << int(mrYes) << ShellResult::Ok << true;
-        QTest::newRow("yes, no browser: nothing said") << int(mrYes) << ShellResult::NoAssoc << true;
-        QTest::newRow("no") << int(mrNo) << ShellResult::Ok << false;
+        QTest::newRow("yes") << int(mrYes) << int(OpenResult::Opened) << true;
+        QTest::newRow("yes, no browser: nothing said") << int(mrYes) << int(OpenResult::NoAssociation) << true;
+        QTest::newRow("no") << int(mrNo) << int(OpenResult::Opened) << false;
     }
     void viewInBrowser()
     {
@@ -601,8 +601,8 @@ private slots:
         QFETCH(bool, opened);
         BuildRig rig;
         QVERIFY(rig.setTemplate("x\n"));
-        rig.desktop.answers << TModalResult(answer);
-        rig.desktop.shellResults << shellResult;
+        rig.desktop.answers << ModalResult(answer);
+        rig.desktop.shellResults << OpenResult(shellResult);
         rig.host.fileName = "/somewhere/else/my cv.rsq";
         rig.builder.BuildCv_buttonClick();
 
@@ -913,10 +913,10 @@ private slots:
         same("31 no association", 31,
              "There is no application associated with the \".htm\" filename extension. Please install a web browser, "
              "such as Firefox or Chromium, and make it your default browser.");
-        same("43 no xdg-open", ShellResult::NoOpener,
+        same("43 no xdg-open", int(OpenResult::NoOpener),
              "Help pages are shown in your web browser by the program xdg-open, which is not installed. Please "
              "install the package xdg-utils (and a web browser, such as Firefox or Chromium, if you have none).");
-        same("44 no browser", ShellResult::NoBrowser,
+        same("44 no browser", int(OpenResult::NoBrowser),
              "Help pages are shown in your web browser, but no web browser is installed. Please install one, such "
              "as Firefox or Chromium.");
         same("32 dll", 32, "The specified dynamic-link library was not found. Reinstall your Web browser.");
@@ -929,7 +929,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, shown);
         ScriptedDesktop desktop;
-        desktop.shellResults << result;
+        desktop.shellResults << OpenResult(result);
         QString raised;
         try {
             HelpLauncher(desktop, "/opt/resmora").Examples_itemClick();

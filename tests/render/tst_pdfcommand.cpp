@@ -72,27 +72,27 @@ private slots:
     void exportPdf_data()
     {
         QTest::addColumn<bool>("complete");
-        QTest::addColumn<QList<TModalResult>>("answers");
+        QTest::addColumn<QList<ModalResult>>("answers");
         QTest::addColumn<QString>("chosen"); // empty: the dialog is cancelled
         QTest::addColumn<bool>("asked");
         QTest::addColumn<bool>("dialog");
         QTest::addColumn<bool>("written");
         QTest::addColumn<bool>("failureBox");
-        QTest::newRow("complete") << true << QList<TModalResult>{} << "out.pdf" << false << true << true << false;
-        QTest::newRow("complete, viewed") << true << QList<TModalResult>{mrYes} << "out.pdf" << false << true << true
+        QTest::newRow("complete") << true << QList<ModalResult>{} << "out.pdf" << false << true << true << false;
+        QTest::newRow("complete, viewed") << true << QList<ModalResult>{mrYes} << "out.pdf" << false << true << true
                                           << false;
-        QTest::newRow("incomplete, yes") << false << QList<TModalResult>{mrYes} << "out.pdf" << true << true << true
+        QTest::newRow("incomplete, yes") << false << QList<ModalResult>{mrYes} << "out.pdf" << true << true << true
                                          << false;
-        QTest::newRow("incomplete, no") << false << QList<TModalResult>{mrNo} << "out.pdf" << true << false << false
+        QTest::newRow("incomplete, no") << false << QList<ModalResult>{mrNo} << "out.pdf" << true << false << false
                                         << false;
-        QTest::newRow("dialog cancelled") << true << QList<TModalResult>{} << "" << false << true << false << false;
-        QTest::newRow("cannot be written") << true << QList<TModalResult>{} << "missing/out.pdf" << false << true
+        QTest::newRow("dialog cancelled") << true << QList<ModalResult>{} << "" << false << true << false << false;
+        QTest::newRow("cannot be written") << true << QList<ModalResult>{} << "missing/out.pdf" << false << true
                                            << false << true;
     }
     void exportPdf()
     {
         QFETCH(bool, complete);
-        QFETCH(QList<TModalResult>, answers);
+        QFETCH(QList<ModalResult>, answers);
         QFETCH(QString, chosen);
         QFETCH(bool, asked);
         QFETCH(bool, dialog);
@@ -108,7 +108,7 @@ private slots:
         host.complete = complete;
         host.doc.setText(FieldId::Name_edit, "A. Sample");
         PdfCommand command(desktop, host, dir.path(), {DATA_DIR});
-        command.Item_ExportPdfClick();
+        command.exportPdf();
 
         // The question names the sections that are not complete.
         QCOMPARE(desktop.log.join('\n').contains(
@@ -116,7 +116,7 @@ private slots:
                  asked);
         QCOMPARE(desktop.dialogsShown.size(), dialog ? 1 : 0);
         if (dialog) {
-            QCOMPARE(desktop.dialogsShown.first().kind, TFileDialog::Save);
+            QCOMPARE(desktop.dialogsShown.first().kind, FileDialog::Save);
             QCOMPARE(desktop.dialogsShown.first().FileName, QString("/nowhere/My CV.pdf"));
         }
         // Choosing where the PDF goes does not move the current folder.
@@ -178,10 +178,10 @@ private slots:
         Host host;
         host.doc.setText(FieldId::Name_edit, "A. Sample");
         PdfCommand command(desktop, host, dir.path(), {DATA_DIR});
-        command.Item_ExportPdfClick();
+        command.exportPdf();
 
         QCOMPARE(desktop.dialogsShown.size(), 1);
-        const QList<TFileDialogChoice> shown = desktop.dialogsShown.first().Choices;
+        const QList<FileDialogChoice> shown = desktop.dialogsShown.first().Choices;
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0].Caption, PdfCommand::LookCaption);
         for (const char *title : {"Classic", "Modern", "Compact"})
@@ -227,7 +227,7 @@ private slots:
         Host host;
         host.fileName = dir.filePath("My CV.rsq");
         PdfCommand command(desktop, host, dir.path(), {DATA_DIR});
-        command.Item_ExportPdfClick();
+        command.exportPdf();
         const QString log = desktop.log.join('\n');
         QVERIFY2(log.contains("Was Not Written") && log.contains(message), qPrintable(log));
         for (const char *name : {"My CV.rsq", "other.pdf"}) {
@@ -249,7 +249,7 @@ private slots:
         Host host;
         PdfCommand command(desktop, host, dir.path(), {DATA_DIR});
         QStringList shown;
-        QVERIFY(duringPdf([&] { command.Item_ExportPdfClick(); },
+        QVERIFY(duringPdf([&] { command.exportPdf(); },
                           [&] {
                               for (QWidget *window : QApplication::topLevelWidgets())
                                   if (window->isVisible())
@@ -267,16 +267,16 @@ private slots:
     void closeWhileMaking_data()
     {
         QTest::addColumn<bool>("changed");
-        QTest::addColumn<QList<TModalResult>>("answers");
+        QTest::addColumn<QList<ModalResult>>("answers");
         QTest::addColumn<bool>("closes");
-        QTest::newRow("nothing to save") << false << QList<TModalResult>{mrYes} << true;
-        QTest::newRow("given up") << true << QList<TModalResult>{mrYes, mrNo} << true;
-        QTest::newRow("close refused") << true << QList<TModalResult>{mrYes, mrCancel} << false;
+        QTest::newRow("nothing to save") << false << QList<ModalResult>{mrYes} << true;
+        QTest::newRow("given up") << true << QList<ModalResult>{mrYes, mrNo} << true;
+        QTest::newRow("close refused") << true << QList<ModalResult>{mrYes, mrCancel} << false;
     }
     void closeWhileMaking()
     {
         QFETCH(bool, changed);
-        QFETCH(QList<TModalResult>, answers);
+        QFETCH(QList<ModalResult>, answers);
         QFETCH(bool, closes);
         QApplication::setQuitOnLastWindowClosed(false);
         AppFixture app;
@@ -298,7 +298,7 @@ private slots:
             wentOn = loadedRenderer()->busy();
             cancelPdfInProgress();
         });
-        QVERIFY(duringPdf([] { Main_screen->Item_ExportPdfClick(); },
+        QVERIFY(duringPdf([] { Main_screen->exportPdf(); },
                           [&] {
                               Main_screen->close();
                               later.start();

@@ -28,7 +28,7 @@ void settle() { QTest::qWait(PreviewWindow::GiveBackMs + 200); }
 
 QLineEdit *nameField()
 {
-    auto *page = static_cast<TSectionPage *>(Main_screen->sectionPage(Section::Personal));
+    auto *page = static_cast<SectionPage *>(Main_screen->sectionPage(Section::Personal));
     Main_screen->ShowPage(page);
     auto *field = qobject_cast<QLineEdit *>(page->field(FieldId::Name_edit));
     field->setFocus();
@@ -99,7 +99,7 @@ private slots:
         // The CV shown, from the start folder's template.
         QVERIFY(QFile::copy(DATA_DIR "/RSQTemplate.htm", app.startDir.filePath("RSQTemplate.htm")));
         QLineEdit *field = nameField();
-        Main_screen->Item_PreviewClick();
+        Main_screen->showPreview();
         PreviewWindow *window = shownPreview();
         QVERIFY(window);
         QCOMPARE(window->message(), QString());

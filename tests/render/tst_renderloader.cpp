@@ -102,8 +102,8 @@ private slots:
         const QString pdf = app.startDir.filePath("out.pdf");
         app.desktop.answers = {mrYes}; // export though incomplete
         app.desktop.dialogAnswers = {pdf};
-        Main_screen->Item_ExportPdfClick();
-        Main_screen->Item_PreviewClick();
+        Main_screen->exportPdf();
+        Main_screen->showPreview();
         QCOMPARE(loadedRenderer(), nullptr);
 
         const QStringList boxes = app.desktop.log.filter(QStringLiteral("/nonexistent/QtWebEngineProcess"));

@@ -2,14 +2,14 @@
 // MaxLength and the characters a CV file can store.
 #include "appfixture.h"
 #include "cvfile/cvformat.h"
-#include "sections/bitbtn.h"
-#include "sections/caretmenu.h"
+#include "widgets/glyphbutton.h"
+#include "widgets/caretmenu.h"
 #include "shell/mainscreen.h"
 #include "pictures/pictures.h"
 #include "sections/sectionpage.h"
 #include "shell/startscreen.h"
 #include "shell/startup.h"
-#include "sections/textfields.h"
+#include "widgets/textfields.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -24,12 +24,12 @@
 
 namespace {
 
-TSectionPage *pageOf(Section s)
+SectionPage *pageOf(Section s)
 {
-    return static_cast<TSectionPage *>(Main_screen->sectionPage(s));
+    return static_cast<SectionPage *>(Main_screen->sectionPage(s));
 }
 
-TSectionPage *pageOf(FieldId id)
+SectionPage *pageOf(FieldId id)
 {
     return pageOf(fieldDef(id).section);
 }
@@ -221,7 +221,7 @@ private slots:
     void pagesLayOutWithoutOverlap()
     {
         QFETCH(int, section);
-        TSectionPage *page = pageOf(Section(section));
+        SectionPage *page = pageOf(Section(section));
         Main_screen->ShowPage(page);
         QList<QWidget *> items;
         for (QWidget *w : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
@@ -252,7 +252,7 @@ private slots:
     void tabOrderIsFieldsThenNextThenBack()
     {
         for (const SectionDef &s : Sections) {
-            TSectionPage *page = pageOf(s.section);
+            SectionPage *page = pageOf(s.section);
             QList<QWidget *> expected;
             for (FieldId id : sectionFields(s.section))
                 expected << page->field(id);
@@ -278,7 +278,7 @@ private slots:
         QFETCH(int, field);
         const FieldId id = FieldId(field);
         const Section s = fieldDef(id).section;
-        TSectionPage *page = pageOf(s);
+        SectionPage *page = pageOf(s);
         Main_screen->ShowPage(page);
         // Only spaces count as text.
         fillSection(s, "  ");
@@ -308,26 +308,26 @@ private slots:
         // Incomplete, its page not active.
         QVERIFY(showsCross(Section::Profile));
         QVERIFY(Main_screen->Profile_cross->isEnabled());
-        QVERIFY(!isMonochrome(Main_screen->Profile_cross->Glyph()));
+        QVERIFY(!isMonochrome(Main_screen->Profile_cross->glyph()));
         QVERIFY(Main_screen->Item_Profile->isEnabled());
         // Its page active: disabled, monochrome, View item disabled; completing it there shows the
         // tick, still disabled and monochrome.
         Main_screen->Profile_crossClick();
-        for (TBitBtn *b : {Main_screen->Profile_cross, Main_screen->Profile_tick}) {
+        for (GlyphButton *b : {Main_screen->Profile_cross, Main_screen->Profile_tick}) {
             QVERIFY(!b->isEnabled());
-            QVERIFY(isMonochrome(b->Glyph()));
+            QVERIFY(isMonochrome(b->glyph()));
         }
         QVERIFY(!Main_screen->Item_Profile->isEnabled());
         fillSection(Section::Profile);
         QVERIFY(showsTick(Section::Profile));
         QVERIFY(!Main_screen->Profile_tick->isEnabled());
-        QVERIFY(isMonochrome(Main_screen->Profile_tick->Glyph()));
+        QVERIFY(isMonochrome(Main_screen->Profile_tick->glyph()));
         // Complete, its page left.
         QTest::mouseClick(Profile_unit->Next_button, Qt::LeftButton);
         QVERIFY(showsTick(Section::Profile));
         QVERIFY(Main_screen->Profile_tick->isEnabled());
-        QCOMPARE(Main_screen->Profile_tick->Glyph().toImage(), Main_screen->Tick_bitmap.toImage());
-        QCOMPARE(Main_screen->Profile_cross->Glyph().toImage(), Main_screen->Cross_bitmap.toImage());
+        QCOMPARE(Main_screen->Profile_tick->glyph().toImage(), Main_screen->Tick_bitmap.toImage());
+        QCOMPARE(Main_screen->Profile_cross->glyph().toImage(), Main_screen->Cross_bitmap.toImage());
         QVERIFY(Main_screen->Item_Profile->isEnabled());
         QVERIFY(!Main_screen->Item_PersonalDetails->isEnabled());
     }
@@ -378,11 +378,11 @@ private slots:
         QTest::keyClicks(Profile_unit->field(FieldId::Objective_memo), "typed");
         QTest::mouseClick(Main_screen->CVHelp_button, Qt::LeftButton);
         QVERIFY(Main_screen->Profile_cross->isEnabled());
-        QVERIFY(!isMonochrome(Main_screen->Profile_cross->Glyph()));
+        QVERIFY(!isMonochrome(Main_screen->Profile_cross->glyph()));
         QVERIFY(Main_screen->Item_Profile->isEnabled());
         app.pageEvents.clear();
         QTest::mouseClick(Main_screen->Profile_cross, Qt::LeftButton);
-        QCOMPARE(Main_screen->activePage(), static_cast<TPage *>(Profile_unit));
+        QCOMPARE(Main_screen->activePage(), static_cast<WizardPage *>(Profile_unit));
         QCOMPARE(app.pageEvents, QStringList());
         QCOMPARE(CVState, csBackedUp);
         QVERIFY(QFile::exists(app.startDir.filePath("~RSQBackup.RSQ")));
@@ -392,16 +392,16 @@ private slots:
     {
         Main_screen->Profile_crossClick();
         QTest::mouseClick(Profile_unit->Prev_button, Qt::LeftButton);
-        QCOMPARE(Main_screen->activePage(), static_cast<TPage *>(Start_unit));
-        const QList<TPage *> order{Profile_unit, Personal_unit, Education_unit, Experience_unit, Interests_unit,
+        QCOMPARE(Main_screen->activePage(), static_cast<WizardPage *>(Start_unit));
+        const QList<WizardPage *> order{Profile_unit, Personal_unit, Education_unit, Experience_unit, Interests_unit,
                                    References_unit};
         Main_screen->Profile_crossClick();
         for (int i = 0; i + 1 < order.size(); ++i) {
-            QTest::mouseClick(static_cast<TSectionPage *>(order[i])->Next_button, Qt::LeftButton);
+            QTest::mouseClick(static_cast<SectionPage *>(order[i])->Next_button, Qt::LeftButton);
             QCOMPARE(Main_screen->activePage(), order[i + 1]);
         }
         for (int i = order.size() - 1; i > 0; --i) {
-            QTest::mouseClick(static_cast<TSectionPage *>(order[i])->Prev_button, Qt::LeftButton);
+            QTest::mouseClick(static_cast<SectionPage *>(order[i])->Prev_button, Qt::LeftButton);
             QCOMPARE(Main_screen->activePage(), order[i - 1]);
         }
         QCOMPARE(References_unit->BuildCv_button->text(), QString("&Finish"));
@@ -449,7 +449,7 @@ private slots:
         int memos = 0;
         for (int si = 0; si < SectionCount; ++si) {
             const Section s = Section(si);
-            TSectionPage *page = pageOf(s);
+            SectionPage *page = pageOf(s);
             QList<std::tuple<FieldId, QString, QStringList>> seen;
             QVERIFY(!page->isVisible());
             for (FieldId id : memosOf(s))

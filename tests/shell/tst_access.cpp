@@ -3,16 +3,16 @@
 // frame, the memos' focus frame and the title lettering on a dark palette.
 #include "shell/aboutdialog.h"
 #include "appfixture.h"
-#include "sections/bitbtn.h"
-#include "sections/caretmenu.h"
+#include "widgets/glyphbutton.h"
+#include "widgets/caretmenu.h"
 #include "shell/image.h"
 #include "shell/mainscreen.h"
 #include "pictures/pictures.h"
 #include "sections/sectionpage.h"
 #include "shell/startscreen.h"
 #include "shell/startup.h"
-#include "sections/textfields.h"
-#include "sections/vclfont.h"
+#include "widgets/textfields.h"
+#include "widgets/contrast.h"
 
 #include <QAccessible>
 #include <QMenu>
@@ -134,7 +134,7 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Profile_unit->Next_button));
             QTest::keyClick(Profile_unit->Next_button, leaveBy == "tab+space" ? Qt::Key_Space : Qt::Key_Return);
         }
-        QTRY_COMPARE(Main_screen->activePage(), static_cast<TPage *>(Personal_unit));
+        QTRY_COMPARE(Main_screen->activePage(), static_cast<WizardPage *>(Personal_unit));
         QCOMPARE(QApplication::focusWidget(), Personal_unit->field(FieldId::Name_edit));
 
         if (returnBy == "mouse")
@@ -143,13 +143,13 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::AltModifier);
         else
             QTest::mouseClick(Main_screen->Profile_cross, Qt::LeftButton);
-        QTRY_COMPARE(Main_screen->activePage(), static_cast<TPage *>(Profile_unit));
+        QTRY_COMPARE(Main_screen->activePage(), static_cast<WizardPage *>(Profile_unit));
         QCOMPARE(QApplication::focusWidget()->objectName(), focusBack);
 
         // Typing, spaces included, goes into the field and stays on the page.
         QTest::keyClicks(QApplication::focusWidget(), "John Smith");
         QCOMPARE((focusBack == "Objective_memo" ? objective : profile)->text(), QString("John Smith"));
-        QCOMPARE(Main_screen->activePage(), static_cast<TPage *>(Profile_unit));
+        QCOMPARE(Main_screen->activePage(), static_cast<WizardPage *>(Profile_unit));
         QCOMPARE(Personal_unit->edit(FieldId::Name_edit)->text(), QString());
     }
 
@@ -206,7 +206,7 @@ private slots:
         QFETCH(QString, focus);
         QWidget *w = control(focus);
         QVERIFY(w);
-        Main_screen->ShowPage(static_cast<TPage *>(w->parentWidget()));
+        Main_screen->ShowPage(static_cast<WizardPage *>(w->parentWidget()));
         w->setFocus(Qt::MouseFocusReason);
         QTest::keyClick(w, Qt::Key_F10);
         QTRY_VERIFY(Main_screen->File_menu->isVisible());
@@ -238,7 +238,7 @@ private slots:
         QFETCH(bool, sharedMenu);
         QWidget *w = control(field);
         QVERIFY(w);
-        Main_screen->ShowPage(static_cast<TPage *>(w->parentWidget()));
+        Main_screen->ShowPage(static_cast<WizardPage *>(w->parentWidget()));
         w->setFocus(Qt::MouseFocusReason);
         if (auto *edit = qobject_cast<TEdit *>(w)) {
             typeText(edit, "Some text");
@@ -316,7 +316,7 @@ private slots:
     void accessibilityTreeOfEachPage()
     {
         QFETCH(QString, page);
-        auto *shown = Main_screen->pageArea()->findChild<TPage *>(page, Qt::FindDirectChildrenOnly);
+        auto *shown = Main_screen->pageArea()->findChild<WizardPage *>(page, Qt::FindDirectChildrenOnly);
         QVERIFY(shown);
         Main_screen->ShowPage(shown);
         QList<QAccessibleInterface *> all;
@@ -352,7 +352,7 @@ private slots:
         auto nameOf = [](QWidget *w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
         QCOMPARE(nameOf(Main_screen->References_cross), QString("References: incomplete"));
         QCOMPARE(nameOf(Main_screen->References_tick), QString("References: complete"));
-        auto *page = static_cast<TSectionPage *>(References_unit);
+        auto *page = static_cast<SectionPage *>(References_unit);
         for (FieldId id : sectionFields(Section::References))
             Main_screen->document().setText(id, "x");
         page->Complete_monitor();
@@ -415,7 +415,7 @@ private slots:
     {
         QFETCH(QColor, face);
         QFETCH(bool, dark);
-        TImage *title = Start_unit->Title_image;
+        Picture *title = Start_unit->Title_image;
         QPalette pal = title->palette();
         pal.setColor(QPalette::Window, face);
         title->setPalette(pal);

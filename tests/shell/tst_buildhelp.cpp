@@ -1,6 +1,6 @@
 // Build CV and Finish from the main window, and the help and example pages of the active page.
 #include "appfixture.h"
-#include "sections/bitbtn.h"
+#include "widgets/glyphbutton.h"
 #include "shell/mainscreen.h"
 #include "sections/sectionpage.h"
 #include "shell/startscreen.h"
@@ -60,7 +60,7 @@ private slots:
                               "to view the document in the default browser?",
                               "open " + out}));
         // Finish neither changes the page nor writes a backup.
-        QCOMPARE(Main_screen->activePage(), static_cast<TPage *>(References_unit));
+        QCOMPARE(Main_screen->activePage(), static_cast<WizardPage *>(References_unit));
         QVERIFY(!QFile::exists(app.startDir.filePath("~RSQBackup.RSQ")));
     }
 
@@ -89,7 +89,7 @@ private slots:
         Main_screen->References_crossClick();
         QVERIFY(References_unit->BuildCv_button->isEnabled());
         for (int a : answers)
-            app.desktop.answers << TModalResult(a);
+            app.desktop.answers << ModalResult(a);
         const QString cv = app.startDir.filePath("cv.rsq");
         if (saveConfirmed)
             app.desktop.dialogAnswers << cv;
@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(QFile::exists(out), built);
         QCOMPARE(QFile::exists(cv), saved);
         QCOMPARE(CVState, saved ? csSaved : csBackedUp);
-        QCOMPARE(Main_screen->activePage(), static_cast<TPage *>(References_unit));
+        QCOMPARE(Main_screen->activePage(), static_cast<WizardPage *>(References_unit));
     }
 
     void missingTemplateAsksNothing()
@@ -146,7 +146,7 @@ private slots:
                                                "open " + app.startDir.path() + "/Help/CV Examples.htm"}));
         // A failure reaches the default error box, captioned "Resmora", and the program carries on.
         app.desktop.log.clear();
-        app.desktop.shellResults << 2 << 0;
+        app.desktop.shellResults << OpenResult::FileNotFound << OpenResult::OutOfResources;
         Main_screen->Item_Help->trigger();
         Main_screen->Item_Help->trigger();
         QCOMPARE(app.desktop.log,

@@ -1,7 +1,7 @@
 // The keyboard on the pages: access keys of page buttons against the menus' access keys, Tab and
 // Shift+Tab kept inside the active page, and names for assistive technology.
 #include "appfixture.h"
-#include "sections/bitbtn.h"
+#include "widgets/glyphbutton.h"
 #include "shell/mainscreen.h"
 #include "sections/sectionpage.h"
 #include "shell/startscreen.h"
@@ -21,18 +21,18 @@ void completeAll()
     Main_screen->runCompleteMonitors();
 }
 
-TPage *pageNamed(const QString &name)
+WizardPage *pageNamed(const QString &name)
 {
-    return Main_screen->pageArea()->findChild<TPage *>(name, Qt::FindDirectChildrenOnly);
+    return Main_screen->pageArea()->findChild<WizardPage *>(name, Qt::FindDirectChildrenOnly);
 }
 
 // The controls Tab visits on a page, in order.
-QList<QWidget *> tabOrderOf(TPage *page)
+QList<QWidget *> tabOrderOf(WizardPage *page)
 {
     QList<QWidget *> order;
     if (auto *start = qobject_cast<TStart_unit *>(page))
         return {start->Start_writing_button, start->Title_Memo};
-    auto *section = static_cast<TSectionPage *>(page);
+    auto *section = static_cast<SectionPage *>(page);
     for (FieldId id : sectionFields(section->section()))
         order << section->field(id);
     QWidget *forward = section->Next_button ? section->Next_button : section->BuildCv_button;
@@ -88,7 +88,7 @@ private slots:
         QFETCH(QString, menu);
         if (complete)
             completeAll();
-        TPage *shown = pageNamed(page);
+        WizardPage *shown = pageNamed(page);
         QVERIFY(shown);
         Main_screen->ShowPage(shown);
         QWidget *focus = QApplication::focusWidget();
@@ -136,7 +136,7 @@ private slots:
         QFETCH(bool, complete);
         if (complete)
             completeAll();
-        TPage *shown = pageNamed(page);
+        WizardPage *shown = pageNamed(page);
         Main_screen->ShowPage(shown);
         const QList<QWidget *> order = tabOrderOf(shown);
         order.first()->setFocus(Qt::TabFocusReason);
@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Main_screen->Details_cross));
         QCOMPARE(app.pageEvents, QStringList({"-Profile_unit"}));
         QTest::keyClick(Main_screen->Details_cross, Qt::Key_Space);
-        QCOMPARE(Main_screen->activePage(), static_cast<TPage *>(Personal_unit));
+        QCOMPARE(Main_screen->activePage(), static_cast<WizardPage *>(Personal_unit));
         QCOMPARE(app.pageEvents, QStringList({"-Profile_unit", "+Personal_unit"}));
 
         // From a toolbar button Tab goes back into the page, never along the toolbar.
@@ -219,7 +219,7 @@ private slots:
         QFETCH(bool, autoRepeat);
         QFETCH(bool, pressed);
         completeAll();
-        TPage *shown = pageNamed(page);
+        WizardPage *shown = pageNamed(page);
         QVERIFY(shown);
         Main_screen->ShowPage(shown);
         const QString name = button.section('.', 1);
@@ -247,7 +247,7 @@ private slots:
     {
         QSet<QString> dateNames;
         for (const FieldDef &f : Fields) {
-            auto *page = static_cast<TSectionPage *>(Main_screen->sectionPage(f.section));
+            auto *page = static_cast<SectionPage *>(Main_screen->sectionPage(f.section));
             QAccessibleInterface *field = QAccessible::queryAccessibleInterface(page->field(f.id));
             QVERIFY(field);
             const QString name = field->text(QAccessible::Name);

@@ -3,14 +3,14 @@
 // and memos that show whole lines.
 #include "shell/aboutdialog.h"
 #include "appfixture.h"
-#include "sections/bitbtn.h"
+#include "widgets/glyphbutton.h"
 #include "shell/mainscreen.h"
 #include "sections/sectionpage.h"
-#include "sections/selectionlook.h"
+#include "widgets/selectionlook.h"
 #include "shell/startscreen.h"
 #include "shell/startup.h"
-#include "sections/textfields.h"
-#include "sections/vclfont.h"
+#include "widgets/textfields.h"
+#include "widgets/contrast.h"
 
 #include <QLabel>
 #include <QScrollBar>
@@ -59,9 +59,9 @@ struct GlyphPixels {
     QList<QRgb> shown, under;
 };
 
-GlyphPixels glyphPixels(TBitBtn *button)
+GlyphPixels glyphPixels(GlyphButton *button)
 {
-    const QPixmap glyph = button->Glyph();
+    const QPixmap glyph = button->glyph();
     const QImage with = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     QPixmap blank(glyph.size());
     blank.setDevicePixelRatio(glyph.devicePixelRatio());
@@ -229,7 +229,7 @@ private slots:
         QFETCH(QString, palette);
         QFETCH(QString, button);
         startWith(paletteNamed(palette));
-        TBitBtn *b = nullptr;
+        GlyphButton *b = nullptr;
         if (button == "Finish") {
             Main_screen->ShowPage(References_unit);
             b = References_unit->BuildCv_button;
@@ -356,7 +356,7 @@ private slots:
         QFETCH(int, field);
         QFETCH(int, scroll);
         startWith(lightPalette());
-        TSectionPage *page = static_cast<TSectionPage *>(Main_screen->sectionPage(fieldDef(FieldId(field)).section));
+        SectionPage *page = static_cast<SectionPage *>(Main_screen->sectionPage(fieldDef(FieldId(field)).section));
         Main_screen->ShowPage(page);
         TMemo *memo = page->memo(FieldId(field));
         // One long paragraph, word-wrapped into many lines; selected, so that every line's full

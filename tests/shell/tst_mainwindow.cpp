@@ -4,7 +4,7 @@
 #include "pictures/pictures.h"
 #include "appfixture.h"
 #include "shell/application.h"
-#include "sections/bitbtn.h"
+#include "widgets/glyphbutton.h"
 #include "shell/image.h"
 #include "shell/mainscreen.h"
 #include "desktop/qtdesktop.h"
@@ -12,7 +12,7 @@
 #include "shell/startscreen.h"
 #include "shell/startup.h"
 #include "shell/warmup.h"
-#include "sections/textfields.h"
+#include "widgets/textfields.h"
 
 #include <QMenuBar>
 #include <QMessageBox>
@@ -35,7 +35,7 @@ private slots:
 
     void stateAfterStartUp()
     {
-        QCOMPARE(Main_screen->activePage(), static_cast<TPage *>(Start_unit));
+        QCOMPARE(Main_screen->activePage(), static_cast<WizardPage *>(Start_unit));
         QVERIFY(Start_unit->isVisible());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Start_unit->Start_writing_button));
         QVERIFY(!Main_screen->Item_StartScreen->isEnabled());
@@ -45,7 +45,7 @@ private slots:
             QVERIFY(Main_screen->crossButton(s)->isEnabled());
             QVERIFY(Main_screen->tickButton(s)->isHidden());
             QVERIFY(Main_screen->viewItem(s)->isEnabled());
-            QCOMPARE(Main_screen->crossButton(s)->Glyph().toImage(), Main_screen->Cross_bitmap.toImage());
+            QCOMPARE(Main_screen->crossButton(s)->glyph().toImage(), Main_screen->Cross_bitmap.toImage());
         }
         QVERIFY(!Main_screen->BuildCv_button->isEnabled());
         QVERIFY(Main_screen->Item_TopToolbar->isChecked());
@@ -128,7 +128,7 @@ private slots:
             return names;
         };
         QCOMPARE(made(), QStringList{"Start_unit"});
-        QCOMPARE(Main_screen->activePage(), static_cast<TPage *>(Start_unit));
+        QCOMPARE(Main_screen->activePage(), static_cast<WizardPage *>(Start_unit));
         QCOMPARE(Start_unit->windowTitle(), QString("Start Screen"));
         QCOMPARE(About_dialog->windowTitle(), QString("About Resmora"));
 
@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(Interests_unit->windowTitle(), QString("Interests"));
         QCOMPARE(made(), (QStringList{"Start_unit", "Interests_unit"}));
         QVERIFY(Interests_unit->isHidden());
-        QCOMPARE(Main_screen->activePage(), static_cast<TPage *>(Start_unit));
+        QCOMPARE(Main_screen->activePage(), static_cast<WizardPage *>(Start_unit));
 
         // Written through the document: made, and a memo's lines wrap at the width it is shown with.
         const QString long_ = QString("A degree in mechanical engineering with honours, a year in industry and a "
@@ -267,9 +267,9 @@ private slots:
         QCOMPARE(Main_screen->Education_tick->toolTip(), QString("Jump To Education Section"));
         const int lefts[] = {6, 119, 232, 345, 458, 571};
         for (int i = 0; i < SectionCount; ++i) {
-            for (TBitBtn *b : {Main_screen->crossButton(Section(i)), Main_screen->tickButton(Section(i))}) {
+            for (GlyphButton *b : {Main_screen->crossButton(Section(i)), Main_screen->tickButton(Section(i))}) {
                 QCOMPARE(b->geometry(), QRect(lefts[i], 5, 110, 25));
-                QCOMPARE(b->Layout(), TBitBtn::blGlyphRight);
+                QCOMPARE(b->glyphPosition(), GlyphButton::GlyphRight);
                 QCOMPARE(b->cursor().shape(), Qt::PointingHandCursor);
                 QVERIFY(!b->accessibleDescription().isEmpty());
             }
@@ -361,7 +361,7 @@ private slots:
         app.pageEvents.clear();
         QTest::keyClick(Main_screen, Qt::Key_F4, Qt::ShiftModifier);
         QCOMPARE(app.pageEvents, QStringList({"-Profile_unit", "+Education_unit"}));
-        QCOMPARE(Main_screen->activePage(), static_cast<TPage *>(Education_unit));
+        QCOMPARE(Main_screen->activePage(), static_cast<WizardPage *>(Education_unit));
     }
 
     void pageEventsOfAToolbarButton()
@@ -373,7 +373,7 @@ private slots:
         QVERIFY(Main_screen->Profile_cross->isEnabled());
         QCOMPARE(app.desktop.log.last(), "open " + app.startDir.path() + "/Help/CV Examples1.htm");
         // The page stays the active page; going to another section only activates that one.
-        QCOMPARE(Main_screen->activePage(), static_cast<TPage *>(Profile_unit));
+        QCOMPARE(Main_screen->activePage(), static_cast<WizardPage *>(Profile_unit));
         QTest::mouseClick(Main_screen->Details_cross, Qt::LeftButton);
         QCOMPARE(app.pageEvents, QStringList({"-Profile_unit", "+Personal_unit"}));
     }
@@ -435,7 +435,7 @@ private slots:
             }
         });
         closer.start(10);
-        QCOMPARE(int(real.messageDlg("Question?", mtWarning, TMsgDlgButtons(buttons))), onEscape);
+        QCOMPARE(int(real.messageDlg("Question?", mtWarning, MessageButtons(buttons))), onEscape);
         QCOMPARE(parent, aboutOpen ? static_cast<QWidget *>(About_dialog) : static_cast<QWidget *>(Main_screen));
         if (aboutOpen)
             QTest::mouseClick(About_dialog->OK_button, Qt::LeftButton);

@@ -2,7 +2,7 @@
 // (ctest runs it at 1 and at 2): placed where it can be reached, pictures drawn for the screen.
 #include "shell/aboutdialog.h"
 #include "appfixture.h"
-#include "sections/bitbtn.h"
+#include "widgets/glyphbutton.h"
 #include "shell/image.h"
 #include "shell/mainscreen.h"
 #include "sections/sectionpage.h"
@@ -77,9 +77,9 @@ private slots:
             QWidget *owner = path.size() == 1 ? static_cast<QWidget *>(Main_screen)
                                               : Main_screen->findChild<QWidget *>(path.first());
             QVERIFY(owner);
-            auto *button = owner->findChild<TBitBtn *>(path.last());
+            auto *button = owner->findChild<GlyphButton *>(path.last());
             QVERIFY(button);
-            picture = button->Glyph();
+            picture = button->glyph();
         }
         QCOMPARE(picture.devicePixelRatio(), Main_screen->devicePixelRatio());
         QCOMPARE(picture.deviceIndependentSize().toSize(), size);

@@ -6,7 +6,7 @@
 #include "spelling/spelling.h"
 #include "spelling/spellingfields.h"
 #include "shell/startup.h"
-#include "sections/textfields.h"
+#include "widgets/textfields.h"
 
 #include <QAccessible>
 #include <QContextMenuEvent>
@@ -58,7 +58,7 @@ class TestSpellingFields : public QObject {
     TMemo *objective() const { return Profile_unit->memo(FieldId::Objective_memo); }
     QWidget *field(FieldId id) const
     {
-        return static_cast<TSectionPage *>(Main_screen->sectionPage(fieldDef(id).section))->field(id);
+        return static_cast<SectionPage *>(Main_screen->sectionPage(fieldDef(id).section))->field(id);
     }
     static QString textOf(QWidget *w)
     {
@@ -91,7 +91,7 @@ class TestSpellingFields : public QObject {
     }
     void focusOn(QWidget *w)
     {
-        Main_screen->ShowPage(qobject_cast<TPage *>(w->parentWidget()));
+        Main_screen->ShowPage(qobject_cast<WizardPage *>(w->parentWidget()));
         w->setFocus(Qt::MouseFocusReason);
         QCOMPARE(QApplication::focusWidget(), w);
     }

@@ -2,7 +2,7 @@
 
 #include "document/cvdocument.h"
 #include "shell/mainscreen.h"
-#include "sections/page.h"
+#include "widgets/wizardpage.h"
 #include "spelling/spelling.h"
 #include "shell/startup.h"
 
@@ -28,7 +28,7 @@ void AppFixture::start()
     desktop.cwd = startDir.path();
     setErrorDesktop(&desktop);
     createWindows(desktop);
-    QObject::connect(Main_screen, &TMain_screen::pageEvent, Main_screen, [this](TPage *page, bool activation) {
+    QObject::connect(Main_screen, &TMain_screen::pageEvent, Main_screen, [this](WizardPage *page, bool activation) {
         pageEvents << (activation ? QStringLiteral("+") : QStringLiteral("-")) + page->objectName();
     });
     Main_screen->show();

@@ -7,7 +7,7 @@
 #include <memory>
 
 class QWidget;
-class TPage;
+class WizardPage;
 
 struct AppFixture {
     QTemporaryDir startDir;

@@ -1,7 +1,7 @@
 #include "scripteddesktop.h"
 
 namespace {
-const char *typeName(TMsgDlgType t)
+const char *typeName(MessageType t)
 {
     switch (t) {
     case mtWarning: return "warning";
@@ -11,7 +11,7 @@ const char *typeName(TMsgDlgType t)
     }
     return "?";
 }
-const char *buttonsName(TMsgDlgButtons b)
+const char *buttonsName(MessageButtons b)
 {
     switch (b) {
     case mbYesNo: return "yesno";
@@ -24,7 +24,7 @@ const char *buttonsName(TMsgDlgButtons b)
 }
 } // namespace
 
-TModalResult ScriptedDesktop::messageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons)
+ModalResult ScriptedDesktop::messageDlg(const QString &text, MessageType type, MessageButtons buttons)
 {
     log << QStringLiteral("box %1 %2 %3").arg(QLatin1String(typeName(type)), QLatin1String(buttonsName(buttons)), text);
     if (buttons == mbOK)
@@ -34,14 +34,14 @@ TModalResult ScriptedDesktop::messageDlg(const QString &text, TMsgDlgType type, 
     return answers.takeFirst();
 }
 
-void ScriptedDesktop::messageBeep(TBeep sound)
+void ScriptedDesktop::messageBeep(MessageSound sound)
 {
     log << (sound == MB_ICONQUESTION ? QStringLiteral("beep question") : QStringLiteral("beep default"));
 }
 
-bool ScriptedDesktop::execute(TFileDialog &dlg)
+bool ScriptedDesktop::execute(FileDialog &dlg)
 {
-    log << QStringLiteral("dialog %1 %2").arg(dlg.kind == TFileDialog::Save ? "save" : "open", dlg.FileName);
+    log << QStringLiteral("dialog %1 %2").arg(dlg.kind == FileDialog::Save ? "save" : "open", dlg.FileName);
     dialogsShown << dlg;
     if (dialogAnswers.isEmpty())
         return false;
@@ -49,7 +49,7 @@ bool ScriptedDesktop::execute(TFileDialog &dlg)
     if (!answer)
         return false;
     dlg.FileName = *answer;
-    for (TFileDialogChoice &choice : dlg.Choices)
+    for (FileDialogChoice &choice : dlg.Choices)
         if (choiceAnswers.contains(choice.Caption)) {
             choice.Selected = int(choice.Items.indexOf(choiceAnswers.value(choice.Caption)));
             if (choice.Selected < 0)
@@ -59,10 +59,10 @@ bool ScriptedDesktop::execute(TFileDialog &dlg)
     return true;
 }
 
-int ScriptedDesktop::shellOpen(const QString &path)
+OpenResult ScriptedDesktop::shellOpen(const QString &path)
 {
     log << QStringLiteral("open ") + path;
-    return shellResults.isEmpty() ? ShellResult::Ok : shellResults.takeFirst();
+    return shellResults.isEmpty() ? OpenResult::Opened : shellResults.takeFirst();
 }
 
 bool ScriptedDesktop::setCurrentDir(const QString &dir)

@@ -15,21 +15,21 @@ public:
     QStringList log;
     // Answers of questions, first first; when none is left the box is closed, which counts as No in
     // a Yes/No box and as Cancel (Later) in a box that has one.
-    QList<TModalResult> answers;
+    QList<ModalResult> answers;
     // Paths confirmed in file dialogs, or std::nullopt to cancel; when none is left, cancel.
     QList<std::optional<QString>> dialogAnswers;
-    // The items chosen in a confirmed dialog's lists (TFileDialog::Choices), by caption; a list not
+    // The items chosen in a confirmed dialog's lists (FileDialog::Choices), by caption; a list not
     // named keeps the item it showed first.
     QMap<QString, QString> choiceAnswers;
     // Results of opening a document; when none is left, success.
-    QList<int> shellResults;
+    QList<OpenResult> shellResults;
     QString cwd;
-    QList<TFileDialog> dialogsShown;
+    QList<FileDialog> dialogsShown;
 
-    TModalResult messageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons) override;
-    void messageBeep(TBeep sound) override;
-    bool execute(TFileDialog &dlg) override;
-    int shellOpen(const QString &path) override;
+    ModalResult messageDlg(const QString &text, MessageType type, MessageButtons buttons) override;
+    void messageBeep(MessageSound sound) override;
+    bool execute(FileDialog &dlg) override;
+    OpenResult shellOpen(const QString &path) override;
     QString currentDir() const override { return cwd; }
     bool setCurrentDir(const QString &dir) override;
     void showErrorBox(const QString &text) override;

@@ -4,11 +4,11 @@
 // none, so a focused Back, Next or Build CV button took Return without doing anything.
 #include <QPushButton>
 
-class TButton : public QPushButton {
+class PushButton : public QPushButton {
     Q_OBJECT
 public:
-    explicit TButton(QWidget *parent = nullptr) : QPushButton(parent) {}
-    explicit TButton(const QString &text, QWidget *parent = nullptr) : QPushButton(text, parent) {}
+    explicit PushButton(QWidget *parent = nullptr) : QPushButton(parent) {}
+    explicit PushButton(const QString &text, QWidget *parent = nullptr) : QPushButton(text, parent) {}
 
     // Whether the key presses a focused button.
     static bool pressesButton(const QKeyEvent *event);

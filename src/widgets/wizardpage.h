@@ -4,10 +4,10 @@
 #include <QPointer>
 #include <QWidget>
 
-class TPage : public QWidget {
+class WizardPage : public QWidget {
     Q_OBJECT
 public:
-    explicit TPage(QWidget *parent = nullptr);
+    explicit WizardPage(QWidget *parent = nullptr);
 
     virtual void FormActivate() {}
     virtual void FormDeactivate() {}

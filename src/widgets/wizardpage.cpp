@@ -1,31 +1,31 @@
-#include "sections/page.h"
+#include "widgets/wizardpage.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 
-TPage::TPage(QWidget *parent) : QWidget(parent)
+WizardPage::WizardPage(QWidget *parent) : QWidget(parent)
 {
     setAutoFillBackground(true);
 }
 
-QList<QWidget *> TPage::tabControls() const
+QList<QWidget *> WizardPage::tabControls() const
 {
     QList<QWidget *> controls;
     for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
         if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && !w->isHidden()
-            && w->isVisibleTo(const_cast<TPage *>(this)))
+            && w->isVisibleTo(const_cast<WizardPage *>(this)))
             controls << w;
     }
     return controls;
 }
 
-QWidget *TPage::firstControl() const
+QWidget *WizardPage::firstControl() const
 {
     const QList<QWidget *> controls = tabControls();
     return controls.isEmpty() ? nullptr : controls.first();
 }
 
-bool TPage::focusNextPrevChild(bool next)
+bool WizardPage::focusNextPrevChild(bool next)
 {
     const QList<QWidget *> controls = tabControls();
     if (controls.isEmpty())
@@ -37,17 +37,17 @@ bool TPage::focusNextPrevChild(bool next)
     return true;
 }
 
-void TPage::focusEntered(QWidget *w)
+void WizardPage::focusEntered(QWidget *w)
 {
     m_lastFocus = w;
     if (!qobject_cast<QAbstractButton *>(w))
         m_returnFocus = w;
 }
 
-QWidget *TPage::focusTarget() const
+QWidget *WizardPage::focusTarget() const
 {
     QWidget *last = m_returnFocus;
-    if (last && last->isEnabled() && last->isVisibleTo(const_cast<TPage *>(this)))
+    if (last && last->isEnabled() && last->isVisibleTo(const_cast<WizardPage *>(this)))
         return last;
     return firstControl();
 }

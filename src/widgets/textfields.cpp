@@ -1,4 +1,4 @@
-#include "sections/textfields.h"
+#include "widgets/textfields.h"
 
 #include "document/charrefs.h"
 #include "document/codec.h"

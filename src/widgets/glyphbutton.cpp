@@ -1,13 +1,13 @@
-#include "sections/bitbtn.h"
+#include "widgets/glyphbutton.h"
 
 #include "pictures/pictures.h"
-#include "sections/vclfont.h"
+#include "widgets/contrast.h"
 
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-TBitBtn::TBitBtn(QWidget *parent) : TButton(parent)
+GlyphButton::GlyphButton(QWidget *parent) : PushButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
     // Pressing the button takes the focus, which the page events rely on.
@@ -15,31 +15,31 @@ TBitBtn::TBitBtn(QWidget *parent) : TButton(parent)
     setAutoDefault(false);
 }
 
-void TBitBtn::setGlyph(const QPixmap &glyph)
+void GlyphButton::setGlyph(const QPixmap &glyph)
 {
     m_glyph = glyph;
     update();
 }
 
-void TBitBtn::setLayout(TButtonLayout layout)
+void GlyphButton::setGlyphPosition(GlyphPosition position)
 {
-    m_layout = layout;
+    m_position = position;
     update();
 }
 
-void TBitBtn::setSpacing(int spacing)
+void GlyphButton::setSpacing(int spacing)
 {
     m_spacing = spacing;
     update();
 }
 
-QSize TBitBtn::glyphSize() const
+QSize GlyphButton::glyphSize() const
 {
     // A picture drawn for a dense screen has more pixels than it takes room.
     return m_glyph.isNull() ? QSize() : m_glyph.deviceIndependentSize().toSize();
 }
 
-QSize TBitBtn::sizeHint() const
+QSize GlyphButton::sizeHint() const
 {
     const QSize text = fontMetrics().size(Qt::TextShowMnemonic, this->text());
     const QSize glyph = glyphSize();
@@ -47,7 +47,7 @@ QSize TBitBtn::sizeHint() const
     return {text.width() + glyphWidth + 16, qMax(text.height(), glyph.height()) + 8};
 }
 
-QPixmap TBitBtn::shownGlyph() const
+QPixmap GlyphButton::shownGlyph() const
 {
     if (isEnabled() || m_glyph.isNull())
         return m_glyph;
@@ -57,7 +57,7 @@ QPixmap TBitBtn::shownGlyph() const
                   face);
 }
 
-void TBitBtn::paintEvent(QPaintEvent *)
+void GlyphButton::paintEvent(QPaintEvent *)
 {
     QStylePainter p(this);
     QStyleOptionButton option;
@@ -78,8 +78,8 @@ void TBitBtn::paintEvent(QPaintEvent *)
         x += style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this);
     }
     const int shiftY = isDown() ? style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this) : 0;
-    const int textX = m_layout == blGlyphLeft ? x + glyphWidth + gap : x;
-    const int glyphX = m_layout == blGlyphLeft ? x : x + textWidth + gap;
+    const int textX = m_position == GlyphLeft ? x + glyphWidth + gap : x;
+    const int glyphX = m_position == GlyphLeft ? x : x + textWidth + gap;
     if (glyphWidth)
         p.drawPixmap(glyphX, (height() - glyph.height()) / 2 + shiftY, shownGlyph());
     const QRect textRect(textX, shiftY, textWidth, height());

@@ -1,15 +1,15 @@
-#include "sections/button.h"
+#include "widgets/pushbutton.h"
 
 #include <QKeyEvent>
 
-bool TButton::pressesButton(const QKeyEvent *event)
+bool PushButton::pressesButton(const QKeyEvent *event)
 {
     // The keypad's Enter comes with the keypad modifier; Ctrl, Alt or Shift with it mean another key.
     return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
            && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
-void TButton::keyPressEvent(QKeyEvent *event)
+void PushButton::keyPressEvent(QKeyEvent *event)
 {
     if (!pressesButton(event)) {
         QPushButton::keyPressEvent(event);

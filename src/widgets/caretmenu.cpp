@@ -1,4 +1,4 @@
-#include "sections/caretmenu.h"
+#include "widgets/caretmenu.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>

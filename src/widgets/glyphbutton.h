@@ -1,21 +1,21 @@
 #pragma once
 // A push button with a picture beside its caption, on the side and at the gap the button asks for.
-#include "sections/button.h"
+#include "widgets/pushbutton.h"
 
 #include <QPixmap>
 
-class TBitBtn : public TButton {
+class GlyphButton : public PushButton {
     Q_OBJECT
 public:
-    enum TButtonLayout { blGlyphLeft, blGlyphRight };
+    enum GlyphPosition { GlyphLeft, GlyphRight };
 
-    explicit TBitBtn(QWidget *parent = nullptr);
+    explicit GlyphButton(QWidget *parent = nullptr);
 
-    QPixmap Glyph() const { return m_glyph; }
+    QPixmap glyph() const { return m_glyph; }
     void setGlyph(const QPixmap &glyph);
-    TButtonLayout Layout() const { return m_layout; }
-    void setLayout(TButtonLayout layout);
-    int Spacing() const { return m_spacing; }
+    GlyphPosition glyphPosition() const { return m_position; }
+    void setGlyphPosition(GlyphPosition position);
+    int spacing() const { return m_spacing; }
     void setSpacing(int spacing);
 
     QSize sizeHint() const override;
@@ -29,6 +29,6 @@ private:
     QPixmap shownGlyph() const;
 
     QPixmap m_glyph;
-    TButtonLayout m_layout = blGlyphLeft;
+    GlyphPosition m_position = GlyphLeft;
     int m_spacing = 4;
 };

@@ -1,8 +1,7 @@
 #pragma once
-// The look the screens are designed with: fonts by their design names, which the application maps
-// to installed families that keep their metrics (see installFontSubstitutions), and text colours.
+// The text colours the screens are designed with, and how they stay readable on any background,
+// light or dark.
 #include <QColor>
-#include <QFont>
 
 class QWidget;
 
@@ -27,7 +26,3 @@ constexpr qreal PictureContrast = 3.5;
 // `colour` when it reaches `minimum` against `background`; otherwise the nearest lighter shade of
 // it on a dark background, darker on a light one, of the same hue and saturation, that does.
 QColor readableOn(const QColor &colour, const QColor &background, qreal minimum = ReadableContrast);
-
-QFont vclFont(const char *family, int pixelSize, bool bold = false, bool underline = false);
-// "MS Sans Serif", "Arial" and "Arial Black" become the closest installed sans serif.
-void installFontSubstitutions();

@@ -1,6 +1,6 @@
-#include "sections/selectionlook.h"
+#include "widgets/selectionlook.h"
 
-#include "sections/vclfont.h"
+#include "widgets/contrast.h"
 
 #include <QEvent>
 #include <QPalette>

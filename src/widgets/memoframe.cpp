@@ -1,6 +1,6 @@
 // The frame of a memo: a scroll area's own frame shows no focus, so a memo draws the frame the
 // style gives a one-line field, with its focus frame when the memo has the focus.
-#include "sections/textfields.h"
+#include "widgets/textfields.h"
 
 #include <QPainter>
 #include <QStyle>

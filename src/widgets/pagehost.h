@@ -6,26 +6,26 @@
 #include <QPixmap>
 #include <QString>
 
+class GlyphButton;
 class QAction;
 class QMenu;
-class TBitBtn;
-class TPage;
+class WizardPage;
 
 class PageHost {
 public:
     virtual ~PageHost() = default;
-    virtual TBitBtn *crossButton(Section s) = 0;
-    virtual TBitBtn *tickButton(Section s) = 0;
+    virtual GlyphButton *crossButton(Section s) = 0;
+    virtual GlyphButton *tickButton(Section s) = 0;
     virtual QAction *viewItem(Section s) = 0;
-    virtual void SetSectionGlyph(TBitBtn *Button, const QPixmap &Glyph, const QString &Mode) = 0;
+    virtual void SetSectionGlyph(GlyphButton *Button, const QPixmap &Glyph, const QString &Mode) = 0;
     virtual void UpdateBuildButton() = 0;
     virtual bool buildCvEnabled() const = 0;
     virtual void BuildCv_buttonClick() = 0;
     virtual void MarkModified() = 0;
     virtual void BackupCV() = 0;
-    virtual void ShowPage(TPage *page) = 0;
-    virtual TPage *startPage() = 0;
-    virtual TPage *sectionPage(Section s) = 0;
+    virtual void ShowPage(WizardPage *page) = 0;
+    virtual WizardPage *startPage() = 0;
+    virtual WizardPage *sectionPage(Section s) = 0;
     virtual QMenu *popupMenu() = 0;
     virtual QAction *startScreenItem() = 0;
 };
