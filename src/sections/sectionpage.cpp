@@ -332,6 +332,7 @@ void SectionPage::Complete_monitor()
         tick->setVisible(false);
     }
     m_host.UpdateBuildButton();
+    m_host.refreshPreview();
 }
 
 void SectionPage::FieldChange()

@@ -481,9 +481,6 @@ void TMain_screen::SetSectionGlyph(GlyphButton *Button, const QPixmap &Glyph, co
 
 void TMain_screen::UpdateBuildButton()
 {
-    // Called after every change to the document, typed or loaded.
-    if (m_preview)
-        m_preview->documentChanged();
     for (GlyphButton *tick : m_ticks) {
         if (tick->isHidden()) {
             BuildCv_button->setEnabled(false);
@@ -491,6 +488,12 @@ void TMain_screen::UpdateBuildButton()
         }
     }
     BuildCv_button->setEnabled(true);
+}
+
+void TMain_screen::refreshPreview()
+{
+    if (m_preview)
+        m_preview->documentChanged();
 }
 
 bool TMain_screen::buildCvEnabled() const

@@ -87,6 +87,7 @@ public:
     // --- section indicators ---
     void SetSectionGlyph(GlyphButton *Button, const QPixmap &Glyph, const QString &Mode) override;
     void UpdateBuildButton() override;
+    void refreshPreview() override;
 
     // --- Edit commands ---
     void UpdateEditCommands();

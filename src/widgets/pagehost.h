@@ -1,6 +1,7 @@
 #pragma once
 // What the pages need of the main window: the section indicators and View items, the Build CV
-// rule and command, the document state, the backup, page navigation and the Edit pop-up menu.
+// rule and command, the preview, the document state, the backup, page navigation and the Edit
+// pop-up menu.
 #include "document/fields.h"
 
 #include <QPixmap>
@@ -19,6 +20,8 @@ public:
     virtual QAction *viewItem(Section s) = 0;
     virtual void SetSectionGlyph(GlyphButton *Button, const QPixmap &Glyph, const QString &Mode) = 0;
     virtual void UpdateBuildButton() = 0;
+    // Shows a change of the document, typed or loaded, in the preview while it is open.
+    virtual void refreshPreview() = 0;
     virtual bool buildCvEnabled() const = 0;
     virtual void BuildCv_buttonClick() = 0;
     virtual void MarkModified() = 0;
