@@ -16,7 +16,7 @@
 #include <new>
 
 namespace {
-const QString Filter = QStringLiteral("RSQ Zodidur Files|*.RSQ|Text Files|*.TXT|All Files|*.*");
+const QString Filter = QStringLiteral("RSQ Zodidur Files (*.RSQ);;Text Files (*.TXT);;All Files (*.*)");
 
 bool hasUnsavedChanges()
 {
@@ -392,7 +392,7 @@ FileDialog FileCommands::jsonResumeDialog(FileDialog::Kind kind)
     FileDialog dlg;
     dlg.kind = kind;
     dlg.Title = kind == FileDialog::Save ? QStringLiteral("Export as JSON Resume") : QStringLiteral("Import JSON Resume");
-    dlg.Filter = QStringLiteral("JSON Resume Files|*.json|All Files|*.*");
+    dlg.Filter = QStringLiteral("JSON Resume Files (*.json);;All Files (*.*)");
     if (kind == FileDialog::Save) {
         dlg.DefaultExt = QStringLiteral("*.json");
         dlg.OverwritePrompt = true;

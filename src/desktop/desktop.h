@@ -29,7 +29,7 @@ struct FileDialog {
     enum Kind { Open, Save };
     Kind kind = Open;
     QString Title;
-    QString Filter;        // "Description|*.EXT|Description|*.EXT", first entry selected
+    QString Filter;        // name filters as QFileDialog takes them, "Description (*.ext);;...", first selected
     QString DefaultExt;    // as stored, e.g. "*.rsq"; an empty one appends nothing
     QString FileName;
     bool OverwritePrompt = false;

@@ -41,16 +41,6 @@ QMessageBox::Icon iconOf(MessageType type)
     return QMessageBox::NoIcon;
 }
 
-// "Desc|*.A|Desc|*.B" becomes the name filters "Desc (*.A)" and "Desc (*.B)".
-QStringList nameFilters(const QString &filter)
-{
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList result;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        result << parts[i] + QStringLiteral(" (") + parts[i + 1] + QLatin1Char(')');
-    return result;
-}
-
 } // namespace
 
 ModalResult QtDesktop::messageDlg(const QString &text, MessageType type, MessageButtons buttons)
@@ -118,7 +108,7 @@ bool QtDesktop::execute(FileDialog &dlg)
     fd.setAcceptMode(dlg.kind == FileDialog::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // The open dialog accepts a name that does not exist: the failure shows when the file is read.
     fd.setFileMode(QFileDialog::AnyFile);
-    fd.setNameFilters(nameFilters(dlg.Filter));
+    fd.setNameFilter(dlg.Filter);
     fd.setSizeGripEnabled(true);
     fitFileDialog(fd);
     QString ext = dlg.DefaultExt;

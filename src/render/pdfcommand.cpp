@@ -15,7 +15,7 @@ PdfCommand::PdfCommand(Desktop &desktop, PdfCommandHost &host, QString startDir,
 {
     ExportPdf_Dialog.kind = FileDialog::Save;
     ExportPdf_Dialog.Title = QStringLiteral("Export PDF");
-    ExportPdf_Dialog.Filter = QStringLiteral("PDF Document|*.pdf");
+    ExportPdf_Dialog.Filter = QStringLiteral("PDF Document (*.pdf)");
     ExportPdf_Dialog.DefaultExt = QStringLiteral("*.pdf");
     ExportPdf_Dialog.OverwritePrompt = true;
 }

@@ -44,14 +44,16 @@ private slots:
         QTemporaryDir dir;
         FileDialog dlg;
         dlg.kind = FileDialog::Kind(kind);
-        dlg.Filter = "RSQ Zodidur Files|*.RSQ|Text Files|*.TXT|All Files|*.*";
+        dlg.Filter = "RSQ Zodidur Files (*.RSQ);;Text Files (*.TXT);;All Files (*.*)";
         dlg.DefaultExt = "*.rsq";
         dlg.FileName = fileName.replace('@', dir.path());
         QString chosen;
+        QStringList shown;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             if (auto *fd = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
                 chosen = fd->selectedNameFilter();
+                shown = fd->nameFilters();
                 fd->reject();
             }
         });
@@ -59,6 +61,7 @@ private slots:
         QtDesktop desktop;
         QVERIFY(!desktop.execute(dlg));
         QCOMPARE(chosen, QString("RSQ Zodidur Files (*.RSQ)"));
+        QCOMPARE(shown, (QStringList{"RSQ Zodidur Files (*.RSQ)", "Text Files (*.TXT)", "All Files (*.*)"}));
     }
 
     void currentDirectory()

@@ -154,7 +154,7 @@ private slots:
 
     void dialogsAsDesigned()
     {
-        const QString filter = "RSQ Zodidur Files|*.RSQ|Text Files|*.TXT|All Files|*.*";
+        const QString filter = "RSQ Zodidur Files (*.RSQ);;Text Files (*.TXT);;All Files (*.*)";
         const FileDialog &save = files->SaveFile_Dialog;
         QCOMPARE(save.kind, FileDialog::Save);
         QCOMPARE(save.Title, QString("Save The  RSQ Zodidur File"));
@@ -1340,7 +1340,7 @@ private slots:
         const FileDialog &exporting = files->ExportJson_Dialog;
         QCOMPARE(exporting.kind, FileDialog::Save);
         QCOMPARE(exporting.Title, QString("Export as JSON Resume"));
-        QCOMPARE(exporting.Filter, QString("JSON Resume Files|*.json|All Files|*.*"));
+        QCOMPARE(exporting.Filter, QString("JSON Resume Files (*.json);;All Files (*.*)"));
         QCOMPARE(exporting.DefaultExt, QString("*.json"));
         QVERIFY(exporting.OverwritePrompt);
         const FileDialog &importing = files->ImportJson_Dialog;

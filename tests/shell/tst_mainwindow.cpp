@@ -280,7 +280,7 @@ private slots:
         QCOMPARE(Main_screen->fileCommands().SaveFile_Dialog.Title, QString("Save The  RSQ Zodidur File"));
         QCOMPARE(Main_screen->fileCommands().OpenFile_Dialog.Title, QString("Open RSQ Zodidur Files (*.RSQ)"));
         QCOMPARE(Main_screen->fileCommands().SaveFile_Dialog.Filter,
-                 QString("RSQ Zodidur Files|*.RSQ|Text Files|*.TXT|All Files|*.*"));
+                 QString("RSQ Zodidur Files (*.RSQ);;Text Files (*.TXT);;All Files (*.*)"));
         QVERIFY(Main_screen->fileCommands().SaveFile_Dialog.OverwritePrompt);
     }
 
