@@ -1,11 +1,17 @@
 #!/usr/bin/python3
 """Validates JSON Resume files against the published schema (the npm package @jsonresume/schema).
 
-Usage: validate_jsonresume.py SCHEMA.json FILE.json...
+Usage: validate_jsonresume.py SCHEMA.json FILE.json... [--formats-unchecked FILE.json...]
 
 Each file must be valid against the schema, with its formats checked; and, as the export writes
 nothing the schema does not name outside "meta", also against a strict copy of it made here, in
-which no object outside "meta" takes properties the schema does not list.
+which no object outside "meta" takes properties the schema does not list. Files after
+--formats-unchecked (files that others wrote) are held to the same structure but not to the
+formats.
+
+Which formats jsonschema checks depends on the optional packages it finds (the "uri" format needs
+python3-rfc3987): test.sh installs them, and the files held to the formats are valid with and
+without them.
 """
 import copy
 import json
@@ -43,12 +49,20 @@ def main(argv):
         "schema": jsonschema.Draft7Validator(schema, format_checker=checker),
         "strict schema": jsonschema.Draft7Validator(strict(schema), format_checker=checker),
     }
+    unchecked = {
+        "schema without formats": jsonschema.Draft7Validator(schema),
+        "strict schema without formats": jsonschema.Draft7Validator(strict(schema)),
+    }
+    paths = argv[2:]
+    split = paths.index("--formats-unchecked") if "--formats-unchecked" in paths else len(paths)
     invalid = 0
-    for path in argv[2:]:
+    for index, path in enumerate(paths):
+        if index == split:
+            continue
         with open(path, encoding="utf-8") as f:
             document = json.load(f)
         errors = 0
-        for name, validator in validators.items():
+        for name, validator in (validators if index < split else unchecked).items():
             for error in validator.iter_errors(document):
                 where = "/".join(str(p) for p in error.absolute_path) or "(top)"
                 print(f"{path}: {name}: {where}: {error.message}", file=sys.stderr)
