@@ -13,7 +13,9 @@ install(TARGETS resmora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The render plugin, loaded from <prefix>/lib/resmora/plugins on first use of the preview or the
 # PDF; its package's Depends on the web engine come from it through dpkg-shlibdeps. It lies a folder
 # below lib/resmora so that the package does not run ldconfig for a library nothing links.
-install(TARGETS resmora_render LIBRARY DESTINATION lib/resmora/plugins COMPONENT render)
+if(RESMORA_BUILD_WEBENGINE)
+  install(TARGETS resmora_render LIBRARY DESTINATION lib/resmora/plugins COMPONENT render)
+endif()
 # The compiler's .comment section says only which compiler built the program; Debian drops it.
 function(resmora_drop_comment file component)
   if(CMAKE_OBJCOPY)
@@ -24,7 +26,9 @@ function(resmora_drop_comment file component)
   endif()
 endfunction()
 resmora_drop_comment(${CMAKE_INSTALL_BINDIR}/resmora program)
-resmora_drop_comment(lib/resmora/plugins/libresmora_render.so render)
+if(RESMORA_BUILD_WEBENGINE)
+  resmora_drop_comment(lib/resmora/plugins/libresmora_render.so render)
+endif()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/looks DESTINATION ${CMAKE_INSTALL_DATADIR}/resmora)
 install(FILES ${CMAKE_SOURCE_DIR}/data/RSQTemplate.htm DESTINATION ${CMAKE_INSTALL_DATADIR}/resmora)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/Help DESTINATION ${CMAKE_INSTALL_DATADIR}/resmora)

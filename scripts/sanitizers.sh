@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The sanitizer pass of test.sh: builds Resmora and its tests with AddressSanitizer (leaks
 # included) and UndefinedBehaviorSanitizer in a folder of their own (default build-asan, benchmarks
-# left out), runs the whole ctest suite there, then runs the fuzz target once over its corpus, also
-# under both sanitizers. Any report stops the program that made it and fails the run.
+# and the web engine's plugin and tests left out), runs the whole ctest suite there, then runs the
+# fuzz target once over its corpus, also under both sanitizers. Any report stops the program that made it and fails the run.
 #
 #   scripts/sanitizers.sh [build folder] [fuzz build folder]
 #
@@ -16,7 +16,9 @@ FUZZ_OUT="${2:-$ROOT/build/fuzz}"
 # GCC's -fsanitize=undefined leaves out float-cast-overflow (a double cast to an integer too small
 # for it): named on its own.
 flags="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake -S "$ROOT" -B "$OUT" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRESMORA_BUILD_BENCH=OFF \
+# Tests that drive Qt WebEngine are left out of this pass (below), and so are the render plugin
+# and those tests: RESMORA_BUILD_WEBENGINE=OFF builds only what runs here.
+cmake -S "$ROOT" -B "$OUT" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRESMORA_BUILD_BENCH=OFF -DRESMORA_BUILD_WEBENGINE=OFF \
       -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" >/dev/null
 cmake --build "$OUT" -j"$(nproc)" >/dev/null
 
@@ -25,14 +27,18 @@ cmake --build "$OUT" -j"$(nproc)" >/dev/null
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-# Tests labelled webengine drive Qt WebEngine: Chromium with its own allocator, threads and
+# The tests of Qt WebEngine (label webengine) drive Chromium with its own allocator, threads and
 # helper processes, none of it built with the sanitizers, whose reports would be about it and not
 # about Resmora (tearing down a page, the engine deletes an object through a type of another size,
 # which AddressSanitizer reports as new-delete-type-mismatch inside libQt6WebEngineCore). They run
-# in the ordinary pass of test.sh; the install check leaves out its PDF here for the same reason.
-echo "sanitizers: skipping the tests labelled webengine (Qt WebEngine is not built with the sanitizers)"
-# The Debian package is a Release build without the sanitizers: the plain pass has checked it.
-(cd "$OUT" && RESMORA_SKIP_PACKAGE_CHECK=1 RESMORA_SKIP_WEBENGINE=1 ctest --output-on-failure -j"$(nproc)" -LE webengine)
+# in the ordinary pass of test.sh; this build has neither them nor the render plugin, and the
+# install check leaves out the plugin and its PDF here for the same reason.
+echo "sanitizers: the render plugin and the tests of Qt WebEngine are left out (the engine is not built with the sanitizers)"
+# The Debian package is a Release build without the sanitizers: the plain pass has checked it. The
+# install check runs on its own after the rest, as in the plain pass.
+export RESMORA_SKIP_PACKAGE_CHECK=1 RESMORA_SKIP_WEBENGINE=1
+(cd "$OUT" && ctest --output-on-failure -j"$(nproc)" -LE install)
+(cd "$OUT" && ctest --output-on-failure -L install)
 
 # The fuzz targets over their corpus, each input once: the golden CV files and fuzz/corpus, inputs
 # that the fuzzer found to reach new code (kept small with -merge=1). It is built with clang,

@@ -11,10 +11,14 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$BUILD" --prefix "$P" >/dev/null
 
+# The sanitizer pass builds no render plugin (RESMORA_BUILD_WEBENGINE=OFF): it runs nothing of the
+# web engine, whose own code trips AddressSanitizer.
+plugin=lib/resmora/plugins/libresmora_render.so
+[ "${RESMORA_SKIP_WEBENGINE:-0}" = 1 ] && plugin=""
 for f in bin/resmora share/resmora/RSQTemplate.htm "share/applications/$APP.desktop" \
          "share/icons/hicolor/scalable/apps/$APP.svg" "share/metainfo/$APP.metainfo.xml" \
          "share/mime/packages/$APP.xml" share/man/man1/resmora.1.gz share/doc/resmora/copyright \
-         share/doc/resmora/changelog.gz share/lintian/overrides/resmora lib/resmora/plugins/libresmora_render.so \
+         share/doc/resmora/changelog.gz share/lintian/overrides/resmora $plugin \
          share/doc/resmora-render/copyright share/doc/resmora-render/changelog.gz \
          share/resmora/looks/modern.htm share/resmora/looks/compact.htm share/resmora/spelling/cv-words.txt; do
   [ -f "$P/$f" ] || fail "$f is not installed"
@@ -34,10 +38,9 @@ mv "$P" "$WORK/moved"
 P="$WORK/moved"
 out="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$P/bin/resmora" --version)"
 [ "$out" = "Resmora $VERSION" ] || fail "--version printed '$out'"
-# The moved program finds its render plugin and its looks: a PDF without a display. The sanitizer
-# pass leaves the web engine out (its own code trips AddressSanitizer).
+# The moved program finds its render plugin and its looks: a PDF without a display.
 if [ "${RESMORA_SKIP_WEBENGINE:-0}" = 1 ]; then
-  echo "RESMORA_SKIP_WEBENGINE=1: the installed PDF export is not checked in this pass"
+  echo "RESMORA_SKIP_WEBENGINE=1: the render plugin and the installed PDF export are not checked in this pass"
 elif command -v pdfinfo >/dev/null; then
   env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$P/bin/resmora" --export-pdf \
       "$SRC/tests/fixtures/cvfile/example.rsq" "$WORK/cv.pdf" --look modern --paper a4 >/dev/null 2>&1 \
@@ -63,7 +66,7 @@ grep -qF "Install the package resmora-render" <<<"$err" || fail "--export-pdf wi
 [ -e "$WORK/none.pdf" ] && fail "--export-pdf without the render plugin wrote a file"
 cmake --install "$BUILD" --prefix "$WORK/render-only" --component render >/dev/null
 [ "$(cd "$WORK/render-only" && find . -type f | sort | tr '\n' ' ')" = \
-  "./lib/resmora/plugins/libresmora_render.so ./share/doc/resmora-render/changelog.gz ./share/doc/resmora-render/copyright " ] \
+  "${plugin:+./$plugin }./share/doc/resmora-render/changelog.gz ./share/doc/resmora-render/copyright " ] \
   || fail "the render part holds: $(cd "$WORK/render-only" && find . -type f)"
 
 # ---- package documents (begin) ----
