@@ -23,7 +23,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
+# A Release build, as the Debian package is built (cmake/hardening.cmake): the tests run the program
+# that the package holds, and the package check makes the packages from this build instead of
+# compiling the program once more.
 # shellcheck disable=SC2086 # the options are a list of words
-cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${RESMORA_CMAKE_ARGS:-} >/dev/null
+cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release ${RESMORA_CMAKE_ARGS:-} >/dev/null
 # shellcheck disable=SC2086 # the targets are a list of words
 cmake --build "$BUILD" -j"$(nproc)" ${BUILD_TARGETS:+--target $BUILD_TARGETS}

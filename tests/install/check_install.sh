@@ -173,18 +173,27 @@ else
   echo "update-mime-database is not installed: the file type is not checked"
 fi
 # ---- Debian package (begin) ----
-# The two packages as the README makes them (a Release build of the program alone), and what
-# lintian says of them: no error and no warning, and every note overridden with its reason. The Release
-# build lives beside the test build, so a second run only rebuilds what changed.
+# The two packages as the README makes them (a Release build), and what lintian says of them: no
+# error and no warning, and every note overridden with its reason. A Release build with no flags
+# of its own (test.sh's) is packaged as it is: the tests and benchmarks beside it are no part of
+# either package. Another build gets a Release build of the program alone beside it, so a second
+# run only rebuilds what changed.
 if [ "${RESMORA_SKIP_PACKAGE_CHECK:-0}" = 1 ]; then
   # The sanitizer pass checks its installed tree; the package, a Release build of its own, is the
   # same in both passes and is checked once, in the plain one.
   echo "RESMORA_SKIP_PACKAGE_CHECK=1: the Debian package is not checked in this pass"
 elif command -v lintian >/dev/null && command -v dpkg-shlibdeps >/dev/null && command -v cpack >/dev/null; then
-  REL="$BUILD/package-release"
-  launcher="$(sed -n 's/^CMAKE_CXX_COMPILER_LAUNCHER:[A-Z]*=//p' "$BUILD/CMakeCache.txt")"
-  cmake -S "$SRC" -B "$REL" -DCMAKE_BUILD_TYPE=Release -DRESMORA_BUILD_TESTS=OFF -DRESMORA_BUILD_BENCH=OFF \
-        ${launcher:+-DCMAKE_CXX_COMPILER_LAUNCHER="$launcher"} >/dev/null
+  cache="$BUILD/CMakeCache.txt"
+  if grep -qx "CMAKE_BUILD_TYPE:[A-Z]*=Release" "$cache" && grep -qx "CMAKE_CXX_FLAGS:[A-Z]*=" "$cache" \
+     && grep -qx "RESMORA_BUILD_WEBENGINE:[A-Z]*=ON" "$cache"; then
+    REL="$BUILD"
+  else
+    REL="$BUILD/package-release"
+    launcher="$(sed -n 's/^CMAKE_CXX_COMPILER_LAUNCHER:[A-Z]*=//p' "$BUILD/CMakeCache.txt")"
+    cmake -S "$SRC" -B "$REL" -DCMAKE_BUILD_TYPE=Release -DRESMORA_BUILD_TESTS=OFF -DRESMORA_BUILD_BENCH=OFF \
+          ${launcher:+-DCMAKE_CXX_COMPILER_LAUNCHER="$launcher"} >/dev/null
+  fi
+  echo "the Debian packages are made from $REL"
   cmake --build "$REL" -j"$(nproc)" --target resmora >/dev/null
   rm -f "$REL"/resmora_*.deb "$REL"/resmora-render_*.deb
   (cd "$REL" && cpack -G DEB >/dev/null) || fail "cpack"
