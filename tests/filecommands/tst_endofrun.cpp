@@ -18,6 +18,13 @@ namespace {
 
 const QString Backup = QStringLiteral("~RSQBackup.RSQ");
 
+// The backup follows a pause in typing: a short one here instead of the program's own, so that
+// the tests wait less. Waiting PastPause lets it come, with a second to spare on a busy machine;
+// an end at once comes within the pause.
+constexpr int Pause = 500;
+constexpr int PastPause = Pause + 1000;
+const QString WaitPastPause = QStringLiteral("wait=%1").arg(PastPause);
+
 struct Run {
     std::unique_ptr<QProcess> process;
     QTemporaryDir home;
@@ -36,7 +43,7 @@ std::unique_ptr<QProcess> startProgram(const QString &startDir, const QString &h
     p->setProcessEnvironment(env);
     p->setWorkingDirectory(startDir);
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p->start(QStringLiteral(TYPINGCOPY), steps);
+    p->start(QStringLiteral(TYPINGCOPY), QStringList{QStringLiteral("pause=%1").arg(Pause)} + steps);
     if (!p->waitForStarted())
         return nullptr;
     const QDeadlineTimer deadline(30000);
@@ -83,12 +90,12 @@ private slots:
         QTest::addColumn<int>("waitMs"); // after the steps, before the end
         QTest::addColumn<int>("signal"); // how the run ends: SIGKILL, SIGTERM, SIGHUP, or 0 for its own exit
         QTest::addColumn<QString>("offered"); // the Objective memo offered back; empty: nothing offered
-        QTest::newRow("killed 3 s after typing") << QStringList{"type=To lead a team"} << 3000 << SIGKILL
-                                                 << "To lead a team";
+        QTest::newRow("killed after the pause") << QStringList{"type=To lead a team"} << PastPause << SIGKILL
+                                                << "To lead a team";
         QTest::newRow("killed while typing on after a pause")
-            << QStringList{"type=To lead", "wait=3000", "type= a team"} << 0 << SIGKILL << "To lead";
-        QTest::newRow("typing on after a pause, killed 3 s later")
-            << QStringList{"type=To lead", "wait=3000", "type= a team"} << 3000 << SIGKILL << "To lead a team";
+            << QStringList{"type=To lead", WaitPastPause, "type= a team"} << 0 << SIGKILL << "To lead";
+        QTest::newRow("typing on after a pause, killed after the next")
+            << QStringList{"type=To lead", WaitPastPause, "type= a team"} << PastPause << SIGKILL << "To lead a team";
         QTest::newRow("killed at once, nothing backed up yet") << QStringList{"type=To lead a team"} << 0 << SIGKILL
                                                                << "";
         QTest::newRow("typed, a page change, killed at once")
@@ -96,9 +103,9 @@ private slots:
         QTest::newRow("SIGTERM at once") << QStringList{"type=To lead a team"} << 0 << SIGTERM << "To lead a team";
         QTest::newRow("SIGHUP at once") << QStringList{"type=To lead a team"} << 0 << SIGHUP << "To lead a team";
         QTest::newRow("SIGTERM after a pause, more typed")
-            << QStringList{"type=To lead", "wait=3000", "type= a team"} << 0 << SIGTERM << "To lead a team";
+            << QStringList{"type=To lead", WaitPastPause, "type= a team"} << 0 << SIGTERM << "To lead a team";
         QTest::newRow("closed with No while a backup waited for its pause")
-            << QStringList{"type=To lead", "wait=3000", "type= a team", "close-no"} << 0 << 0 << "";
+            << QStringList{"type=To lead", WaitPastPause, "type= a team", "close-no"} << 0 << 0 << "";
         QTest::newRow("loop ended without the close step") << QStringList{"type=To lead a team", "exit"} << 0 << 0
                                                             << "To lead a team";
     }

@@ -1,6 +1,7 @@
 // The program as main() starts it (runResmora: the application, the windows, the signals, the
 // message loop), with a user's steps played once the window shows, for the tests that end a run
 // the way a crash, a log-out or a closed terminal ends it. Each argument is a step:
+//   pause=MS    the backup follows a pause in typing of MS milliseconds instead of the usual one
 //   type=TEXT   types TEXT into the Objective memo, key by key (the first one starts writing)
 //   wait=MS     lets the program run on its own for MS milliseconds
 //   next        presses Next (a page change)
@@ -42,7 +43,9 @@ void playNext()
         QTimer::singleShot(step.mid(5).toInt(), playNext);
         return;
     }
-    if (step.startsWith(QLatin1String("type="))) {
+    if (step.startsWith(QLatin1String("pause="))) {
+        Main_screen->backupTiming().setDelays(step.mid(6).toInt(), BackupTiming::LongestWaitMs);
+    } else if (step.startsWith(QLatin1String("type="))) {
         if (Main_screen->activePage() == Start_unit)
             QTest::mouseClick(Start_unit->Start_writing_button, Qt::LeftButton);
         QWidget *memo = Profile_unit->field(FieldId::Objective_memo);
