@@ -39,7 +39,7 @@ tree() {
   printf '#pragma once\n' > "$WORK/src/bottom/b.h"
   printf '#include "top/t.h"\n' > "$WORK/src/main.cpp"
 }
-run() { python3 "$CHECK" "$WORK/src" "$WORK/README.md" >"$WORK/out" 2>&1; }
+run() { /usr/bin/python3 "$CHECK" "$WORK/src" "$WORK/README.md" >"$WORK/out" 2>&1; }
 
 tree
 run || { cat "$WORK/out"; fail "a tree of downward includes fails"; }
