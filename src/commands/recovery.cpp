@@ -8,6 +8,8 @@
 #include <QLockFile>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -47,6 +49,24 @@ bool ownFile(const QFileInfo &fi)
 bool foreignEntry(const QString &path)
 {
     return occupied(path) && !(plainFile(path) && ownFile(QFileInfo(path)));
+}
+
+// The lock and the mark are as private as the backup beside them: the mark names the CV file the
+// work belongs to, and in a shared folder no one else needs to read either. QLockFile makes its
+// file with the usual new-file mode, so it is narrowed once made, never through a link.
+void keepPrivate(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 0077))
+        (void)::fchmod(fd, st.st_mode & 0700);
+    ::close(fd);
+#else
+    Q_UNUSED(path);
+#endif
 }
 
 QString readMark(const QString &mark)
@@ -100,8 +120,10 @@ std::unique_ptr<QLockFile> BackupGuard::lockFor(int copy, bool *anotherHolds) co
     auto lock = std::make_unique<QLockFile>(path);
     // Only a dead owner makes a lock stale, never its age: a copy may run for days.
     lock->setStaleLockTime(0);
-    if (lock->tryLock(0))
+    if (lock->tryLock(0)) {
+        keepPrivate(path);
         return lock;
+    }
     *anotherHolds = lock->error() == QLockFile::LockFailedError;
     return nullptr;
 }
@@ -145,7 +167,8 @@ void BackupGuard::markUnsaved(const QString &cvFileName)
     QFile::remove(mark);
     QFile f(mark);
     const QByteArray bytes = cvFileName.toUtf8() + '\n';
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || f.write(bytes) != bytes.size() || !f.flush()) {
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        f.write(bytes) != bytes.size() || !f.flush()) {
         EWriteError e;
         e.Message = QStringLiteral("Cannot write file \"%1\". %2").arg(mark, f.errorString());
         throw e;

@@ -134,14 +134,19 @@ void writeInPlace(const QByteArray &target, const struct stat &checked, const QS
     QByteArray old;
     if (!readAll(fd.get(), oldSize, old))
         raiseFileError<EFCreateError>("Cannot create file", path, errnoText(errno ? errno : EIO));
-    const UnfinishedWrites::Copy kept = UnfinishedWrites::keep(QFile::decodeName(target), old);
+    const UnfinishedWrites::Copy kept = UnfinishedWrites::keep(
+        QFile::decodeName(target), old, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec);
     const auto restore = [&](int error) {
-        // Back to the old bytes and the old length; the copy goes only once they are whole.
+        // Back to the old bytes, the old length and the old time of change; the copy goes only
+        // once they are whole.
         qint64 at = 0;
         int ignored = 0;
         if (writeAll(fd.get(), old.constData(), old.size(), &at, &ignored) && ::ftruncate(fd.get(), off_t(oldSize)) == 0 &&
-            ::fsync(fd.get()) == 0)
+            ::fsync(fd.get()) == 0) {
+            const struct timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
+            (void)::futimens(fd.get(), times);
             UnfinishedWrites::drop(kept);
+        }
         raiseFileError<EWriteError>("Cannot write file", path, errnoText(error));
     };
     // The room beyond the old bytes is taken before any of them is overwritten, so a full disk

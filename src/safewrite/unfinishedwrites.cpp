@@ -19,11 +19,24 @@ namespace UnfinishedWrites {
 
 namespace {
 
-constexpr char Magic[] = "RSQ unfinished write 1\n";
+// Version 2 adds the target's old time of change; copies of version 1 are still read.
+constexpr char Magic[] = "RSQ unfinished write 2\n";
+constexpr char MagicWithoutTime[] = "RSQ unfinished write 1\n";
 
 bool alive(qint64 pid)
 {
     return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+// Gives the target its old time of change (its access time stays); links are followed as the
+// write followed them.
+void putTimeBack(const Pending &p)
+{
+    if (p.oldModifiedNs < 0)
+        return;
+    const struct timespec times[2] = {{0, UTIME_OMIT},
+                                      {time_t(p.oldModifiedNs / 1000000000), long(p.oldModifiedNs % 1000000000)}};
+    (void)::utimensat(AT_FDCWD, QFile::encodeName(p.target).constData(), times, 0);
 }
 
 } // namespace
@@ -34,7 +47,7 @@ QString folder()
     return data.isEmpty() ? QString() : data + QStringLiteral("/unfinished");
 }
 
-Copy keep(const QString &target, const QByteArray &oldBytes)
+Copy keep(const QString &target, const QByteArray &oldBytes, qint64 oldModifiedNs)
 {
     const QString dir = folder();
     if (dir.isEmpty() || !QDir().mkpath(dir))
@@ -45,7 +58,7 @@ Copy keep(const QString &target, const QByteArray &oldBytes)
     if (fd < 0)
         return {};
     const QByteArray header = QByteArray(Magic) + QByteArray::number(qint64(::getpid())) + '\n' +
-                              QFile::encodeName(target) + '\n';
+                              QFile::encodeName(target) + '\n' + QByteArray::number(oldModifiedNs) + '\n';
     const bool ok = writeWhole(fd, header) && writeWhole(fd, oldBytes) && ::fsync(fd) == 0;
     ::close(fd);
     if (!ok) {
@@ -75,14 +88,23 @@ QList<Pending> pending()
         QFile f(fi.filePath());
         if (!f.open(QIODevice::ReadOnly))
             continue;
-        if (f.readLine(64) != Magic)
+        const QByteArray magic = f.readLine(64);
+        if (magic != Magic && magic != MagicWithoutTime)
             continue;
         const qint64 pid = f.readLine(32).trimmed().toLongLong();
         QByteArray target = f.readLine(1 << 16);
         if (!target.endsWith('\n') || alive(pid))
             continue;
         target.chop(1);
-        result.append({fi.filePath(), QFile::decodeName(target), fi.lastModified(), f.readAll()});
+        qint64 modified = -1;
+        if (magic == Magic) {
+            const QByteArray line = f.readLine(32);
+            bool ok = false;
+            modified = line.trimmed().toLongLong(&ok);
+            if (!line.endsWith('\n') || !ok)
+                continue;
+        }
+        result.append({fi.filePath(), QFile::decodeName(target), fi.lastModified(), f.readAll(), modified});
     }
     return result;
 }
@@ -98,10 +120,16 @@ void putBack(const Pending &p)
     writeFileSafely(p.target, WriteLinks::FollowOwn, [&](const ByteSink &sink) {
         return sink(p.oldBytes.constData(), p.oldBytes.size());
     });
+    putTimeBack(p);
     QFile::remove(p.copyPath);
 }
 
-void discard(const Pending &p) { QFile::remove(p.copyPath); }
+void discard(const Pending &p)
+{
+    if (targetIsWhole(p))
+        putTimeBack(p);
+    QFile::remove(p.copyPath);
+}
 
 QString question(const Pending &p)
 {

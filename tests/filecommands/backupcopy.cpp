@@ -7,6 +7,7 @@
 //   type=<text>   the Objective memo is given the text, as typing does
 //   backup        a page change: BackupCV
 //   save=<path>   Save CV; its dialog, if it asks, confirms the path
+//   wait=<ms>     the copy sleeps that long (a later write then has a later time)
 //   stall         every later write stops half way through its first block, printing "writing",
 //                 and waits there to be killed
 //   new           New CV; its question, if it asks, is answered No
@@ -51,6 +52,8 @@ int main(int argc, char **argv)
         const QString value = step.section(QLatin1Char('='), 1);
         if (step.startsWith(QLatin1String("type="))) {
             host.doc.setText(FieldId::Objective_memo, value);
+        } else if (step.startsWith(QLatin1String("wait="))) {
+            ::usleep(useconds_t(value.toInt()) * 1000);
         } else if (step == QLatin1String("stall")) {
             setMidWriteHook(stallMidWrite);
         } else if (step == QLatin1String("backup")) {

@@ -166,6 +166,52 @@ private slots:
         QCOMPARE(later.questions().size(), answer == mrCancel ? 1 : 0);
     }
 
+    // A save in place (the CV has a second hard link) killed half way, after a backup of later
+    // work: the next start puts the old bytes back, with the file's old time, so the recovery
+    // question that follows does not take the file for one changed since the backup.
+    void anInterruptedInPlaceSaveIsNotTakenForAChange()
+    {
+        QTemporaryDir data;
+        const RealStandardPaths realPaths;
+        const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+        const QString savedName = QCoreApplication::applicationName();
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        QCoreApplication::setApplicationName(QStringLiteral("backupcopy"));
+        const auto restoreEnvironment = qScopeGuard([&] {
+            QCoreApplication::setApplicationName(savedName);
+            if (savedData.isNull())
+                qunsetenv("XDG_DATA_HOME");
+            else
+                qputenv("XDG_DATA_HOME", savedData);
+        });
+        const QString cv = path("cv.rsq");
+        QVERIFY(writeBytes(cv, "<01>\r\nThe old objective.\r\n<02>\r\n"));
+        QCOMPARE(::link(QFile::encodeName(cv).constData(), QFile::encodeName(path("copy.rsq")).constData()), 0);
+        // Saved, then more typed and backed up; the next save, a while later, is killed half way.
+        const std::unique_ptr<QProcess> writer =
+            startCopy(dir->path(), {"save=" + cv, "type=" + QString(400, u'n'), "backup", "wait=1100", "stall",
+                                    "save=" + cv});
+        QVERIFY(writer && writer->state() == QProcess::Running);
+        QCOMPARE(writer->readLine(), QByteArray("writing\n"));
+        QVERIFY(killCopy(*writer));
+        const QList<UnfinishedWrites::Pending> pending = UnfinishedWrites::pending();
+        QCOMPARE(pending.size(), 1);
+        QVERIFY(readBytes(cv) != pending.first().oldBytes);
+        // Torn, the file is newer than the backup.
+        QVERIFY(QFileInfo(cv).lastModified() > QFileInfo(path(FirstBackup)).lastModified());
+
+        Copy next(dir->path());
+        next.desktop.answers = {mrYes, mrCancel};
+        next.files->offerUnfinishedWrites();
+        next.files->offerRecovery();
+        const QStringList asked = next.questions();
+        QCOMPARE(asked.size(), 2);
+        QVERIFY2(asked.last().contains("the CV file \"" + cv + '"'), qPrintable(asked.last()));
+        QVERIFY2(!asked.last().contains("That file was changed since then."), qPrintable(asked.last()));
+        QCOMPARE(readBytes(cv), pending.first().oldBytes);
+        QVERIFY(QFileInfo(cv).lastModified() <= QFileInfo(path(FirstBackup)).lastModified());
+    }
+
     void howTheLastRunEndedDecidesTheOffer_data()
     {
         QTest::addColumn<QStringList>("steps");
@@ -595,6 +641,33 @@ private slots:
     }
 
 #ifdef Q_OS_UNIX
+    // The lock and the mark are as private as the backup: the mark names the CV file being
+    // edited, and in a shared folder (sticky, as /tmp) others could read it.
+    void theMarksAreTheUsersAlone_data()
+    {
+        QTest::addColumn<int>("folderMode");
+        QTest::newRow("the user's own folder") << 0755;
+        QTest::newRow("a sticky folder others can write to") << 01777;
+    }
+    void theMarksAreTheUsersAlone()
+    {
+        QFETCH(int, folderMode);
+        const QString folder = path("shared");
+        QVERIFY(QDir().mkpath(folder));
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)), 0);
+        const mode_t oldMask = ::umask(022);
+        const auto restoreMask = qScopeGuard([oldMask] { ::umask(oldMask); });
+        Copy copy(folder);
+        copy.files->SaveFile_Dialog.FileName = path("my cv.rsq");
+        copy.typeAndBackUp("To lead a team.");
+        for (const QString &name : {FirstBackup, FirstBackup + ".lock", FirstBackup + ".unsaved"}) {
+            struct stat st {};
+            QCOMPARE(::lstat(QFile::encodeName(folder + '/' + name).constData(), &st), 0);
+            QVERIFY2(S_ISREG(st.st_mode), qPrintable(name));
+            QCOMPARE(name + ' ' + QString::number(st.st_mode & 07777, 8), name + " 600");
+        }
+    }
+
     void theMarkIsNeverWrittenThroughALink()
     {
         const QByteArray victim("Someone else's file.\n");
