@@ -16,8 +16,9 @@ public:
     // The backup follows this long after the last keystroke...
     static constexpr int PauseMs = 2000;
     // ...and comes at the latest this long after the first change that waits for it, so that
-    // typing without a pause is kept too.
-    static constexpr int LongestWaitMs = 10000;
+    // typing without a pause is kept too: a run ended at any moment loses at most what was typed
+    // in this last span. A backup costs a few milliseconds even for a CV at the bounds.
+    static constexpr int LongestWaitMs = 3000;
 
     // backup writes the backup when there are changes it does not hold yet, and throws when it
     // cannot. A page change tells the user of such a failure; a pause or a signal cannot, and

@@ -2,11 +2,13 @@
 // starts as main() does and types as a user) is killed, or ended by SIGTERM or SIGHUP as a log-out,
 // a shutdown or a closed terminal ends it, while the user types on one page. The next start offers
 // the text typed up to the pause before the end.
+#include "commands/backuptiming.h"
 #include "commands/filecommands.h"
 #include "filecommandshost.h"
 #include "scripteddesktop.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -140,6 +142,52 @@ private slots:
             // The backup is a CV file as every backup is: the document's bytes, nothing more.
             QCOMPARE(readBytes(dir.filePath(Backup)), fileImage(next.host.doc));
         }
+    }
+
+    // Typing on without a pause for longer than the longest wait: a kill at any moment loses at
+    // most about the last 3 s of it. The program tells each key it typed; the next start must
+    // offer at least every key told more than the longest wait (and a margin for the write and
+    // a loaded machine) before the kill.
+    void steadyTypingIsBackedUpAtMostAboutThreeSecondsBehind()
+    {
+        QTemporaryDir dir, home;
+        QString text;
+        for (int i = 0; text.size() < 160; ++i)
+            text += QStringLiteral("word%1 ").arg(i);
+        const std::unique_ptr<QProcess> run = startProgram(dir.path(), home.path(), {"steady=" + text});
+        QVERIFY(run);
+        QElapsedTimer clock;
+        clock.start();
+        QList<std::pair<qint64, int>> told; // when, how many keys typed
+        while (clock.elapsed() < 6500) {
+            run->waitForReadyRead(20);
+            while (run->canReadLine()) {
+                const QByteArray line = run->readLine().trimmed();
+                if (line.startsWith("typed "))
+                    told.append({clock.elapsed(), line.mid(6).toInt()});
+            }
+        }
+        QCOMPARE(::kill(pid_t(run->processId()), SIGKILL), 0);
+        const qint64 killedAt = clock.elapsed();
+        QVERIFY(run->waitForFinished(20000));
+        QVERIFY(!told.isEmpty());
+        int kept = 0; // keys told before killedAt - 3 s - the margin
+        for (const auto &[when, keys] : told)
+            if (when <= killedAt - BackupTiming::LongestWaitMs - 700)
+                kept = keys;
+        // Still typing when it was killed, long after the first backup was due.
+        QVERIFY2(told.last().second < text.size(), "the typing ended before the kill");
+        QVERIFY2(kept >= 20, qPrintable(QString::number(kept)));
+
+        NextStart next(dir.path());
+        QVERIFY(next.offered());
+        // The memo's lines wrap at spaces, each keeping the space it broke at.
+        const QString offered = next.host.doc.lines(FieldId::Objective_memo).join(QString());
+        QVERIFY2(text.startsWith(offered), qPrintable(offered));
+        QVERIFY2(offered.size() >= kept, qPrintable(QStringLiteral("%1 of %2 keys told 3.7 s before the kill, %3 at it")
+                                                        .arg(offered.size())
+                                                        .arg(kept)
+                                                        .arg(told.last().second)));
     }
 };
 

@@ -3,6 +3,8 @@
 // the way a crash, a log-out or a closed terminal ends it. Each argument is a step:
 //   pause=MS    the backup follows a pause in typing of MS milliseconds instead of the usual one
 //   type=TEXT   types TEXT into the Objective memo, key by key (the first one starts writing)
+//   steady=TEXT types TEXT into the Objective memo one key every 50 ms, printing "typed N" after
+//               the Nth, while the next steps go on
 //   wait=MS     lets the program run on its own for MS milliseconds
 //   next        presses Next (a page change)
 //   close-no    closes the main window and answers No to its question, just after "ready"
@@ -21,6 +23,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -30,6 +33,30 @@ void tell(const char *line)
 {
     std::printf("%s\n", line);
     std::fflush(stdout);
+}
+
+QWidget *startWriting()
+{
+    if (Main_screen->activePage() == Start_unit)
+        QTest::mouseClick(Start_unit->Start_writing_button, Qt::LeftButton);
+    return Profile_unit->field(FieldId::Objective_memo);
+}
+
+// A typist who does not pause: one key at a time, at a steady pace, told as it goes.
+void typeSteadily(const QString &text)
+{
+    auto *pace = new QTimer(qApp);
+    auto typed = std::make_shared<int>(0);
+    QObject::connect(pace, &QTimer::timeout, [pace, typed, text] {
+        if (*typed == text.size()) {
+            pace->stop();
+            return;
+        }
+        QTest::keyClicks(startWriting(), QString(text.at((*typed)++)));
+        std::printf("typed %d\n", *typed);
+        std::fflush(stdout);
+    });
+    pace->start(50);
 }
 
 void playNext()
@@ -46,11 +73,11 @@ void playNext()
     if (step.startsWith(QLatin1String("pause="))) {
         Main_screen->backupTiming().setDelays(step.mid(6).toInt(), BackupTiming::LongestWaitMs);
     } else if (step.startsWith(QLatin1String("type="))) {
-        if (Main_screen->activePage() == Start_unit)
-            QTest::mouseClick(Start_unit->Start_writing_button, Qt::LeftButton);
-        QWidget *memo = Profile_unit->field(FieldId::Objective_memo);
+        QWidget *memo = startWriting();
         for (QChar c : step.mid(5))
             QTest::keyClicks(memo, QString(c));
+    } else if (step.startsWith(QLatin1String("steady="))) {
+        typeSteadily(step.mid(7));
     } else if (step == QLatin1String("next")) {
         QTest::mouseClick(Profile_unit->Next_button, Qt::LeftButton);
     } else if (step == QLatin1String("close-no")) {
