@@ -12,6 +12,7 @@ struct FileStamp {
     quint64 inode = 0;
     qint64 size = 0;
     qint64 modifiedNs = 0;
+    qint64 inodeChangedNs = 0;
 
     // The file at the path, links followed as Save follows them; exists is false when there is none.
     static FileStamp of(const QString &path)
@@ -25,6 +26,7 @@ struct FileStamp {
         stamp.inode = quint64(st.st_ino);
         stamp.size = qint64(st.st_size);
         stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        stamp.inodeChangedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
         return stamp;
     }
     bool operator==(const FileStamp &) const = default;
