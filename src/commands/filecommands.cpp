@@ -63,6 +63,14 @@ QString FileCommands::noRecoveryText(const QString &folder)
         .arg(QDir::toNativeSeparators(folder));
 }
 
+QString FileCommands::openFailedText(const QString &reason)
+{
+    QString text = QLatin1String(OpenFailed);
+    if (!reason.isEmpty())
+        text += QLatin1Char('\n') + reason;
+    return text;
+}
+
 QString FileCommands::saveFailedText(const QString &reason)
 {
     QString text = QLatin1String(SaveFailed);
@@ -231,42 +239,39 @@ QString FileCommands::startFileNotOpenedText(const QString &path)
 bool FileCommands::openChosenFile()
 {
     const QString path = OpenFile_Dialog.FileName;
-    // The file is read before anything changes, so that one that is refused leaves the document
-    // as it was. A file that could not be read is told after New CV, as always.
+    // The file is read before anything changes, so that one that is refused or cannot be read at
+    // all (missing, a folder, a FIFO, no permission) leaves the document, its title and fields as
+    // they were; the box gives Open's words and, for a failed read, the system's reason.
     // The stamp is taken before the file is read, so that a change while it is read counts as a change.
     const FileStamp stamp = FileStamp::of(path);
     CVReader::Result read = CVReader::readCVFile(path);
-    if (read.outcome == CVReader::Result::Outcome::Refused) {
-        showFailure(m_desktop, read.message);
-        return false;
+    switch (read.outcome) {
+    case CVReader::Result::Outcome::Read: break;
+    case CVReader::Result::Outcome::Failed: showFailure(m_desktop, openFailedText(read.reason)); return false;
+    case CVReader::Result::Outcome::Refused:
+    case CVReader::Result::Outcome::OutOfMemory: showFailure(m_desktop, read.message); return false;
     }
-    QString failure;
-    if (read.outcome == CVReader::Result::Outcome::Failed)
-        failure = QLatin1String(OpenFailed);
-    else if (read.outcome == CVReader::Result::Outcome::OutOfMemory)
-        failure = QLatin1String(OpenOutOfMemory);
     // The question has been answered: the document is given up without asking again.
     newDocument();
-    if (failure.isEmpty()) {
-        try {
-            Save_memo = std::move(read.lines);
-            RestoreCV(Save_memo, m_host.document());
-            captionFor(path);
-            SaveFile_Dialog.FileName = path;
-            m_stampedPath = path;
-            m_stamp = stamp;
-            OpenFile_Dialog.FileName.clear();
-            m_host.runCompleteMonitors();
-            m_host.setStartButtonCaption(QStringLiteral("Continue CV"));
-            m_host.showStartScreen();
-            setSaved();
-            return true;
-        } catch (const std::bad_alloc &) {
-            failure = QLatin1String(OpenOutOfMemory);
-        } catch (...) {
-            // Whatever the cause, the user is told the same and may try again.
-            failure = QLatin1String(OpenFailed);
-        }
+    QString failure;
+    try {
+        Save_memo = std::move(read.lines);
+        RestoreCV(Save_memo, m_host.document());
+        captionFor(path);
+        SaveFile_Dialog.FileName = path;
+        m_stampedPath = path;
+        m_stamp = stamp;
+        OpenFile_Dialog.FileName.clear();
+        m_host.runCompleteMonitors();
+        m_host.setStartButtonCaption(QStringLiteral("Continue CV"));
+        m_host.showStartScreen();
+        setSaved();
+        return true;
+    } catch (const std::bad_alloc &) {
+        failure = QLatin1String(OpenOutOfMemory);
+    } catch (...) {
+        // Whatever the cause, the user is told the same and may try again.
+        failure = QLatin1String(OpenFailed);
     }
     showFailure(m_desktop, failure);
     return false;
@@ -483,7 +488,7 @@ void FileCommands::offerRecovery()
         CVReader::Result read = CVReader::readCVFile(found.path, CVReader::Source::Backup);
         if (!read.ok()) {
             // The work stays on offer for the next start.
-            showFailure(m_desktop, read.outcome == CVReader::Result::Outcome::Failed ? QLatin1String(OpenFailed)
+            showFailure(m_desktop, read.outcome == CVReader::Result::Outcome::Failed ? openFailedText(read.reason)
                                                                                     : read.message);
             return BackupGuard::Offer::Kept;
         }

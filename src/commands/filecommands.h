@@ -33,7 +33,7 @@ public:
     void Item_SaveCVAsClick();
     // Open CV with its dialog confirmed with this path: the same question, reading, captions,
     // state and current directory, and the same error box when the file cannot be read; then the
-    // document stays empty, as no dialog follows. True when the file was read.
+    // document stays as it was, as no dialog follows. True when the file was read.
     bool OpenCVFile(const QString &path);
     // The file named on the command line, after the recovery question: not opened over work
     // recovered at this start (a box says so and why); otherwise as OpenCVFile.
@@ -74,6 +74,9 @@ public:
     static constexpr const char *SaveQuestion = "Do you want to save the changes you made to your CV?";
     static constexpr const char *OpenFailed = CVReader::FailedText;
     static constexpr const char *SaveFailed = "The Filename Is ReadOnly. Please Try Again.";
+    // A file that cannot be read (Open, the file given at start, a backup recovered): the words
+    // above, and the system's reason on a second line.
+    static QString openFailedText(const QString &reason);
     // A file past the bounds of bounds.h is refused before the document changes.
     static QString openTooLargeText();
     static QString openGrowsTooLargeText();

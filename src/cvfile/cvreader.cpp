@@ -42,6 +42,7 @@ Result readCVFile(const QString &path, Source source)
         result.lines.clear();
         result.outcome = Result::Outcome::Failed;
         result.message = e.Message;
+        result.reason = e.Reason;
     } catch (const std::bad_alloc &) {
         result.lines.clear();
         result.outcome = Result::Outcome::OutOfMemory;

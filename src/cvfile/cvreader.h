@@ -23,6 +23,8 @@ struct Result {
     Outcome outcome = Outcome::Failed;
     LineBuffer lines;
     QString message;
+    // Failed: why, in the system's words ("Permission denied", "It is a folder"), when it said.
+    QString reason;
     bool ok() const { return outcome == Outcome::Read; }
 };
 

@@ -26,7 +26,10 @@
 #include <QtTest>
 
 #include <memory>
+#include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -121,6 +124,63 @@ class TestDoors : public QObject {
             return {};
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
                 QString::fromLocal8Bit(p.readAllStandardError()), timer.elapsed()};
+    }
+
+    // File > Open and the file given at start, over an open CV; then the recovery of a backup in
+    // the file's place.
+    void openThroughEachDoor(const QString &file, const QString &reason)
+    {
+        const CVReader::Result read = CVReader::readCVFile(file);
+        QCOMPARE(read.outcome, CVReader::Result::Outcome::Failed);
+        QCOMPARE(read.reason, reason);
+        const QString box = "box error ok " + FileCommands::openFailedText(reason);
+        QCOMPARE(box, "box error ok " + QString::fromLatin1(FileCommands::OpenFailed) + "\n" + reason);
+        for (const bool atStart : {false, true}) {
+            ScriptedDesktop desktop;
+            desktop.cwd = dir->path();
+            FakeHost host(desktop.log);
+            FileCommands files(desktop, host, dir->path());
+            const QString before = path("before.rsq");
+            QVERIFY(writeBytes(before, fixture("cvfile/example.rsq")));
+            CVState = csInitial;
+            QVERIFY(files.OpenCVFile(before));
+            host.doc.setText(FieldId::Name_edit, "Typed since");
+            CVState = csModified;
+            desktop.log.clear();
+            // The question comes first, as for any Open; No lets the file be tried.
+            desktop.answers = {mrNo};
+            const bool opened = atStart ? files.OpenStartFile(file) : files.OpenCVFile(file);
+            QVERIFY(!opened);
+            QCOMPARE(desktop.log.filter("box error ok "), QStringList{box});
+            QVERIFY(desktop.log.filter("host ").isEmpty());
+            QCOMPARE(host.caption, QString("Resmora - before.rsq"));
+            QCOMPARE(host.doc.text(FieldId::Name_edit), QString("Typed since"));
+            QCOMPARE(host.doc.text(FieldId::Marital_edit), QString("Single"));
+            QCOMPARE(files.currentFileName(), before);
+            QCOMPARE(CVState, csModified);
+        }
+        // A backup that cannot be read is a regular file all the same (anything else is no
+        // backup): refused with the same words, and offered again at the next start.
+        if (QFileInfo(file).isFile()) {
+            const QString start = path("start");
+            QVERIFY(QDir().mkpath(start));
+            const QString backup = start + "/~RSQBackup.RSQ";
+            QVERIFY(writeBytes(backup, fixture("cvfile/example.rsq")));
+            QCOMPARE(::chmod(QFile::encodeName(backup).constData(), 0), 0);
+            QVERIFY(writeBytes(backup + ".unsaved", QByteArray()));
+            ScriptedDesktop desktop;
+            desktop.cwd = start;
+            desktop.answers = {mrYes};
+            FakeHost host(desktop.log);
+            FileCommands files(desktop, host, start);
+            CVState = csInitial;
+            files.offerRecovery();
+            QCOMPARE(desktop.log.filter("box confirmation recovery ").size(), 1);
+            QCOMPARE(desktop.log.filter("box error ok "), QStringList{box});
+            QCOMPARE(host.doc.text(FieldId::Name_edit), QString());
+            QCOMPARE(CVState, csInitial);
+            QVERIFY(QFile::exists(backup + ".unsaved"));
+        }
     }
 
 private slots:
@@ -267,7 +327,58 @@ private slots:
         FileCommands files(desktop, host, dir->path());
         QVERIFY(!files.OpenCVFile(missing));
         QCOMPARE(desktop.log.filter("box error ok "),
-                 QStringList{"box error ok " + QString::fromLatin1(FileCommands::OpenFailed)});
+                 QStringList{"box error ok " + FileCommands::openFailedText("No such file or directory")});
+    }
+
+    // A file that cannot be read at all: every door tells Open's words and the system's reason on
+    // a second line, and the CV that was open stays as it was, its title, name and state included.
+    void anUnreadableFileLeavesTheDocument_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "missing" << "No such file or directory";
+        QTest::newRow("FIFO") << "fifo" << "It is not a regular file";
+        QTest::newRow("folder") << "folder" << "It is a folder";
+        QTest::newRow("mode 000") << "mode000" << "Permission denied";
+        QTest::newRow("dangling link") << "dangling" << "No such file or directory";
+        QTest::newRow("link to /dev/zero") << "devzero" << "It is not a regular file";
+    }
+    void anUnreadableFileLeavesTheDocument()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString file = path("cv.rsq");
+        const QByteArray name = QFile::encodeName(file);
+        if (kind == "fifo")
+            QCOMPARE(::mkfifo(name.constData(), 0644), 0);
+        else if (kind == "folder")
+            QVERIFY(QDir().mkpath(file));
+        else if (kind == "mode000")
+            QVERIFY(writeBytes(file, fixture("cvfile/example.rsq")) && ::chmod(name.constData(), 0) == 0);
+        else if (kind == "dangling")
+            QCOMPARE(::symlink("gone.rsq", name.constData()), 0);
+        else if (kind == "devzero")
+            QCOMPARE(::symlink("/dev/zero", name.constData()), 0);
+        // Root reads a file of mode 000: the row runs as another user, in a process of its own.
+        if (kind == "mode000" && ::geteuid() == 0) {
+            const struct passwd *nobody = ::getpwnam("nobody");
+            QVERIFY(nobody);
+            QCOMPARE(::chown(name.constData(), nobody->pw_uid, nobody->pw_gid), 0);
+            QCOMPARE(::chmod(QFile::encodeName(dir->path()).constData(), 0777), 0);
+            const pid_t child = ::fork();
+            if (child == 0) {
+                const bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(nobody->pw_gid) == 0 &&
+                                     ::setuid(nobody->pw_uid) == 0;
+                if (dropped)
+                    openThroughEachDoor(file, reason);
+                ::_exit(dropped && !QTest::currentTestFailed() ? 0 : 1);
+            }
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, "the doors as nobody");
+            return;
+        }
+        openThroughEachDoor(file, reason);
     }
 
     // ---- one resolver for every data file ----

@@ -29,7 +29,11 @@ namespace {
 
 const QString Question = QString::fromLatin1(FileCommands::SaveQuestion);
 const QStringList AskWithSound = {"beep question", "box warning yesnocancel " + Question};
-const QStringList OpenError = {"beep question", "box error ok " + QString::fromLatin1(FileCommands::OpenFailed)};
+// A failed read's box: the described words, and the system's reason on a line of its own.
+QStringList openError(const QString &reason)
+{
+    return {"beep question", "box error ok " + QString::fromLatin1(FileCommands::OpenFailed) + "\n" + reason};
+}
 // A failed save's box: the described words, and the reason on a line of its own.
 QStringList saveError(const QString &reason)
 {
@@ -476,18 +480,20 @@ private slots:
         const QString failed = path("sub/" + name);
         if (folder)
             QVERIFY(QDir().mkpath(failed));
-        // The document that was there is not brought back.
+        // The document that was there stays, with its name, title and state.
         type(FieldId::Name_edit, "Before");
         CVState = csSaved;
         files->SaveFile_Dialog.FileName = path("before.rsq");
+        host->caption = "Resmora - before.rsq";
         desk->dialogAnswers = {failed, std::nullopt};
         files->Item_OpenCVClick();
-        QCOMPARE(log(), QStringList() << "dialog open " << NewSteps << OpenError << "dialog open " + failed);
-        QVERIFY(documentIsEmpty());
-        QCOMPARE(files->currentFileName(), QString());
+        QCOMPARE(log(), QStringList() << "dialog open "
+                                      << openError(folder ? "It is a folder" : "No such file or directory")
+                                      << "dialog open " + failed);
+        QCOMPARE(doc().text(FieldId::Name_edit), QString("Before"));
+        QCOMPARE(files->currentFileName(), path("before.rsq"));
         QCOMPARE(files->OpenFile_Dialog.FileName, failed);
-        QCOMPARE(host->caption, QString("Resmora"));
-        QCOMPARE(host->buttonCaption, QString("Start Writing CV"));
+        QCOMPARE(host->caption, QString("Resmora - before.rsq"));
         QCOMPARE(CVState, csSaved);
         QCOMPARE(desk->cwd, path("sub"));
     }
@@ -588,7 +594,8 @@ private slots:
         // Yes with a save that did not happen cancels the whole command: the changes stay.
         QTest::newRow("changes, Yes, save cancelled")
             << "example.rsq" << int(csBackedUp) << QList<ModalResult>{mrYes, mrNo} << "Before";
-        QTest::newRow("missing file") << "sub/missing.rsq" << int(csInitial) << QList<ModalResult>{} << "";
+        // A file that cannot be read leaves the document as it was.
+        QTest::newRow("missing file") << "sub/missing.rsq" << int(csInitial) << QList<ModalResult>{} << "Before";
     }
     void openOfANamedFileIsOpenWithoutTheDialog()
     {
@@ -633,8 +640,8 @@ private slots:
         const QString p = example();
         desk->dialogAnswers = {path("missing.rsq"), p};
         files->Item_OpenCVClick();
-        QCOMPARE(log(), QStringList() << "dialog open " << NewSteps << OpenError << "dialog open " + path("missing.rsq")
-                                      << NewSteps << openedSteps("example.rsq"));
+        QCOMPARE(log(), QStringList() << "dialog open " << openError("No such file or directory")
+                                      << "dialog open " + path("missing.rsq") << NewSteps << openedSteps("example.rsq"));
         QCOMPARE(files->OpenFile_Dialog.FileName, QString());
         QCOMPARE(files->currentFileName(), p);
         QCOMPARE(doc().text(FieldId::Marital_edit), QString("Single"));
@@ -874,7 +881,8 @@ private slots:
 #endif
 
     // Save writes over its file only as it was when it was opened or saved: a file that another
-    // program changed since (its size and time, or another file in its place) is asked about.
+    // program changed since (its size and time, another file in its place, or an edit whose time
+    // was put back) is asked about.
     void saveAsksWhenTheFileChangedOnDisk_data()
     {
         QTest::addColumn<QString>("change");
@@ -888,6 +896,8 @@ private slots:
         QTest::newRow("rewritten, box closed") << "rewritten" << mrNone << "";
         QTest::newRow("another file of the same size and time, Cancel") << "replaced" << mrCancel << "";
         QTest::newRow("another file of the same size and time, Overwrite") << "replaced" << mrYes << "cv";
+        QTest::newRow("edited in place, same size, time put back, Cancel") << "same size and time" << mrCancel << "";
+        QTest::newRow("edited in place, same size, time put back, Overwrite") << "same size and time" << mrYes << "cv";
     }
     void saveAsksWhenTheFileChangedOnDisk()
     {
@@ -910,6 +920,24 @@ private slots:
             const struct timespec times[2] = {st.st_atim, st.st_mtim};
             QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(p + ".new").constData(), times, 0), 0);
             QCOMPARE(::rename(QFile::encodeName(p + ".new").constData(), QFile::encodeName(p).constData()), 0);
+        } else if (change == "same size and time") {
+            // The same file, size and time (cp -p over it, touch -d): only the inode's change time
+            // tells.
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(p).constData(), &st), 0);
+            theirs.replace("Single", "Singly");
+            {
+                QFile f(p);
+                QVERIFY(f.open(QIODevice::ReadWrite));
+                QCOMPARE(f.write(theirs), theirs.size());
+            }
+            const struct timespec times[2] = {st.st_atim, st.st_mtim};
+            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(p).constData(), times, 0), 0);
+            struct stat after {};
+            QCOMPARE(::stat(QFile::encodeName(p).constData(), &after), 0);
+            QCOMPARE(after.st_ino, st.st_ino);
+            QCOMPARE(after.st_size, st.st_size);
+            QCOMPARE(after.st_mtim.tv_nsec, st.st_mtim.tv_nsec);
         }
         type(FieldId::Name_edit, "A. Changed");
         log().clear();
@@ -1205,7 +1233,7 @@ private slots:
         }
         desk->dialogAnswers = {failed, std::nullopt};
         files->Item_OpenCVClick();
-        QCOMPARE(log(), QStringList() << "dialog open " << NewSteps << OpenError << "dialog open " + failed);
+        QCOMPARE(log(), QStringList() << "dialog open " << openError("It is not a regular file") << "dialog open " + failed);
         QCOMPARE(files->currentFileName(), QString());
     }
 

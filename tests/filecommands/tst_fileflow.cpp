@@ -198,7 +198,9 @@ private slots:
         QTest::addColumn<QStringList>("logged");
         const QString failed = "box error ok " + QString::fromLatin1(FileCommands::OpenFailed);
         QTest::newRow("CV file") << true << "Resmora - example.rsq" << QStringList{};
-        QTest::newRow("missing file") << false << "Resmora" << QStringList{"beep question", failed};
+        // A file that cannot be read leaves the window as it was, its first title included.
+        QTest::newRow("missing file") << false << "Resmora v1.0"
+                                      << QStringList{"beep question", failed + "\nNo such file or directory"};
     }
     void fileNamedAtStartUpOpensAsTheConfirmedDialog()
     {
@@ -232,7 +234,7 @@ private slots:
         QCOMPARE(app.desktop.cwd, app.startDir.filePath("cvs"));
         QCOMPARE(Main_screen->StartDir, app.startDir.path());
         QCOMPARE(name()->text(), readable ? QString("A. Sample") : QString());
-        QCOMPARE(CVState, csSaved);
+        QCOMPARE(CVState, readable ? csSaved : csInitial);
     }
 
     // The pages hold a JSON Resume imported through the menu, and give it back unchanged: the
