@@ -5,8 +5,9 @@ ROOT="$(cd "$(dirname "$0")" && pwd)"
 # What only the tests, the fuzz run and the benchmarks need, beside what the program needs.
 # python3-rfc3987 lets python3-jsonschema check the "uri" format (it checks it only when the
 # package is there): installed on purpose, so the schema test gives one verdict on every machine.
-# qt6-svg-dev draws the icon's SVG for the test that compares it with the drawn icon.
-EXTRA_PACKAGES=(xvfb xauth clang libclang-rt-14-dev libbenchmark-dev hyperfine time poppler-utils
+# qt6-svg-dev draws the icon's SVG for the test that compares it with the drawn icon. xdotool types
+# into the program under Xvfb for the test that kills its X server.
+EXTRA_PACKAGES=(xvfb xauth xdotool clang libclang-rt-14-dev libbenchmark-dev hyperfine time poppler-utils
                 desktop-file-utils appstream shared-mime-info libglib2.0-bin python3-jsonschema
                 python3-rfc3987 qt6-svg-dev lintian dpkg-dev)
 # npm fetches the JSON Resume schema for the tests. A Node.js that is already there (Debian's, or

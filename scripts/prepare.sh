@@ -9,7 +9,7 @@ BUILD="${RESMORA_BUILD_DIR:-$ROOT/build}"
 
 # What building and running the program needs.
 PACKAGES=(cmake g++ make qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core qt6-webengine-dev qt6-pdf-dev
-          libhunspell-dev hunspell-en-gb hunspell-en-us libkainjow-mustache-dev libfontconfig-dev ${EXTRA_PACKAGES[@]+"${EXTRA_PACKAGES[@]}"})
+          libhunspell-dev hunspell-en-gb hunspell-en-us libkainjow-mustache-dev libfontconfig-dev libxcb1-dev ${EXTRA_PACKAGES[@]+"${EXTRA_PACKAGES[@]}"})
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -2,6 +2,7 @@
 
 #include "shell/aboutdialog.h"
 #include "shell/application.h"
+#include "shell/displayloss.h"
 #include "shell/warmup.h"
 #include "desktop/datafiles.h"
 #include "shell/mainscreen.h"
@@ -97,6 +98,8 @@ int runResmora(int argc, char **argv, const CommandLine &commandLine, bool quitW
     // A log-out, a shutdown or a closed terminal ends the run with SIGTERM or SIGHUP: the work
     // typed since the last backup goes to the backup first.
     Main_screen->backupTiming().watchEndSignals();
+    // So does the display's loss (the X server gone), which ends the program without a signal.
+    watchDisplayLoss([] { Main_screen->backupTiming().backupNow(); });
     desktop.setOwner(Main_screen);
     Main_screen->show();
     offerRecovery();
@@ -112,6 +115,7 @@ int runResmora(int argc, char **argv, const CommandLine &commandLine, bool quitW
                          [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
     }
     const int result = app.exec();
+    unwatchDisplayLoss();
     destroyWindows();
     setErrorDesktop(nullptr);
     return result;
