@@ -17,7 +17,8 @@ public:
     static constexpr int PauseMs = 2000;
     // ...and comes at the latest this long after the first change that waits for it, so that
     // typing without a pause is kept too: a run ended at any moment loses at most what was typed
-    // in this last span. A backup costs a few milliseconds even for a CV at the bounds.
+    // in this last span. A backup of a CV at the bounds costs a few milliseconds of processor
+    // time and the wait for the disk, so one keystroke in this span may show that much later.
     static constexpr int LongestWaitMs = 3000;
 
     // backup writes the backup when there are changes it does not hold yet, and throws when it
