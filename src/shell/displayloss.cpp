@@ -27,7 +27,7 @@ struct Watch {
 };
 
 Watch watch;
-bool exitHookRegistered = false;
+[[maybe_unused]] bool exitHookRegistered = false;
 
 bool displayLost()
 {
@@ -48,7 +48,7 @@ void tellIfLost()
     watch.onLoss();
 }
 
-void onMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+[[maybe_unused]] void onMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     // Before the message goes on: a handler further down may end the program itself.
     tellIfLost();
@@ -56,7 +56,7 @@ void onMessage(QtMsgType type, const QMessageLogContext &context, const QString 
         previous(type, context, message);
 }
 
-extern "C" void atExit()
+[[maybe_unused]] void atExit()
 {
     tellIfLost();
 }
