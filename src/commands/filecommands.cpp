@@ -138,6 +138,7 @@ bool FileCommands::writeTo(const QString &path)
     m_stampedPath = path;
     m_stamp = FileStamp::of(path);
     setSaved();
+    m_host.cvFileUsed(path);
     return true;
 }
 
@@ -266,6 +267,7 @@ bool FileCommands::openChosenFile()
         m_host.setStartButtonCaption(QStringLiteral("Continue CV"));
         m_host.showStartScreen();
         setSaved();
+        m_host.cvFileUsed(path);
         return true;
     } catch (const std::bad_alloc &) {
         failure = QLatin1String(OpenOutOfMemory);
@@ -434,39 +436,51 @@ void FileCommands::importJsonResume()
         // The current folder stays where Open and Save put it: Build CV writes there.
         if (!m_desktop.execute(ImportJson_Dialog))
             return;
-        // The file is read whole before the document is touched, so a failure changes nothing.
-        MemoryDocument imported;
-        const QString path = ImportJson_Dialog.FileName;
-        const JsonResume::ImportResult result = JsonResume::importJsonFile(path, imported);
-        if (!result.ok) {
-            showFailure(m_desktop, JsonResume::importFailureText(QFileInfo(path).fileName(), result));
-            continue;
-        }
-        newDocument();
-        CVDocument &doc = m_host.document();
-        for (const FieldDef &f : Fields) {
-            if (f.kind == FieldKind::Memo)
-                doc.appendLines(f.id, imported.lineList(f.id));
-            else
-                doc.setText(f.id, imported.text(f.id));
-        }
-        ImportJson_Dialog.FileName.clear();
-        m_host.runCompleteMonitors();
-        m_host.setStartButtonCaption(QStringLiteral("Continue CV"));
-        m_host.showStartScreen();
-        CVState = csModified;
-        if (const QString notice = JsonResume::importNoticeText(result); !notice.isEmpty()) {
-            // A box of a million lines would not open: the command line lists them all.
-            const QString details = JsonResume::importDetailsText(result, 5000);
-            if (details.isEmpty())
-                m_desktop.messageDlg(notice, mtInformation, mbOK);
-            else
-                m_desktop.messageDlgDetails(notice + QStringLiteral("\n\nShow Details lists each value with its place in the "
-                                                             "file, to copy."),
-                                            details, mtInformation, mbOK);
-        }
-        return;
+        if (importChosenFile(ImportJson_Dialog.FileName))
+            return;
     }
+}
+
+bool FileCommands::ImportJsonFile(const QString &path)
+{
+    if (!askBeforeOpen())
+        return false;
+    return importChosenFile(path);
+}
+
+bool FileCommands::importChosenFile(const QString &path)
+{
+    // The file is read whole before the document is touched, so a failure changes nothing.
+    MemoryDocument imported;
+    const JsonResume::ImportResult result = JsonResume::importJsonFile(path, imported);
+    if (!result.ok) {
+        showFailure(m_desktop, JsonResume::importFailureText(QFileInfo(path).fileName(), result));
+        return false;
+    }
+    newDocument();
+    CVDocument &doc = m_host.document();
+    for (const FieldDef &f : Fields) {
+        if (f.kind == FieldKind::Memo)
+            doc.appendLines(f.id, imported.lineList(f.id));
+        else
+            doc.setText(f.id, imported.text(f.id));
+    }
+    ImportJson_Dialog.FileName.clear();
+    m_host.runCompleteMonitors();
+    m_host.setStartButtonCaption(QStringLiteral("Continue CV"));
+    m_host.showStartScreen();
+    CVState = csModified;
+    if (const QString notice = JsonResume::importNoticeText(result); !notice.isEmpty()) {
+        // A box of a million lines would not open: the command line lists them all.
+        const QString details = JsonResume::importDetailsText(result, 5000);
+        if (details.isEmpty())
+            m_desktop.messageDlg(notice, mtInformation, mbOK);
+        else
+            m_desktop.messageDlgDetails(notice + QStringLiteral("\n\nShow Details lists each value with its place in the "
+                                                         "file, to copy."),
+                                        details, mtInformation, mbOK);
+    }
+    return true;
 }
 
 void FileCommands::offerRecovery()

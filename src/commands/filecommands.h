@@ -21,6 +21,8 @@ public:
     virtual void setCaption(const QString &caption) = 0;
     virtual void showStartScreen() = 0;
     virtual void setStartButtonCaption(const QString &caption) = 0;
+    // A CV file was opened or saved under path: the recent files follow.
+    virtual void cvFileUsed(const QString &path) { Q_UNUSED(path); }
 };
 
 class FileCommands {
@@ -67,6 +69,9 @@ public:
     // and changes nothing; what the file holds that no field takes is told once.
     void exportJsonResume();
     void importJsonResume();
+    // Import JSON Resume with its dialog confirmed with this path (a file dropped on the window).
+    // True when the file was imported.
+    bool ImportJsonFile(const QString &path);
     FileDialog ExportJson_Dialog = jsonResumeDialog(FileDialog::Save);
     FileDialog ImportJson_Dialog = jsonResumeDialog(FileDialog::Open);
     static FileDialog jsonResumeDialog(FileDialog::Kind kind);
@@ -128,6 +133,9 @@ private:
     bool askBeforeOpen();
     // Open CV from its step 3, with the confirmed path in the open dialog's file name.
     bool openChosenFile();
+    // Import JSON Resume from its step 3, with the confirmed path; false when it could not be read,
+    // which was told.
+    bool importChosenFile(const QString &path);
 
     Desktop &m_desktop;
     FileCommandsHost &m_host;

@@ -154,7 +154,9 @@ const QList<ProgramFile> &programFiles()
          "The template and the help pages: first in the folder Resmora starts in, then in the installed "
          "data folder <prefix>/share/resmora, where <prefix>/bin holds the program (/usr for the package)."},
         {"<prefix>/share/resmora/looks",
-         "The looks Modern and Compact; Classic is the template RSQTemplate.htm."},
+         "The looks Classic, Modern and Compact: classic.htm, modern.htm and compact.htm. Until a look is "
+         "chosen, Build CV uses RSQTemplate.htm, and the preview and the PDF the start folder's "
+         "RSQTemplate.htm, else Classic."},
         {"<prefix>/lib/resmora/plugins/libresmora_render.so",
          "The render plugin, which lays out the preview and the PDF with Qt WebEngine (the package "
          "resmora-render)."},
@@ -162,8 +164,11 @@ const QList<ProgramFile> &programFiles()
          "The folder Resmora starts in from the desktop menu (--desktop-start): Resmora inside the "
          "documents folder that xdg-user-dir DOCUMENTS names, made when it is missing."},
         {"~/.config/Resmora/Resmora.conf",
-         "The settings: spelling on or off and its language, the look, the PDF's paper, and the "
-         "preview's size and place."},
+         "The settings: spelling on or off and its language, the look, the paper, the recent CVs, and "
+         "the preview's size and place."},
+        {"~/.local/share/recently-used.xbel",
+         "The desktop's list of recent files, shared with other programs; each CV opened or saved is "
+         "added."},
         {"~/.local/share/Resmora/words.txt", "The words added to the spelling dictionary, one a line."},
         {"~/.local/share/Resmora/unfinished",
          "Copies of files being written in place, kept until the new file is whole; offered back at the "

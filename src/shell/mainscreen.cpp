@@ -7,9 +7,14 @@
 #include "desktop/datafiles.h"
 #include "pictures/pictures.h"
 #include "desktop/placement.h"
+#include "desktop/recentfiles.h"
 #include "render/previewwindow.h"
+#include "render/printcommand.h"
+#include "render/renderloader.h"
 #include "sections/sectionpage.h"
 #include "spelling/spellingfields.h"
+#include "shell/filedrop.h"
+#include "shell/recentmenu.h"
 #include "shell/startscreen.h"
 #include "widgets/textfields.h"
 #include "widgets/fonts.h"
@@ -147,6 +152,8 @@ void TMain_screen::FormCreate()
     m_builder = std::make_unique<CvBuilder>(m_desktop, *this, StartDir, installedDataFolders());
     m_help = std::make_unique<HelpLauncher>(m_desktop, StartDir, installedDataFolders());
     m_pdf = std::make_unique<PdfCommand>(m_desktop, *this, StartDir, installedDataFolders());
+    m_print = std::make_unique<PrintCommand>(m_desktop, *this, StartDir, installedDataFolders());
+    m_drops = new FileDropFilter(this, [this](const QString &path) { runHandler([this, path] { openDroppedFile(path); }); });
 
     connect(qApp, &QApplication::focusChanged, this, &TMain_screen::focusChanged);
     // Whether the clipboard holds text is asked of its owner when a field first needs the answer,
@@ -197,6 +204,10 @@ void TMain_screen::createMenus()
                          &TMain_screen::Item_NewCVClick, pic(M::NewCV));
     Item_OpenCV = addItem(File_menu, "Item_OpenCV", "&Open CV...", QKeySequence(Qt::CTRL | Qt::Key_O),
                           &TMain_screen::Item_OpenCVClick, pic(M::OpenCV));
+    OpenRecent_menu = new RecentMenu(QStringLiteral("Open &Recent"), m_desktop, RecentFiles(),
+                                     [this](const QString &path) { OpenCVFile(path); }, File_menu);
+    OpenRecent_menu->setObjectName(QStringLiteral("OpenRecent_menu"));
+    File_menu->addMenu(OpenRecent_menu)->setObjectName(QStringLiteral("Item_OpenRecent"));
     Item_SaveCV = addItem(File_menu, "Item_SaveCV", "&Save CV", QKeySequence(Qt::CTRL | Qt::Key_S),
                           &TMain_screen::Item_SaveCVClick, pic(M::SaveCV));
     Item_SaveCVAs = addItem(File_menu, "Item_SaveCVAs", "Save CV &As...", {}, &TMain_screen::Item_SaveCVAsClick,
@@ -206,6 +217,7 @@ void TMain_screen::createMenus()
     Item_ImportJson = addItem(File_menu, "Item_ImportJson", "&Import JSON Resume...", {},
                               &TMain_screen::importJsonResume);
     Item_ExportPdf = addItem(File_menu, "Item_ExportPdf", "Export &PDF...", {}, &TMain_screen::exportPdf);
+    Item_Print = addItem(File_menu, "Item_Print", "Prin&t...", QKeySequence::Print, &TMain_screen::printCv);
     Seperator1 = separator(File_menu, "Seperator1");
     Item_Exit = addItem(File_menu, "Item_Exit", "E&xit", {}, &TMain_screen::Item_ExitClick, pic(M::Exit));
 
@@ -627,6 +639,25 @@ void TMain_screen::Item_SaveCVAsClick() { m_files->Item_SaveCVAsClick(); }
 void TMain_screen::exportJsonResume() { m_files->exportJsonResume(); }
 void TMain_screen::importJsonResume() { m_files->importJsonResume(); }
 void TMain_screen::exportPdf() { m_pdf->exportPdf(); }
+void TMain_screen::printCv() { m_print->print(this); }
+
+void TMain_screen::openDroppedFile(const QString &path)
+{
+    if (isJsonResumeFile(path))
+        m_files->ImportJsonFile(path);
+    else
+        m_files->OpenCVFile(path);
+}
+
+void TMain_screen::cvFileUsed(const QString &path)
+{
+    RecentFiles().add(path);
+    OpenRecent_menu->refresh();
+    // The desktop's list is a courtesy to the file managers: a list that cannot be written costs
+    // the user nothing here.
+    QString error;
+    addToDesktopRecent(path, QStringLiteral("application/x-resmora-cv"), desktopRecentPath(), &error);
+}
 
 void TMain_screen::showPreview()
 {
@@ -639,8 +670,7 @@ void TMain_screen::showPreview()
         m_preview = std::make_unique<PreviewWindow>(m_document, StartDir, installedDataFolders(), this);
     QString error;
     if (!m_preview->open(&error))
-        showFailure(m_desktop, QStringLiteral("The CV Preview Could Not Be Shown: The Web Engine Did Not Start. ")
-                                   + error);
+        showFailure(m_desktop, engineFailureText(QStringLiteral("The CV Preview Could Not Be Shown"), error));
 }
 void TMain_screen::BackupCV()
 {

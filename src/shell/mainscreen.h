@@ -15,7 +15,10 @@
 #include <memory>
 #include <optional>
 
+class FileDropFilter;
 class PreviewWindow;
+class PrintCommand;
+class RecentMenu;
 
 class QAbstractButton;
 class QFrame;
@@ -57,6 +60,10 @@ public:
     void Item_OpenCVClick();
     // Opens a file named at start-up as Open CV opens one chosen in its dialog.
     void OpenCVFile(const QString &path);
+    // A file dropped on the window: a JSON Resume file is imported, any other opened as a CV.
+    void openDroppedFile(const QString &path);
+    // File > Print...
+    void printCv();
     void Item_SaveCVClick() override;
     void Item_SaveCVAsClick();
     void exportJsonResume();
@@ -118,6 +125,7 @@ public:
     void showStartScreen() override;
     void setStartButtonCaption(const QString &caption) override;
     QString currentFileName() const override;
+    void cvFileUsed(const QString &path) override;
 
     FileCommands &fileCommands() { return *m_files; }
     BackupTiming &backupTiming() { return *m_backupTiming; }
@@ -130,7 +138,8 @@ public:
     QMenu *File_menu, *Edit_menu, *View_menu, *Help_menu, *PopupMenu;
     QAction *Item_NewCV, *Item_OpenCV, *Item_SaveCV, *Item_SaveCVAs, *Seperator1, *Item_Exit;
     QAction *Item_ExportJson, *Item_ImportJson;
-    QAction *Item_ExportPdf, *Item_Preview;
+    QAction *Item_ExportPdf, *Item_Preview, *Item_Print;
+    RecentMenu *OpenRecent_menu;
     QAction *Item_Undo, *Seperator2, *Item_Cut, *Item_Copy, *Item_Paste, *Item_Delete, *Seperator3,
         *Item_SelectAll, *Item_NextMisspelling;
     QAction *Item_StartScreen, *Item_Profile, *Item_PersonalDetails, *Item_Education, *Item_Experience,
@@ -186,6 +195,8 @@ private:
     std::unique_ptr<CvBuilder> m_builder;
     std::unique_ptr<HelpLauncher> m_help;
     std::unique_ptr<PdfCommand> m_pdf;
+    std::unique_ptr<PrintCommand> m_print;
+    FileDropFilter *m_drops = nullptr;
     // Made on first use: the web engine is loaded only then.
     std::unique_ptr<PreviewWindow> m_preview;
     QWidget *m_pageArea;

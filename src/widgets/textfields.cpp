@@ -13,6 +13,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QUrl>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -152,9 +153,23 @@ QClipboard::Mode clipboardFor(const QKeyEvent *event)
 // fits whole is dropped as the base class drops it, and text that fits only in part goes in as a
 // copy of that part, so the source keeps all of it. roomFor tells the room the drop has, given
 // whether it moves text within the field: such a move frees what it moves.
+// A file from a file manager comes with its path as text too: a field never takes it as typing.
+bool holdsLocalFiles(const QMimeData *data)
+{
+    if (!data->hasUrls())
+        return false;
+    const QList<QUrl> urls = data->urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl &url) { return url.isLocalFile(); });
+}
+
 template <typename Field, typename RoomFor, typename BaseDrop>
 void dropUserText(Field *field, QDropEvent *event, bool singleLine, RoomFor roomFor, BaseDrop baseDrop)
 {
+    if (holdsLocalFiles(event->mimeData())) {
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+        return;
+    }
     if (field->isReadOnly() || !event->mimeData()->hasText()) {
         baseDrop(event);
         return;

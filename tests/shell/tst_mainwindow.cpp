@@ -214,6 +214,8 @@ private slots:
         QTest::newRow("export json") << "Item_ExportJson" << "&Export as JSON Resume..." << "" << false;
         QTest::newRow("import json") << "Item_ImportJson" << "&Import JSON Resume..." << "" << false;
         QTest::newRow("export pdf") << "Item_ExportPdf" << "Export &PDF..." << "" << false;
+        QTest::newRow("open recent") << "Item_OpenRecent" << "Open &Recent" << "" << false;
+        QTest::newRow("print") << "Item_Print" << "Prin&t..." << "Ctrl+P" << false;
         QTest::newRow("exit") << "Item_Exit" << "E&xit" << "" << true;
         QTest::newRow("undo") << "Item_Undo" << "&Undo" << "Ctrl+Z" << true;
         QTest::newRow("cut") << "Item_Cut" << "Cu&t" << "Ctrl+X" << true;
@@ -256,8 +258,9 @@ private slots:
         QStringList names;
         for (QAction *item : Main_screen->File_menu->actions())
             names << item->objectName();
-        QCOMPARE(names, QStringList({"Item_NewCV", "Item_OpenCV", "Item_SaveCV", "Item_SaveCVAs", "Item_ExportJson",
-                                     "Item_ImportJson", "Item_ExportPdf", "Seperator1", "Item_Exit"}));
+        QCOMPARE(names, QStringList({"Item_NewCV", "Item_OpenCV", "Item_OpenRecent", "Item_SaveCV", "Item_SaveCVAs",
+                                     "Item_ExportJson", "Item_ImportJson", "Item_ExportPdf", "Item_Print", "Seperator1",
+                                     "Item_Exit"}));
     }
 
     void sectionButtonsAsDesigned()
