@@ -51,7 +51,12 @@ public:
     virtual void cancel() = 0;
     // True while printPdf runs.
     virtual bool busy() const = 0;
+    // Prints a PDF that printPdf made, its pages as they are, on the printer the user picks in the
+    // desktop's print dialog, which offers the PDF's paper first; a print to a file writes the PDF
+    // itself. True when it was printed; false with *error empty when the dialog was cancelled.
+    virtual bool printPages(const QByteArray &pdf, const QString &title, Paper paper, QWidget *parent,
+                            QString *error) = 0;
 };
 
-#define CvRenderer_iid "org.resmora.CvRenderer/4"
+#define CvRenderer_iid "org.resmora.CvRenderer/5"
 Q_DECLARE_INTERFACE(CvRenderer, CvRenderer_iid)

@@ -70,7 +70,7 @@ void PdfCommand::exportPdf()
     QString error;
     CvRenderer *renderer = loadRenderer(&error);
     if (!renderer) {
-        showFailure(m_desktop, QStringLiteral("The PDF Could Not Be Made: The Web Engine Did Not Start. ") + error);
+        showFailure(m_desktop, engineFailureText(QStringLiteral("The PDF Could Not Be Made"), error));
         return;
     }
     const QString templatePath = Looks::templatePath(look, m_startDir, m_dataFolders);

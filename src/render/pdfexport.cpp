@@ -58,20 +58,27 @@ QString lookNamed(const QString &given, const QStringList &available)
     return {};
 }
 
-bool exportPdf(CvRenderer &renderer, const CVDocument &document, const QString &templatePath, Paper paper,
-               const QString &pdfPath, QString *error)
+QByteArray cvPdf(CvRenderer &renderer, const CVDocument &document, const QString &templatePath, Paper paper,
+                 QString *error)
 {
     const QByteArray html = buildCvHtml(templatePath, document, error);
     if (html.isEmpty())
-        return false;
+        return {};
     const QUrl base = QUrl::fromLocalFile(QFileInfo(templatePath).absolutePath() + QLatin1Char('/'));
     const QString title = pdfTitle(document);
     const QByteArray printed = renderer.printPdf(html, base, paper, title, error);
     if (printed.isEmpty())
-        return false;
+        return {};
     // Readers and applicant tracking systems list a CV by these: the person is its author.
-    const QByteArray pdf = withPdfInfo(printed, title, document.text(FieldId::Name_edit).simplified(),
-                                       QStringLiteral("Curriculum Vitae"));
+    return withPdfInfo(printed, title, document.text(FieldId::Name_edit).simplified(), QStringLiteral("Curriculum Vitae"));
+}
+
+bool exportPdf(CvRenderer &renderer, const CVDocument &document, const QString &templatePath, Paper paper,
+               const QString &pdfPath, QString *error)
+{
+    const QByteArray pdf = cvPdf(renderer, document, templatePath, paper, error);
+    if (pdf.isEmpty())
+        return false;
     try {
         saveBytesToFile(pdfPath, pdf);
     } catch (const EFileError &e) {

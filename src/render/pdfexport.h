@@ -5,6 +5,11 @@
 
 #include <QString>
 
+// The PDF of the document with the template, as Export PDF writes it and Print prints it; empty
+// with *error set when a step failed.
+QByteArray cvPdf(CvRenderer &renderer, const CVDocument &document, const QString &templatePath, Paper paper,
+                 QString *error);
+
 // Renders the document with the template and writes the PDF to pdfPath; false with *error set
 // when any step failed, and then no file (or the old file as it was) stays at pdfPath.
 bool exportPdf(CvRenderer &renderer, const CVDocument &document, const QString &templatePath, Paper paper,

@@ -92,18 +92,35 @@ QString engineStartProblem()
 #endif
 }
 
+namespace {
+// An installed program has its data folder beside it; a build folder has none.
+bool installedIn(const QString &exeDir) { return QFileInfo(dataFoldersBeside(exeDir).constFirst()).isDir(); }
+bool g_packageMissing = false;
+} // namespace
+
 QStringList renderPluginFolders(const QString &exeDir)
 {
-    return {QDir::cleanPath(exeDir + QStringLiteral("/../lib/resmora/plugins")),
-            QDir::cleanPath(exeDir + QStringLiteral("/lib/resmora/plugins"))};
+    const QString installed = QDir::cleanPath(exeDir + QStringLiteral("/../lib/resmora/plugins"));
+    // Installed, the plugin is where its package puts it and nowhere else.
+    if (installedIn(exeDir))
+        return {installed};
+    return {installed, QDir::cleanPath(exeDir + QStringLiteral("/lib/resmora/plugins"))};
 }
 
 QString renderPluginAdvice(const QString &exeDir)
 {
-    // An installed program has its data folder beside it; a build folder has none.
-    if (!QFileInfo(dataFoldersBeside(exeDir).constFirst()).isDir())
+    if (!installedIn(exeDir))
         return {};
     return QStringLiteral("Install the package resmora-render, which holds it.");
+}
+
+bool renderPackageMissing() { return g_packageMissing; }
+
+QString engineFailureText(const QString &what, const QString &error)
+{
+    if (g_packageMissing)
+        return what + QStringLiteral(": The Package resmora-render Is Not Installed. ") + error;
+    return what + QStringLiteral(": The Web Engine Did Not Start. ") + error;
 }
 
 void prepareEngineEnvironment(const QString &platformName)
@@ -145,7 +162,8 @@ CvRenderer *loadRenderer(QString *error, const QStringList &folders, const QStri
     const QString folder = firstHolding(folders, PluginBaseName);
     const QString missing = QStringLiteral("The renderer %1 was not found in %2.").arg(PluginBaseName, folderList(folders));
     if (folder.isEmpty() && !advice.isEmpty()) {
-        g_failure = missing + QLatin1Char(' ') + advice;
+        g_packageMissing = true;
+        g_failure = QStringLiteral("The package resmora-render is not installed. ") + missing + QLatin1Char(' ') + advice;
         *error = g_failure;
         return nullptr;
     }

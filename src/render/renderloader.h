@@ -5,13 +5,20 @@
 
 #include <QStringList>
 
-// The folders the plugin is looked for in, for a program in exeDir: <prefix>/lib/resmora/plugins beside
-// <prefix>/bin when installed, and lib/resmora/plugins inside the build folder.
+// The folders the plugin is looked for in, for a program in exeDir: only <prefix>/lib/resmora/plugins
+// beside <prefix>/bin when installed (its data folder beside it); else that folder and
+// lib/resmora/plugins inside the build folder.
 QStringList renderPluginFolders(const QString &exeDir);
 
 // What to do about a plugin that is missing, for a program in exeDir: an installed program (its data
 // folder beside it) names the package that holds the plugin. Empty for a build folder.
 QString renderPluginAdvice(const QString &exeDir);
+
+// True once loadRenderer() found an installed program without its render package.
+bool renderPackageMissing();
+// The box for a command that needs the renderer when loading it failed with error: what could not
+// be done, then why: the render package not installed, or the web engine not started.
+QString engineFailureText(const QString &what, const QString &error);
 
 // Sets what the engine reads from the environment when it starts, unless the user set it: its
 // sandbox off only when running as root (Chromium's sandbox refuses root), and software rendering

@@ -545,6 +545,9 @@ private slots:
         const QString message = "The renderer libresmora_render.so was not found in " + bare.filePath("lib/resmora/plugins");
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QCOMPARE(run.err.contains("Install the package resmora-render, which holds it."), installed);
+        // Installed, the one folder the package fills is named, and the package as missing.
+        QCOMPARE(run.err.contains("The package resmora-render is not installed."), installed);
+        QCOMPARE(run.err.contains(bare.filePath("bin/lib")), !installed);
         QVERIFY2(!run.err.contains("QtWebEngineProcess"), qPrintable(run.err));
         QVERIFY(!QFileInfo::exists(bare.filePath("out.pdf")));
     }

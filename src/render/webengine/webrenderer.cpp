@@ -3,6 +3,7 @@
 #include "render/cvrenderer.h"
 #include "render/webengine/pageview.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QJsonArray>
@@ -10,7 +11,12 @@
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
+#include <QPdfDocument>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -161,6 +167,55 @@ private:
     bool m_finished = false;
 };
 
+// The resolution the PDF's pages are drawn at for a printer: sharp on paper, and an A4 page stays
+// below 40 MB of picture.
+constexpr int PrintDpi = 300;
+
+// Prints the pages of the PDF, from the first page to the last the printer was given (all of them
+// when none), in the order it asks; each page is drawn whole on the paper, as large as it fits.
+bool paintPages(QPdfDocument &document, QPrinter &printer, QString *error)
+{
+    const int count = document.pageCount();
+    int first = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
+    int last = printer.toPage() > 0 ? std::min(printer.toPage(), count) - 1 : count - 1;
+    if (first > last) {
+        *error = QStringLiteral("The pages chosen are not in the CV, which has %1.").arg(count);
+        return false;
+    }
+    const bool backwards = printer.pageOrder() == QPrinter::LastPageFirst;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        *error = QStringLiteral("The printer could not be started.");
+        return false;
+    }
+    const QRectF paper = printer.pageLayout().fullRectPixels(printer.resolution());
+    for (int step = 0; step <= last - first; ++step) {
+        const int index = backwards ? last - step : first + step;
+        if (step > 0 && !printer.newPage()) {
+            *error = QStringLiteral("The printer took no further page.");
+            return false;
+        }
+        const QSizeF points = document.pagePointSize(index);
+        const QSize pixels = (points * PrintDpi / 72.0).toSize();
+        const QImage image = document.render(index, pixels);
+        if (image.isNull()) {
+            *error = QStringLiteral("Page %1 of the CV could not be drawn.").arg(index + 1);
+            painter.end();
+            return false;
+        }
+        QSizeF target = points;
+        target.scale(paper.size(), Qt::KeepAspectRatio);
+        painter.drawImage(QRectF(QPointF((paper.width() - target.width()) / 2, (paper.height() - target.height()) / 2),
+                                 target),
+                          image);
+    }
+    if (!painter.end()) {
+        *error = QStringLiteral("The printer did not take the pages.");
+        return false;
+    }
+    return true;
+}
+
 // The preview: the CV laid out as its PDF prints, on a page of its own, and that PDF's pages shown.
 // One layout runs at a time; changes that come meanwhile are laid out together after it.
 class PdfPreview : public CvPreview {
@@ -301,6 +356,41 @@ public:
     }
 
     bool busy() const override { return m_job != nullptr; }
+
+    bool printPages(const QByteArray &pdf, const QString &title, Paper paper, QWidget *parent,
+                    QString *error) override
+    {
+        error->clear();
+        QBuffer buffer;
+        buffer.setData(pdf);
+        buffer.open(QIODevice::ReadOnly);
+        QPdfDocument document;
+        document.load(&buffer);
+        if (document.status() != QPdfDocument::Status::Ready || document.pageCount() < 1) {
+            *error = QStringLiteral("The PDF of the CV could not be read.");
+            return false;
+        }
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(title);
+        printer.setCreator(QCoreApplication::applicationName());
+        // The PDF's own margins are on its pages: the pages are drawn on the whole sheet.
+        printer.setFullPage(true);
+        printer.setPageSize(QPageSize(paper == Paper::Letter ? QPageSize::Letter : QPageSize::A4));
+        QPrintDialog dialog(&printer, parent);
+        dialog.setMinMax(1, document.pageCount());
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        if (printer.outputFormat() == QPrinter::PdfFormat) {
+            // Printed to a file: the PDF itself, as Export PDF writes it, its text kept as text.
+            QSaveFile out(printer.outputFileName());
+            if (!out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size() || !out.commit()) {
+                *error = QStringLiteral("\"%1\" could not be written: %2").arg(printer.outputFileName(), out.errorString());
+                return false;
+            }
+            return true;
+        }
+        return paintPages(document, printer, error);
+    }
 
 private:
     PdfJob *m_job = nullptr;
