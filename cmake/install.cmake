@@ -94,7 +94,8 @@ set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME resmora)
 set(CPACK_DEBIAN_PROGRAM_DESCRIPTION "CV writer with preview, PDF, looks, spelling and JSON Resume
 Resmora leads one person through the six sections of a CV, one wizard page
 each, shows which sections are complete, and saves the CV as a small text
-file with an automatic backup. Every field checks its spelling as you type.
+file with an automatic backup. The fields you write words in check their
+spelling as you type.
 
 A preview beside the window shows the CV as it will be printed while you
 type; the CV is built as a web page or exported as a PDF in one of three
@@ -105,9 +106,11 @@ examples are included.
 The preview and the PDF need the package resmora-render (recommended).")
 # The preview and the PDF are optional: they need the render plugin and with it the web engine.
 # The pages are laid out for Liberation Sans metrics; other fonts still work. Help and the built
-# CV are shown by xdg-open in the web browser. The spelling check's dictionaries; without them
-# the program runs with spelling off.
-set(CPACK_DEBIAN_PROGRAM_PACKAGE_RECOMMENDS "resmora-render, fonts-liberation, xdg-utils, www-browser | x-www-browser")
+# CV are shown by xdg-open in the web browser: real browsers come first, since apt satisfies a
+# virtual name alone with whatever provides it (on a system without a browser, a text editor). The
+# spelling check's dictionaries; without them the program runs with spelling off.
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_RECOMMENDS
+    "resmora-render, fonts-liberation, xdg-utils, firefox-esr | chromium | www-browser | x-www-browser")
 string(APPEND CPACK_DEBIAN_PROGRAM_PACKAGE_RECOMMENDS ", hunspell-en-gb, hunspell-en-us")
 
 set(CPACK_DEBIAN_RENDER_PACKAGE_NAME resmora-render)

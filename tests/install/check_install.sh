@@ -76,8 +76,13 @@ head -n 1 "$copyright" | grep -qx "Format: https://www.debian.org/doc/packaging-
   || fail "the copyright file is not machine-readable"
 grep -qx "Files: \*" "$copyright" && grep -qx "License: Expat" "$copyright" || fail "the copyright file names no licence"
 diff <(sed -n '/^Permission is hereby granted/,$p' "$SRC/LICENSE") \
-     <(sed -n '/^ Permission is hereby granted/,$p' "$copyright" | sed 's/^ //; s/^\.$//') >/dev/null \
+     <(sed -n '/^License: Expat$/,/^$/p' "$copyright" | sed -n '/^ Permission is hereby granted/,$p' \
+       | sed '/^$/d; s/^ //; s/^\.$//') >/dev/null \
   || fail "the copyright file's licence text differs from LICENSE"
+# Every third-party piece compiled in is named with its licence, the licence's text given.
+grep -qx "Files: kainjow/mustache.hpp" "$copyright" && grep -qx "License: BSL-1.0" "$copyright" \
+  && grep -q "^ Boost Software License - Version 1.0" "$copyright" \
+  || fail "the copyright file does not name the Mustache library and its licence"
 grep -q "fonts-liberation" "$copyright" || fail "the copyright file does not name the fonts"
 cmp -s "$copyright" "$P/share/doc/resmora-render/copyright" || fail "the two copyright files differ"
 cmp -s "$P/share/doc/resmora/changelog.gz" "$P/share/doc/resmora-render/changelog.gz" || fail "the two changelogs differ"
