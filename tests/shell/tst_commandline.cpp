@@ -303,6 +303,36 @@ private slots:
             QVERIFY2(contents.contains(part), qPrintable("Contents.htm does not name " + part));
         }
     }
+
+    // The help's Looks section, its files table and --help's "Files:" name every look installed,
+    // by its file name, and the Looks section says what each output uses before a look is chosen.
+    void looksNamedInHelp()
+    {
+        const QStringList looks = QDir(DATA_DIR "/looks").entryList({"*.htm"}, QDir::Files, QDir::Name);
+        QVERIFY(looks.size() >= 3);
+        const QString help = parseCommandLine({"resmora", "--help"}, "/").text;
+        QString filesEntry = help.mid(help.indexOf("\n  <prefix>/share/resmora/looks"));
+        filesEntry = filesEntry.left(filesEntry.indexOf("\n  <prefix>/lib")).simplified();
+        QFile f(DATA_DIR "/Help/Contents.htm");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString contents = QString::fromUtf8(f.readAll());
+        const qsizetype from = contents.indexOf("<h3 id=\"looks\">");
+        QVERIFY(from > 0);
+        const QString section = contents.mid(from, contents.indexOf("<h2", from) - from);
+        const qsizetype row = contents.indexOf("<tr><th>&lt;prefix&gt;/share/resmora/looks</th>");
+        QVERIFY(row > 0);
+        const QString tableRow = contents.mid(row, contents.indexOf("</tr>", row) - row);
+        for (const QString &look : looks) {
+            QVERIFY2(filesEntry.contains(look), qPrintable("--help does not name " + look + ": " + filesEntry));
+            QVERIFY2(section.contains(look), qPrintable("the help's Looks section does not name " + look));
+            QVERIFY2(tableRow.contains(look), qPrintable("the help's files table does not name " + look));
+        }
+        // No look is said to be the described template any more.
+        QVERIFY(!filesEntry.contains("Classic is the template"));
+        QVERIFY(!section.contains("The template RSQTemplate.htm that comes with the program"));
+        for (const char *output : {"<b>Build CV</b>", "Export PDF", "Print", "--export-pdf"})
+            QVERIFY2(section.contains(output), output);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCommandLine)
