@@ -330,8 +330,25 @@ struct Reading {
     // name ("work[2].name" for "work[2].company"), an education entry moved to its field's place.
     QHash<QString, QString> origin;
     QHash<QString, QByteArray> numbers;
+    int datesToMonth = 0;
+    int datesToYear = 0;
 };
 thread_local Reading *reading = nullptr;
+
+// Counts an ISO date of the file that its field shows shorter: its day left out where the field
+// shows the month, its month where it shows only the year. A text that is no ISO date is shown as
+// it is.
+void noteShortened(const QString &iso, bool withMonth)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\d{4}(?:-(\\d{2}))?(?:-(\\d{2}))?(?:T.*)?$"));
+    const QRegularExpressionMatch m = pattern.match(iso.trimmed());
+    if (!reading || !m.hasMatch())
+        return;
+    if (withMonth && !m.captured(2).isEmpty())
+        ++reading->datesToMonth;
+    else if (!withMonth && !m.captured(1).isEmpty())
+        ++reading->datesToYear;
+}
 
 QString sourcePath(const QString &where)
 {
@@ -1022,10 +1039,13 @@ QStringList labelledLines(const EntryForm &form, const QJsonObject &entry, const
             QStringList values;
             for (const QString &key : keys)
                 values << textOf(entry.value(key), where + QLatin1Char('.') + key);
-            if (!typed.isEmpty())
+            if (!typed.isEmpty()) {
                 line(l, typed);
-            else
+            } else {
+                for (const QString &value : values)
+                    noteShortened(value, true);
                 line(l, l.kind == Kind::Dates ? fullDatesText(values[0], values[1]) : fullSideText(values[0]));
+            }
             break;
         }
         }
@@ -1193,6 +1213,8 @@ QStringList importPlace(FieldId field, const char *path, Shape shape, const char
         const QString end = textOf(entry.value(QLatin1String("endDate")), where + ".endDate");
         if (!typed.isEmpty())
             return {typed};
+        noteShortened(start, shape == S::MonthYears);
+        noteShortened(end, shape == S::MonthYears);
         return {dateRangeText(start, end, shape == S::MonthYears)};
     }
     }
@@ -1592,6 +1614,8 @@ ImportResult importJson(const QByteArray &json, CVDocument &doc)
         address += contacts;
         collectLeftovers(original, QString(), result.notImported);
         result.notImportedParts = leftoverParts(result.notImported);
+        result.datesToMonth = context.datesToMonth;
+        result.datesToYear = context.datesToYear;
     } catch (const ShapeError &e) {
         return fail(e.message);
     } catch (const BoundError &e) {
@@ -1695,6 +1719,11 @@ QString importNoticeText(const ImportResult &result)
     if (result.charactersChanged)
         lines << QStringLiteral("Characters that the fields cannot hold were left out, and line separators became "
                                 "line breaks.");
+    // Each kind of shortening on a line of its own; the file keeps the whole dates.
+    if (result.datesToMonth > 0)
+        lines << QStringLiteral("Dates shown to the month: %1").arg(result.datesToMonth);
+    if (result.datesToYear > 0)
+        lines << QStringLiteral("Dates shown to the year: %1").arg(result.datesToYear);
     return lines.join(QLatin1Char('\n'));
 }
 

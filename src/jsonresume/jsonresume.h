@@ -71,6 +71,10 @@ struct ImportResult {
     QStringList notes;
     // Characters that no field can keep were left out, or line separators became line breaks.
     bool charactersChanged = false;
+    // Dates that their fields show shorter than the file gives them: to the month (the day left
+    // out), or to the year (the month left out).
+    int datesToMonth = 0;
+    int datesToYear = 0;
 };
 
 // Reads a JSON Resume into an empty document: edits are set, memos get lines appended. Texts are

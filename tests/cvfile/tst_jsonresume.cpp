@@ -822,6 +822,50 @@ private slots:
                          "hold were left out, and line separators became line breaks."));
     }
 
+    // Dates that their fields show shorter than the file gives them are counted, a line of the
+    // notice for each kind; whole dates, and dates as typed, are not.
+    void shortenedDatesTold_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<int>("toMonth");
+        QTest::addColumn<int>("toYear");
+        QTest::addColumn<QString>("field");   // Date1_edit's or HighDate_edit's text
+        QTest::newRow("job with days") << QByteArray(R"({"work": [{"name": "Shop", "startDate": "2019-03-31",
+            "endDate": "2020-01-15"}]})") << 2 << 0 << "03/19 - 01/20";
+        QTest::newRow("job to the month") << QByteArray(R"({"work": [{"name": "Shop", "startDate": "2019-03",
+            "endDate": "2020-01"}]})") << 0 << 0 << "03/19 - 01/20";
+        QTest::newRow("job still running") << QByteArray(R"({"work": [{"name": "Shop", "startDate": "2019-03-31"}]})")
+                                           << 1 << 0 << "03/19 - present";
+        QTest::newRow("education with a day") << QByteArray(R"({"education": [{"institution": "York University",
+            "studyType": "BSc", "startDate": "2010-10-01", "endDate": "2013-06"}]})") << 0 << 2 << "10 - 13";
+        QTest::newRow("education in years") << QByteArray(R"({"education": [{"institution": "York University",
+            "studyType": "BSc", "startDate": "2010", "endDate": "2013"}]})") << 0 << 0 << "10 - 13";
+        QTest::newRow("other job with days") << QByteArray(R"({"work": [{"name": "A"}, {"name": "B"},
+            {"name": "Cafe", "startDate": "2015-06-01", "endDate": "2016-06-30"}]})") << 2 << 0 << "";
+        QTest::newRow("as typed") << QByteArray(R"({"work": [{"name": "Shop", "startDate": "2019-03-31"}],
+            "meta": {"textsAsTyped": {"mostRecentEmploymentDates": "Spring 2019"}}})") << 0 << 0 << "Spring 2019";
+        QTest::newRow("no ISO date") << QByteArray(R"({"work": [{"name": "Shop", "startDate": "March 2019"}]})")
+                                     << 0 << 0 << "March 2019 - present";
+    }
+    void shortenedDatesTold()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(int, toMonth);
+        QFETCH(int, toYear);
+        QFETCH(QString, field);
+        MemoryDocument doc;
+        const ImportResult result = importJson(json, doc);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(result.datesToMonth, toMonth);
+        QCOMPARE(result.datesToYear, toYear);
+        if (!field.isEmpty())
+            QCOMPARE(json.contains("education") ? doc.text(FieldId::HighDate_edit) : doc.text(FieldId::Date1_edit), field);
+        const QStringList notice = importNoticeText(result).split('\n');
+        QCOMPARE(notice.contains(QStringLiteral("Dates shown to the month: %1").arg(toMonth)), toMonth > 0);
+        QCOMPARE(notice.contains(QStringLiteral("Dates shown to the year: %1").arg(toYear)), toYear > 0);
+        QCOMPARE(notice.filter("Dates shown").size(), int(toMonth > 0) + int(toYear > 0));
+    }
+
     // --- wrapped memo lines ------------------------------------------------------------------------
 
     // A CV file holds a memo's displayed lines; a line that ends in a space runs on into the next.
@@ -1496,6 +1540,8 @@ private slots:
         QCOMPARE(importJsonCommand(fixture("jsonresume/foreign.json"), out, err), 0);
         QCOMPARE(readBytes(out), readBytes(fixture("jsonresume/foreign.rsq")));
         QCOMPARE(messages, QString("resmora: Not imported: 1 title, 1 education entry, 1 reference, 1 language.\n"
+                                   "Dates shown to the month: 1\n"
+                                   "Dates shown to the year: 2\n"
                                    "  basics.label: Field Ecologist\n"
                                    "  education[2].area: Data Science\n"
                                    "  education[2].institution: Open University\n"
