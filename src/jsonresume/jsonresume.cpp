@@ -681,6 +681,14 @@ const Label *labelOf(const EntryForm &form, const QString &line, QString &text)
             continue;
         return &l;
     }
+    // In an entry with a heading, a label alone is an empty line of its text: a summary's blank
+    // line between paragraphs.
+    for (const Label &l : form.labels) {
+        if (form.heading && l.kind == Kind::Lines && line == labelPrefix(l.label).trimmed()) {
+            text.clear();
+            return &l;
+        }
+    }
     return nullptr;
 }
 
@@ -995,13 +1003,24 @@ QStringList labelledLines(const EntryForm &form, const QJsonObject &entry, const
                 if (!key)
                     continue;
                 const QString k = where + QLatin1Char('.') + QLatin1String(key);
-                for (const QString &part : hardLines(withLineFeeds(checkedText(textIfAny(entry.value(QLatin1String(key)), k))))) {
+                const QStringList parts = hardLines(withLineFeeds(checkedText(textIfAny(entry.value(QLatin1String(key)), k))));
+                // Blank lines between the paragraphs of a labelled text stay, as the label alone;
+                // those before the first and after the last are no part of it.
+                qsizetype firstText = 0, lastText = parts.size() - 1;
+                while (firstText < parts.size() && oneLine(parts[firstText]).isEmpty())
+                    ++firstText;
+                while (lastText >= 0 && oneLine(parts[lastText]).isEmpty())
+                    --lastText;
+                for (qsizetype i = 0; i < parts.size(); ++i) {
+                    const QString &part = parts[i];
                     // In a job memo the summary is the plain lines, unless a line would read as
                     // labelled or as a list's item.
                     const QString t = oneLine(part);
                     QStringList items;
                     if (!form.heading && !readsAsLabelled(t, forms) && !listItems(t, &items))
                         lines << t; // an empty one too: the summary's empty lines are the memo's
+                    else if (t.isEmpty() && i > firstText && i < lastText)
+                        lines << labelPrefix(l.label).trimmed();
                     else
                         line(l, part);
                 }

@@ -96,6 +96,7 @@ namespace {
 // An installed program has its data folder beside it; a build folder has none.
 bool installedIn(const QString &exeDir) { return QFileInfo(dataFoldersBeside(exeDir).constFirst()).isDir(); }
 bool g_packageMissing = false;
+const QString PackageMissingText = QStringLiteral("The package resmora-render is not installed.");
 } // namespace
 
 QStringList renderPluginFolders(const QString &exeDir)
@@ -118,8 +119,12 @@ bool renderPackageMissing() { return g_packageMissing; }
 
 QString engineFailureText(const QString &what, const QString &error)
 {
-    if (g_packageMissing)
-        return what + QStringLiteral(": The Package resmora-render Is Not Installed. ") + error;
+    if (g_packageMissing) {
+        // The heading says it already.
+        QString rest = error;
+        rest.remove(PackageMissingText + QLatin1Char(' '));
+        return what + QStringLiteral(": The Package resmora-render Is Not Installed. ") + rest;
+    }
     return what + QStringLiteral(": The Web Engine Did Not Start. ") + error;
 }
 
@@ -163,7 +168,7 @@ CvRenderer *loadRenderer(QString *error, const QStringList &folders, const QStri
     const QString missing = QStringLiteral("The renderer %1 was not found in %2.").arg(PluginBaseName, folderList(folders));
     if (folder.isEmpty() && !advice.isEmpty()) {
         g_packageMissing = true;
-        g_failure = QStringLiteral("The package resmora-render is not installed. ") + missing + QLatin1Char(' ') + advice;
+        g_failure = PackageMissingText + QLatin1Char(' ') + missing + QLatin1Char(' ') + advice;
         *error = g_failure;
         return nullptr;
     }

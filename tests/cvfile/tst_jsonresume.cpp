@@ -866,6 +866,35 @@ private slots:
         QCOMPARE(notice.filter("Dates shown").size(), int(toMonth > 0) + int(toYear > 0));
     }
 
+    // The blank lines between a later job's paragraphs stay in the Other Employment memo, as the
+    // label alone, and the export gives the summary back as it was.
+    void blankLinesOfOtherJobsKept_data()
+    {
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("kept"); // the summary after import and export
+        QTest::addColumn<int>("blanks");   // lines of the label alone in the memo
+        QTest::newRow("two paragraphs") << "Served customers.\n\nRan the till." << "Served customers.\n\nRan the till."
+                                        << 1;
+        QTest::newRow("two blank lines") << "One.\n\n\nTwo." << "One.\n\n\nTwo." << 2;
+        QTest::newRow("blank lines around") << "\nOnly one.\n\n" << "Only one." << 0;
+        QTest::newRow("no blank line") << "One.\nTwo." << "One.\nTwo." << 0;
+    }
+    void blankLinesOfOtherJobsKept()
+    {
+        QFETCH(QString, summary);
+        QFETCH(QString, kept);
+        QFETCH(int, blanks);
+        QJsonObject third{{"name", "Cafe"}, {"position", "Waiter"}, {"summary", summary}};
+        const QJsonObject root{{"work", QJsonArray{QJsonObject{{"name", "A"}}, QJsonObject{{"name", "B"}}, third}}};
+        MemoryDocument doc;
+        const ImportResult result = importJson(QJsonDocument(root).toJson(), doc);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        const QString memo = doc.text(FieldId::Other_memo);
+        QCOMPARE(memo.split('\n').count("Summary:"), blanks);
+        const QJsonObject back = QJsonDocument::fromJson(exportJson(doc)).object();
+        QCOMPARE(back.value("work").toArray().at(2).toObject().value("summary").toString(), kept);
+    }
+
     // --- wrapped memo lines ------------------------------------------------------------------------
 
     // A CV file holds a memo's displayed lines; a line that ends in a space runs on into the next.
