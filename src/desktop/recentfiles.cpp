@@ -92,6 +92,24 @@ QString applicationName()
     return name.isEmpty() ? QStringLiteral("Resmora") : name;
 }
 
+// Takes off the list the files that are gone which only this program used: a list that no one
+// else trims would otherwise grow with every file this program ever saw. Other programs' entries
+// stay whatever they name.
+void pruneGoneFiles(QDomElement root, const QString &name, const QString &keptHref)
+{
+    QDomElement b = root.firstChildElement(QStringLiteral("bookmark"));
+    while (!b.isNull()) {
+        const QDomElement next = b.nextSiblingElement(QStringLiteral("bookmark"));
+        const QUrl url(b.attribute(QStringLiteral("href")));
+        const QDomNodeList apps = b.elementsByTagName(QStringLiteral("bookmark:application"));
+        const bool onlyOurs = apps.size() == 1 && apps.at(0).toElement().attribute(QStringLiteral("name")) == name;
+        if (onlyOurs && b.attribute(QStringLiteral("href")) != keptHref && url.isLocalFile()
+            && !QFileInfo::exists(url.toLocalFile()))
+            root.removeChild(b);
+        b = next;
+    }
+}
+
 } // namespace
 
 QString desktopRecentPath()
@@ -136,6 +154,7 @@ bool addToDesktopRecent(const QString &path, const QString &mimeType, const QStr
         root.setAttribute(QStringLiteral("xmlns:mime"), MimeNs);
 
     const QString href = QString::fromLatin1(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded());
+    pruneGoneFiles(root, applicationName(), href);
     const QString stamp = when.toUTC().toString(Qt::ISODateWithMs);
     QDomElement bookmark;
     for (QDomElement b = root.firstChildElement(QStringLiteral("bookmark")); !b.isNull();

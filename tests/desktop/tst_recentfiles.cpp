@@ -93,6 +93,14 @@ private slots:
             "<bookmark:applications><bookmark:application name=\"Viewer\" exec=\"'viewer %u'\" "
             "modified=\"2020-01-01T00:00:00Z\" count=\"3\"/></bookmark:applications></metadata></info>\n"
             "  </bookmark>\n"
+            // A file of ours that is gone, and one of ours and another program's.
+            "  <bookmark href=\"file:///nowhere/gone.RSQ\" added=\"2020-01-01T00:00:00Z\"><info><metadata "
+            "owner=\"http://freedesktop.org\"><bookmark:applications><bookmark:application name=\"tst_recentfiles\" "
+            "exec=\"x\" count=\"1\"/></bookmark:applications></metadata></info></bookmark>\n"
+            "  <bookmark href=\"file:///nowhere/shared.RSQ\" added=\"2020-01-01T00:00:00Z\"><info><metadata "
+            "owner=\"http://freedesktop.org\"><bookmark:applications><bookmark:application name=\"tst_recentfiles\" "
+            "exec=\"x\" count=\"1\"/><bookmark:application name=\"Editor\" exec=\"e\" count=\"1\"/>"
+            "</bookmark:applications></metadata></info></bookmark>\n"
             "</xbel>\n";
         {
             QFile f(xbel);
@@ -111,7 +119,9 @@ private slots:
         QDomDocument doc;
         QVERIFY(doc.setContent(&f, true));
         const QDomNodeList bookmarks = doc.documentElement().elementsByTagName(QStringLiteral("bookmark"));
-        QCOMPARE(bookmarks.size(), 2);
+        // The gone file only this program used is taken off; the shared one stays.
+        QCOMPARE(bookmarks.size(), 3);
+        QCOMPARE(bookmarks.at(1).toElement().attribute(QStringLiteral("href")), QStringLiteral("file:///nowhere/shared.RSQ"));
         const QDomElement photo = bookmarks.at(0).toElement();
         QCOMPARE(photo.attribute(QStringLiteral("href")), QStringLiteral("file:///home/me/photo.png"));
         QCOMPARE(photo.attribute(QStringLiteral("modified")), QStringLiteral("2020-01-01T00:00:00Z"));
@@ -119,7 +129,7 @@ private slots:
         QCOMPARE(photo.elementsByTagNameNS(bookmarkNs, QStringLiteral("application")).at(0).toElement()
                      .attribute(QStringLiteral("count")), QStringLiteral("3"));
         // The CV's one entry: added the first time, visited the second, counted twice.
-        const QDomElement mine = bookmarks.at(1).toElement();
+        const QDomElement mine = bookmarks.at(2).toElement();
         QCOMPARE(QUrl(mine.attribute(QStringLiteral("href"))).toLocalFile(), cv);
         QCOMPARE(mine.attribute(QStringLiteral("added")), QStringLiteral("2026-01-01T09:00:00.000Z"));
         QCOMPARE(mine.attribute(QStringLiteral("visited")), QStringLiteral("2026-01-02T09:00:00.000Z"));

@@ -1386,8 +1386,9 @@ private slots:
         log().clear();
         files->importJsonResume();
         // What no field takes is told once, in a box, counted; its details list each value with its
-        // path, for the user to copy.
-        const QString notice = "Not imported: 1 title, 1 education entry, 1 reference, 1 language.\n\n"
+        // path, for the user to copy; the dates shown shorter are counted by kind.
+        const QString notice = "Not imported: 1 title, 1 education entry, 1 reference, 1 language.\n"
+                               "Dates shown to the month: 1\nDates shown to the year: 2\n\n"
                                "Show Details lists each value with its place in the file, to copy.\n\n"
                                "basics.label: Field Ecologist\neducation[2].area: Data Science\n"
                                "education[2].institution: Open University\neducation[2].startDate: 2021\n"

@@ -381,7 +381,7 @@ public:
         if (dialog.exec() != QDialog::Accepted)
             return false;
         if (printer.outputFormat() == QPrinter::PdfFormat) {
-            // Printed to a file: the PDF itself, as Export PDF writes it, its text kept as text.
+            // Printed to a file: the PDF itself, whole, as Export PDF writes it, its text kept as text.
             QSaveFile out(printer.outputFileName());
             if (!out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size() || !out.commit()) {
                 *error = QStringLiteral("\"%1\" could not be written: %2").arg(printer.outputFileName(), out.errorString());
