@@ -2,6 +2,7 @@
 // The CV document as the six section pages hold it: their fields are the document. A page is made
 // when a field of it is first written; until then every field of its section is empty.
 #include "document/cvdocument.h"
+#include "kinds/cv/cvkind.h"
 
 #include <array>
 #include <functional>
@@ -18,6 +19,7 @@ public:
     {
     }
 
+    const DocumentKind &kind() const override { return cvKind(); }
     QString text(FieldId id) const override;
     QStringList lines(FieldId id) const override;
     void setText(FieldId id, const QString &text) override;

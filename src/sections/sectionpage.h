@@ -1,7 +1,7 @@
 #pragma once
 // A section page of the CV wizard, built from the field table: title, labels, fields, headings and
 // rule lines, Back and Next (Finish on the last page), completeness and the page's steps.
-#include "document/fields.h"
+#include "kinds/cv/cvfields.h"
 #include "widgets/wizardpage.h"
 
 #include <array>
