@@ -57,6 +57,21 @@ struct SectionDef {
     const char *viewItem, *viewCaption, *viewShortcut;
 };
 
+// What a section's page shows besides its fields: group headings and the rule lines between groups.
+struct PageHeading {
+    Section section;
+    const char *name; // the label's control name
+    const char *text;
+    int left, top;
+};
+
+struct PageRule {
+    Section section;
+    const char *name; // the bevel's control name
+    bool vertical;
+    int left, top, length;
+};
+
 // --- the tagged file -----------------------------------------------------------------------------
 
 enum class TagKind {
@@ -166,6 +181,8 @@ struct DocumentKind {
     const char *documentName;
     std::span<const FieldDef> fields;     // in FieldId order
     std::span<const SectionDef> sections; // in Section order
+    std::span<const PageHeading> headings;
+    std::span<const PageRule> rules;
     FileFormat file;
     // A date typed in three edits, day, month and year: one line of the file, dashes between the
     // edits on the page. None where the kind has no such date.

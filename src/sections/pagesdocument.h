@@ -31,9 +31,9 @@ public:
 
 private:
     // The page of the field's section, or null while none was made.
-    SectionPage *madePage(FieldId id) const { return m_made[static_cast<int>(fieldDef(id).section)]; }
+    SectionPage *madePage(FieldId id) const { return m_made[static_cast<int>(kind().field(id).section)]; }
     // The page of the field's section, made now if need be.
-    SectionPage *page(FieldId id) { return m_make(fieldDef(id).section); }
+    SectionPage *page(FieldId id) { return m_make(kind().field(id).section); }
 
     const Pages &m_made;
     std::function<SectionPage *(Section)> m_make;

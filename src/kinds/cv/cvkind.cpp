@@ -6,6 +6,8 @@ const DocumentKind &cvKind()
         "Curriculum Vitae",
         Fields,
         Sections,
+        CvKind::Headings,
+        CvKind::Rules,
         FileFormat{CvKind::Header, CvKind::EndTag, CvKind::Tags},
         CvKind::DateFields,
         CvKind::Placeholders,

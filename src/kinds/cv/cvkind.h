@@ -9,6 +9,10 @@ const DocumentKind &cvKind();
 
 namespace CvKind {
 
+// The group headings and rule lines of the six pages.
+extern const std::array<PageHeading, 6> Headings;
+extern const std::array<PageRule, 5> Rules;
+
 inline constexpr const char *Header = "<ALTERATION OF FILE WILL CAUSE RSQ DODUDAV TO CRASH!>";
 inline constexpr const char *EndTag = "<EOF>";
 constexpr int TagCount = 36;
