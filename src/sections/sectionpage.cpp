@@ -334,7 +334,7 @@ void SectionPage::FormDeactivate()
 void SectionPage::Prev_buttonClick()
 {
     m_host.ShowPage(int(m_section) == 0 ? m_host.startPage()
-                                                  : m_host.sectionPage(Section(int(m_section) - 1)));
+                                 : m_host.sectionPage(Section(int(m_section) - 1)));
     m_host.BackupCV();
 }
 
