@@ -143,10 +143,10 @@ class TestDoors : public QObject {
             FileCommands files(desktop, host, dir->path());
             const QString before = path("before.rsq");
             QVERIFY(writeBytes(before, fixture("cvfile/example.rsq")));
-            CVState = csInitial;
+            host.doc.CVState = csInitial;
             QVERIFY(files.OpenCVFile(before));
             host.doc.setText(FieldId::Name_edit, "Typed since");
-            CVState = csModified;
+            host.doc.CVState = csModified;
             desktop.log.clear();
             // The question comes first, as for any Open; No lets the file be tried.
             desktop.answers = {mrNo};
@@ -158,7 +158,7 @@ class TestDoors : public QObject {
             QCOMPARE(host.doc.text(FieldId::Name_edit), QString("Typed since"));
             QCOMPARE(host.doc.text(FieldId::Marital_edit), QString("Single"));
             QCOMPARE(files.currentFileName(), before);
-            QCOMPARE(CVState, csModified);
+            QCOMPARE(host.doc.CVState, csModified);
         }
         // A backup that cannot be read is a regular file all the same (anything else is no
         // backup): refused with the same words, and offered again at the next start.
@@ -174,12 +174,12 @@ class TestDoors : public QObject {
             desktop.answers = {mrYes};
             FakeHost host(desktop.log);
             FileCommands files(desktop, host, start);
-            CVState = csInitial;
+            host.doc.CVState = csInitial;
             files.offerRecovery();
             QCOMPARE(desktop.log.filter("box confirmation recovery ").size(), 1);
             QCOMPARE(desktop.log.filter("box error ok "), QStringList{box});
             QCOMPARE(host.doc.text(FieldId::Name_edit), QString());
-            QCOMPARE(CVState, csInitial);
+            QCOMPARE(host.doc.CVState, csInitial);
             QVERIFY(QFile::exists(backup + ".unsaved"));
         }
     }
