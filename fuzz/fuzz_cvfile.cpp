@@ -14,6 +14,7 @@
 // The file halves of LoadFromFile/SaveToFile (open, read, QSaveFile) are left out: they wrap
 // loadFromBytes/toBytes, which are fuzzed, and a sync per input would slow the run down.
 #include "document/charrefs.h"
+#include "kinds/cv/cvkind.h"
 #include "document/codec.h"
 #include "cvfile/cvformat.h"
 #include "cvfile/linebuffer.h"
@@ -110,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     // Restore and store.
-    MemoryDocument doc;
+    MemoryDocument doc(cvKind());
     RestoreCV(Save_memo, doc);
     LineBuffer image;
     StoreCV(doc, image);
@@ -119,8 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (f.kind == FieldKind::Memo)
             memoLines += int(doc.lines(f.id).size());
     check(image.count() == 62 + memoLines, "62 lines plus the memo lines");
-    check(image.line(0) == QLatin1String(CVFormat::Header), "header first");
-    check(image.line(image.count() - 1) == QLatin1String(CVFormat::EndTag), "<EOF> last");
+    check(image.line(0) == QLatin1String(CvKind::Header), "header first");
+    check(image.line(image.count() - 1) == QLatin1String(CvKind::EndTag), "<EOF> last");
     const QByteArray written = image.toBytes();
     check(written.endsWith("<EOF>\r\n"), "ends with <EOF> CR LF");
 
@@ -133,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(reread.count() == image.count(), "as many lines read back as stored");
         for (int i = 0; i < reread.count(); ++i)
             check(CharRefs::decode(reread.line(i)) == image.line(i), "stored lines read back");
-        MemoryDocument back;
+        MemoryDocument back(cvKind());
         RestoreCV(reread, back);
         for (const FieldDef &f : Fields) {
             if (f.kind == FieldKind::Memo) {
@@ -152,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // Open then save: the file the program wrote stays as it is, once its date is as read.
     {
-        MemoryDocument once, twice;
+        MemoryDocument once(cvKind()), twice(cvKind());
         const QByteArray savedOnce = openAndSave(written, once);
         if (dateKept(doc))
             check(savedOnce == written, "open and save keeps the file");

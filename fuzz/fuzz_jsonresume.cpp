@@ -7,6 +7,7 @@
 // - what an import places is a CV that Open takes: within its bounds, with characters the fields
 //   can keep.
 #include "cvfile/bounds.h"
+#include "kinds/cv/cvkind.h"
 #include "document/charrefs.h"
 #include "document/codec.h"
 #include "cvfile/cvformat.h"
@@ -56,7 +57,7 @@ bool fieldCharacters(const QString &text)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
-    MemoryDocument doc;
+    MemoryDocument doc(cvKind());
     const JsonResume::ImportResult first = JsonResume::importJson(input, doc);
     if (!first.ok) {
         check(!first.error.isEmpty(), "a failed import gives its reason");
@@ -71,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
           "an import makes a CV that Open takes");
 
     const QByteArray exported = JsonResume::exportJson(doc);
-    MemoryDocument again;
+    MemoryDocument again(cvKind());
     const JsonResume::ImportResult second = JsonResume::importJson(exported, again);
     check(second.ok, "an export imports");
     check(JsonResume::importNoticeText(second).isEmpty(), "an export imports with nothing left out or changed");

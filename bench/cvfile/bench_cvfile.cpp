@@ -8,6 +8,7 @@
 // the core functions, which take any size, below that command's bounds. bench_bounds times a file
 // just under the bounds through the whole program.
 #include "document/codec.h"
+#include "kinds/cv/cvkind.h"
 #include "cvfile/cvformat.h"
 
 #include <QFile>
@@ -37,7 +38,7 @@ struct Fixture {
     Fixture()
     {
         for (int shape : {ManyLines, OneLine}) {
-            MemoryDocument doc;
+            MemoryDocument doc(cvKind());
             for (const FieldDef &f : Fields)
                 if (f.kind == FieldKind::Edit)
                     doc.setText(f.id, QStringLiteral("Text of %1").arg(QLatin1String(f.control)));
@@ -100,7 +101,7 @@ void wholeRoad(int shape)
 {
     LineBuffer Save_memo;
     Save_memo.LoadFromFile(fixture().source[shape]);
-    MemoryDocument doc;
+    MemoryDocument doc(cvKind());
     RestoreCV(Save_memo, doc);
     StoreCV(doc, Save_memo);
     Save_memo.SaveToFile(fixture().target);
@@ -136,7 +137,7 @@ void BM_RestoreCV(benchmark::State &state)
     LineBuffer b;
     b.LoadFromFile(fixture().source[shape]);
     for (auto _ : state) {
-        MemoryDocument doc;
+        MemoryDocument doc(cvKind());
         RestoreCV(b, doc);
         benchmark::DoNotOptimize(doc.isEmpty(FieldId::Profile_memo));
     }
@@ -148,7 +149,7 @@ void BM_StoreCV(benchmark::State &state)
     const int shape = int(state.range(0));
     LineBuffer in;
     in.LoadFromFile(fixture().source[shape]);
-    MemoryDocument doc;
+    MemoryDocument doc(cvKind());
     RestoreCV(in, doc);
     for (auto _ : state) {
         LineBuffer b;

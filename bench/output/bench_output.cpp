@@ -3,6 +3,7 @@
 // factor of the copy. Template (about 5 MB) and output (about 550,000 lines) stay within the
 // build's bounds (bounds.h), so BM_BuildCV runs the whole command.
 #include "benchdesktop.h"
+#include "kinds/cv/cvkind.h"
 #include "output/cvbuilder.h"
 #include "output/placeholders.h"
 
@@ -18,7 +19,7 @@ constexpr int MemoLines = 2000;
 
 class Host : public BuildHost {
 public:
-    MemoryDocument doc;
+    MemoryDocument doc{cvKind()};
     const CVDocument &document() const override { return doc; }
     QString currentFileName() const override { return QStringLiteral("/cvs/bench.rsq"); }
     void Item_SaveCVClick() override {}
@@ -47,7 +48,7 @@ struct Fixture {
         QByteArray bytes;
         for (int i = 0; i < TemplateLines; ++i) {
             const QString line = i % PlaceholderEvery == 0
-                ? QString::fromLatin1(Placeholders[(i / PlaceholderEvery) % PlaceholderCount].text)
+                ? QString::fromLatin1(CvKind::Placeholders[(i / PlaceholderEvery) % CvKind::PlaceholderCount].text)
                 : QStringLiteral("<TR><TD CLASS=\"cell\">template line %1</TD></TR>").arg(i);
             bytes += line.toLatin1() + "\r\n";
             templateLines << line;
@@ -55,7 +56,7 @@ struct Fixture {
         QFile t(dir.filePath("RSQTemplate.htm"));
         if (!t.open(QIODevice::WriteOnly) || t.write(bytes) != bytes.size())
             qFatal("cannot write the template");
-        CVState = csSaved;
+        host.doc.CVState = csSaved;
     }
 };
 

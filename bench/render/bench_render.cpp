@@ -16,6 +16,7 @@
 //   build/bench/render/bench_render [--benchmark_filter=...]
 //   build/bench/render/bench_render --write-html FILE   (the example CV as Build CV writes it)
 #include "cvfile/cvformat.h"
+#include "kinds/cv/cvkind.h"
 #include "benchdesktop.h"
 #include "render/cvhtml.h"
 #include "cvfile/linebuffer.h"
@@ -250,7 +251,7 @@ int main(int argc, char **argv)
     LineBuffer lines;
     lines.LoadFromFile(QStringLiteral(EXAMPLE_CV));
     if (writeHtml) {
-        MemoryDocument document;
+        MemoryDocument document(cvKind());
         RestoreCV(lines, document);
         QString error;
         const QByteArray html = buildCvHtml(f.templatePath(), document, &error);

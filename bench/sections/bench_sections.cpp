@@ -31,7 +31,7 @@ void BM_ChangeHandler(benchmark::State &state)
 {
     placeProfile(state.range(0));
     for (auto _ : state)
-        Profile_unit->Objective_memoChange();
+        Profile_unit->FieldChange();
 }
 BENCHMARK(BM_ChangeHandler)->Arg(570)->Arg(1 << 20);
 

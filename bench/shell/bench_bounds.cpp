@@ -15,6 +15,7 @@
 //   bound lets it carry, written as character references.
 // Besides opening and building: a keystroke at the end of the objective, shown; the backup; Save.
 #include "cvfile/bounds.h"
+#include "kinds/cv/cvkind.h"
 #include "benchdesktop.h"
 #include "cvfile/cvformat.h"
 #include "shell/mainscreen.h"
@@ -40,7 +41,7 @@ const char *const ShapeNames[] = {"lines", "short lines", "repeated tag", "long 
 // The CV file of a shape: its lines, grown until one more line would pass the size bound.
 QByteArray fileOfShape(Shape shape)
 {
-    MemoryDocument doc;
+    MemoryDocument doc(cvKind());
     for (const FieldDef &f : Fields)
         if (f.kind == FieldKind::Edit)
             doc.setText(f.id, QStringLiteral("Text of %1").arg(QLatin1String(f.control)));
@@ -68,7 +69,7 @@ QByteArray fileOfShape(Shape shape)
         lines.insert(lines.indexOf(QStringLiteral("<02>")), QString::fromLatin1(paragraph));
     } else {
         const qint64 each = room / 80 / 12;
-        for (const CVFormat::TagDef &t : CVFormat::Tags)
+        for (const CVFormat::TagDef &t : CvKind::Tags)
             if (t.kind == CVFormat::TagKind::Lines)
                 lines.insert(lines.indexOf(QLatin1String(t.closing)), each, line78);
     }
@@ -182,7 +183,7 @@ void BM_Backup(benchmark::State &state)
     const auto shape = Shape(state.range(0));
     openAndShow(shape);
     for (auto _ : state) {
-        CVState = csModified;
+        Main_screen->document().CVState = csModified;
         Main_screen->BackupCV();
     }
     label(state, shape);

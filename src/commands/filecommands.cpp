@@ -18,9 +18,9 @@
 namespace {
 const QString Filter = QStringLiteral("RSQ Zodidur Files (*.RSQ);;Text Files (*.TXT);;All Files (*.*)");
 
-bool hasUnsavedChanges()
+bool hasUnsavedChanges(const CVDocument &document)
 {
-    return CVState == csModified || CVState == csBackedUp;
+    return document.CVState == csModified || document.CVState == csBackedUp;
 }
 
 } // namespace
@@ -101,7 +101,7 @@ QString FileCommands::openRunTooLongText()
 
 FileCommands::Answer FileCommands::askToSave(bool withSound)
 {
-    if (!hasUnsavedChanges())
+    if (!hasUnsavedChanges(m_host.document()))
         return Answer::NotAsked;
     if (withSound)
         m_desktop.messageBeep(MB_ICONQUESTION);
@@ -120,7 +120,7 @@ void FileCommands::captionFor(const QString &path)
 
 void FileCommands::setSaved()
 {
-    CVState = csSaved;
+    m_host.document().CVState = csSaved;
     m_guard.markDecided();
     m_recoveredName.clear();
 }
@@ -159,9 +159,10 @@ FileCommands::OnDisk FileCommands::askIfChangedOnDisk(const QString &path)
 void FileCommands::clearFields()
 {
     CVDocument &doc = m_host.document();
-    for (const CVFormat::TagDef &tag : CVFormat::Tags) {
-        if (tag.kind == CVFormat::TagKind::Date) {
-            for (FieldId id : CVFormat::DateFields)
+    const DocumentKind &kind = doc.kind();
+    for (const TagDef &tag : kind.file.tags) {
+        if (tag.kind == TagKind::Date) {
+            for (FieldId id : *kind.dateParts)
                 doc.clear(id);
         } else {
             doc.clear(tag.field);
@@ -222,7 +223,7 @@ bool FileCommands::OpenCVFile(const QString &path)
 
 bool FileCommands::OpenStartFile(const QString &path)
 {
-    if (m_recoveredAtStart && hasUnsavedChanges()) {
+    if (m_recoveredAtStart && hasUnsavedChanges(m_host.document())) {
         // Opening would ask to give up the work just recovered: the file waits for the user.
         m_desktop.messageDlg(startFileNotOpenedText(path), mtInformation, mbOK);
         return false;
@@ -363,7 +364,7 @@ bool FileCommands::FormClose()
 
 void FileCommands::BackupCV()
 {
-    if (CVState != csModified)
+    if (m_host.document().CVState != csModified)
         return;
     StoreCV(m_host.document(), Save_memo);
     m_guard.claim();
@@ -389,7 +390,7 @@ void FileCommands::BackupCV()
     } catch (const EFileError &e) {
         throw EResmoraError(e.Message);
     }
-    CVState = csBackedUp;
+    m_host.document().CVState = csBackedUp;
 }
 
 // --- JSON Resume ------------------------------------------------------------------------------------
@@ -451,7 +452,7 @@ bool FileCommands::ImportJsonFile(const QString &path)
 bool FileCommands::importChosenFile(const QString &path)
 {
     // The file is read whole before the document is touched, so a failure changes nothing.
-    MemoryDocument imported;
+    MemoryDocument imported(m_host.document().kind());
     const JsonResume::ImportResult result = JsonResume::importJsonFile(path, imported);
     if (!result.ok) {
         showFailure(m_desktop, JsonResume::importFailureText(QFileInfo(path).fileName(), result));
@@ -469,7 +470,7 @@ bool FileCommands::importChosenFile(const QString &path)
     m_host.runCompleteMonitors();
     m_host.setStartButtonCaption(QStringLiteral("Continue CV"));
     m_host.showStartScreen();
-    CVState = csModified;
+    m_host.document().CVState = csModified;
     if (const QString notice = JsonResume::importNoticeText(result); !notice.isEmpty()) {
         // A box of a million lines would not open: the command line lists them all.
         const QString details = JsonResume::importDetailsText(result, 5000);
@@ -517,7 +518,7 @@ void FileCommands::offerRecovery()
         m_stampedPath.clear();
         m_recoveredName = found.cvFileName;
         m_recoveredAtStart = true;
-        CVState = csModified;
+        m_host.document().CVState = csModified;
         return BackupGuard::Offer::Recovered;
     });
 }

@@ -4,61 +4,23 @@
 #include "document/charrefs.h"
 
 #include <QDir>
+#include <QMutex>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace CVFormat {
 
-using enum FieldId;
-using K = TagKind;
 
-const std::array<TagDef, TagCount> Tags = {{
-    {"<01>", K::Lines, Objective_memo, "<02>"},
-    {"<02>", K::Lines, Profile_memo, "<03>"},
-    {"<03>", K::Line, Name_edit, nullptr},
-    {"<04>", K::Line, Phone_edit, nullptr},
-    {"<05>", K::Date, DOB_day_edit, nullptr},
-    {"<06>", K::Line, Marital_edit, nullptr},
-    {"<07>", K::Line, Driving_edit, nullptr},
-    {"<08>", K::Lines, Address_memo, "<09>"},
-    {"<09>", K::Lines, Computer_memo, "<10>"},
-    {"<10>", K::Line, HighDate_edit, nullptr},
-    {"<11a>", K::Line, Degree_edit, nullptr},
-    {"<11b>", K::Line, DegreeGrade_edit, nullptr},
-    {"<11c>", K::Line, Subject_edit, nullptr},
-    {"<11d>", K::Line, Uni_edit, nullptr},
-    {"<12>", K::Lines, Studied_memo, "<13>"},
-    {"<13>", K::Line, StandardDate_edit, nullptr},
-    {"<14>", K::Line, School_edit, nullptr},
-    {"<15>", K::Line, Alevels_edit, nullptr},
-    {"<16a>", K::Line, GCSE_edit, nullptr},
-    {"<16b>", K::Line, Maths_edit, nullptr},
-    {"<16c>", K::Line, English_edit, nullptr},
-    {"<17>", K::Line, Date1_edit, nullptr},
-    {"<18a>", K::Line, Experience_Name1_edit, nullptr},
-    {"<18b>", K::Line, JobTitle1_edit, nullptr},
-    {"<19>", K::Lines, Job1_memo, "<20>"},
-    {"<20>", K::Line, Date2_edit, nullptr},
-    {"<21a>", K::Line, Experience_Name2_edit, nullptr},
-    {"<21b>", K::Line, JobTitle2_edit, nullptr},
-    {"<22>", K::Lines, Job2_memo, "<23>"},
-    {"<23>", K::Lines, Other_memo, "<24>"},
-    {"<24>", K::Lines, Interests_memo, "<25>"},
-    {"<25>", K::Lines, Positions_memo, "<26>"},
-    {"<26>", K::Line, References_Name1_edit, nullptr},
-    {"<27>", K::Lines, Address1_memo, "<28>"},
-    {"<28>", K::Line, References_Name2_edit, nullptr},
-    {"<29>", K::Lines, Address2_memo, "<EOF>"},
-}};
 
 namespace {
 
 // Tags are 4 or 5 ASCII characters, so each packs into one integer: a line is looked up with one
 // binary search, and most lines are rejected by their length alone.
-constexpr int EndIndex = TagCount; // "<EOF>", known to the reader only as a closing tag
 
 std::uint64_t pack(QStringView s)
 {
@@ -74,18 +36,22 @@ std::uint64_t pack(QStringView s)
 }
 
 struct Lookup {
-    std::array<std::pair<std::uint64_t, int>, TagCount + 1> keys;
-    std::array<int, TagCount> closing; // index of each Lines row's closing tag
-    Lookup()
+    const FileFormat &format;
+    int tagCount;
+    int endIndex; // the end tag, known to the reader only as a closing tag
+    std::vector<std::pair<std::uint64_t, int>> keys;
+    std::vector<int> closing; // index of each Lines row's closing tag
+    explicit Lookup(const FileFormat &f)
+        : format(f), tagCount(int(f.tags.size())), endIndex(tagCount), keys(f.tags.size() + 1), closing(f.tags.size())
     {
-        for (int i = 0; i < TagCount; ++i)
-            keys[i] = {pack(QString::fromLatin1(Tags[i].tag)), i};
-        keys[TagCount] = {pack(QString::fromLatin1(EndTag)), EndIndex};
+        for (int i = 0; i < tagCount; ++i)
+            keys[i] = {pack(QString::fromLatin1(f.tags[i].tag)), i};
+        keys[tagCount] = {pack(QString::fromLatin1(f.endTag)), endIndex};
         std::sort(keys.begin(), keys.end());
-        for (int i = 0; i < TagCount; ++i)
-            closing[i] = Tags[i].closing ? find(QString::fromLatin1(Tags[i].closing)) : -1;
+        for (int i = 0; i < tagCount; ++i)
+            closing[i] = f.tags[i].closing ? find(QString::fromLatin1(f.tags[i].closing)) : -1;
     }
-    // Row index, EndIndex for "<EOF>", or -1.
+    // Row index, endIndex for the end tag, or -1.
     int find(QStringView s) const
     {
         const std::uint64_t key = pack(s);
@@ -96,10 +62,22 @@ struct Lookup {
     }
 };
 
-const Lookup &lookup()
+// One lookup for each kind's file, made when it is first asked for.
+const Lookup &lookup(const DocumentKind &kind)
 {
-    static const Lookup l;
-    return l;
+    thread_local const FileFormat *lastFormat = nullptr;
+    thread_local const Lookup *last = nullptr;
+    if (lastFormat == &kind.file)
+        return *last;
+    static QMutex mutex;
+    static std::map<const FileFormat *, std::unique_ptr<Lookup>> made;
+    const QMutexLocker locker(&mutex);
+    std::unique_ptr<Lookup> &l = made[&kind.file];
+    if (!l)
+        l = std::make_unique<Lookup>(kind.file);
+    lastFormat = &kind.file;
+    last = l.get();
+    return *l;
 }
 
 // For each line the tag it is (-1 for none), and for each memo tag the line of its closing tag.
@@ -107,33 +85,34 @@ const Lookup &lookup()
 // so a well-formed file is scanned in linear time, and a tag whose closing tag never comes
 // collects to the end of the buffer.
 struct TagScan {
-    std::vector<std::int8_t> tagAt;
+    std::vector<std::int16_t> tagAt;
     std::vector<int> closeAt;
 
-    explicit TagScan(const LineBuffer &buffer) : tagAt(size_t(buffer.count())), closeAt(size_t(buffer.count()))
+    const Lookup &tags;
+
+    TagScan(const LineBuffer &buffer, const DocumentKind &kind)
+        : tagAt(size_t(buffer.count())), closeAt(size_t(buffer.count())), tags(lookup(kind))
     {
         const int n = buffer.count();
-        const Lookup &tags = lookup();
         for (int i = 0; i < n; ++i)
-            tagAt[i] = std::int8_t(tags.find(buffer.view(i)));
-        std::array<int, TagCount + 1> nextAt;
-        nextAt.fill(n);
+            tagAt[i] = std::int16_t(tags.find(buffer.view(i)));
+        std::vector<int> nextAt(size_t(tags.tagCount) + 1, n);
         for (int i = n - 1; i >= 0; --i) {
             const int t = tagAt[i];
             closeAt[i] = n;
             if (t < 0)
                 continue;
-            if (t < TagCount && Tags[t].kind == TagKind::Lines)
+            if (t < tags.tagCount && tags.format.tags[t].kind == TagKind::Lines)
                 closeAt[i] = nextAt[tags.closing[t]];
             nextAt[t] = i;
         }
     }
 };
 
-void appendValueLines(LineBuffer &buffer, const LineList &lines)
+void appendValueLines(LineBuffer &buffer, const LineList &lines, const DocumentKind &kind)
 {
     qsizetype k = 0;
-    while (k < lines.count() && !readsAsMarker(lines.at(k)))
+    while (k < lines.count() && !readsAsMarker(lines.at(k), kind))
         ++k;
     if (k == lines.count()) {
         buffer.append(lines);
@@ -141,37 +120,37 @@ void appendValueLines(LineBuffer &buffer, const LineList &lines)
     }
     buffer.append(lines.mid(0, k));
     for (; k < lines.count(); ++k)
-        buffer.append(storedLine(lines.line(k)));
+        buffer.append(storedLine(lines.line(k), kind));
 }
 
 } // namespace
 
-bool readsAsMarker(QStringView line)
+bool readsAsMarker(QStringView line, const DocumentKind &kind)
 {
-    return lookup().find(line) >= 0 || line == QLatin1String(Header);
+    return lookup(kind).find(line) >= 0 || line == QLatin1String(kind.file.header);
 }
 
-QString storedLine(const QString &line)
+QString storedLine(const QString &line, const DocumentKind &kind)
 {
-    return readsAsMarker(line) ? line + u' ' : line;
+    return readsAsMarker(line, kind) ? line + u' ' : line;
 }
 
-RestoredSize restoredSize(const LineBuffer &Save_memo)
+RestoredSize restoredSize(const LineBuffer &Save_memo, const DocumentKind &kind)
 {
     const int n = Save_memo.count();
-    const TagScan scan(Save_memo);
+    const TagScan scan(Save_memo, kind);
     // Characters of the lines before each line, one more per line for its break.
     std::vector<qsizetype> before(size_t(n) + 1);
     for (int i = 0; i < n; ++i)
         before[i + 1] = before[i] + CharRefs::decodedLength(Save_memo.view(i)) + 1;
     // A memo receives every occurrence's lines; an edit keeps the last value only.
     RestoredSize size;
-    std::array<qsizetype, FieldCount> editText{};
+    std::vector<qsizetype> editText(size_t(kind.fieldCount()));
     for (int i = 0; i < n; ++i) {
         const int t = scan.tagAt[i];
-        if (t < 0 || t == EndIndex)
+        if (t < 0 || t == scan.tags.endIndex)
             continue;
-        const TagDef &def = Tags[t];
+        const TagDef &def = kind.file.tags[t];
         switch (def.kind) {
         case TagKind::Line:
             editText[size_t(def.field)] = i + 1 < n ? CharRefs::decodedLength(Save_memo.view(i + 1)) : 0;
@@ -179,7 +158,7 @@ RestoredSize restoredSize(const LineBuffer &Save_memo)
         case TagKind::Date: {
             const auto parts = splitDate(i + 1 < n ? CharRefs::decode(Save_memo.line(i + 1)) : QString());
             for (int p = 0; p < 3; ++p)
-                editText[size_t(DateFields[p])] = CharRefs::decodedLength(parts[p]);
+                editText[size_t((*kind.dateParts)[p])] = CharRefs::decodedLength(parts[p]);
             break;
         }
         case TagKind::Lines:
@@ -201,10 +180,10 @@ RestoredSize restoredSize(const LineBuffer &Save_memo)
     return size;
 }
 
-bool holdsAnyTag(const LineBuffer &read)
+bool holdsAnyTag(const LineBuffer &read, const DocumentKind &kind)
 {
     for (int i = 0; i < read.count(); ++i) {
-        if (CVFormat::tagIndex(read.view(i)) >= 0)
+        if (CVFormat::tagIndex(read.view(i), kind) >= 0)
             return true;
     }
     return false;
@@ -246,13 +225,13 @@ QString boundsRefusal(const RestoredSize &size)
     return {};
 }
 
-QString readBackRefusal(const QByteArray &fileBytes)
+QString readBackRefusal(const QByteArray &fileBytes, const DocumentKind &kind)
 {
     if (fileBytes.size() > Limits::MaxReadBytes)
         return Limits::openTooLargeText();
     LineBuffer read;
     read.loadFromBytes(fileBytes);
-    return boundsRefusal(restoredSize(read));
+    return boundsRefusal(restoredSize(read, kind));
 }
 
 void measureRuns(QStringView text, qsizetype &longestRun, qsizetype &longestMarks)
@@ -277,10 +256,11 @@ void measureRuns(QStringView text, qsizetype &longestRun, qsizetype &longestMark
     }
 }
 
-int tagIndex(QStringView text)
+int tagIndex(QStringView text, const DocumentKind &kind)
 {
-    const int i = lookup().find(text);
-    return i == EndIndex ? -1 : i;
+    const Lookup &tags = lookup(kind);
+    const int i = tags.find(text);
+    return i == tags.endIndex ? -1 : i;
 }
 
 std::array<QString, 3> splitDate(const QString &line)
@@ -310,39 +290,42 @@ using namespace CVFormat;
 
 void StoreCV(const CVDocument &doc, LineBuffer &Save_memo)
 {
+    const DocumentKind &kind = doc.kind();
     Save_memo.clear();
-    Save_memo.append(QLatin1String(Header));
-    for (const TagDef &t : Tags) {
+    Save_memo.append(QLatin1String(kind.file.header));
+    for (const TagDef &t : kind.file.tags) {
         Save_memo.append(QLatin1String(t.tag));
         switch (t.kind) {
         case TagKind::Line:
-            Save_memo.append(storedLine(doc.text(t.field)));
+            Save_memo.append(storedLine(doc.text(t.field), kind));
             break;
-        case TagKind::Date:
-            Save_memo.append(doc.text(DateFields[0]) + u'-' + doc.text(DateFields[1]) + u'-' +
-                             doc.text(DateFields[2]) + u' ');
+        case TagKind::Date: {
+            const std::array<FieldId, 3> &date = *kind.dateParts;
+            Save_memo.append(doc.text(date[0]) + u'-' + doc.text(date[1]) + u'-' + doc.text(date[2]) + u' ');
             break;
+        }
         case TagKind::Lines:
-            appendValueLines(Save_memo, doc.lineList(t.field));
+            appendValueLines(Save_memo, doc.lineList(t.field), kind);
             break;
         }
     }
-    Save_memo.append(QLatin1String(EndTag));
+    Save_memo.append(QLatin1String(kind.file.endTag));
 }
 
 void RestoreCV(const LineBuffer &Save_memo, CVDocument &doc)
 {
+    const DocumentKind &kind = doc.kind();
     const int n = Save_memo.count();
-    const TagScan scan(Save_memo);
+    const TagScan scan(Save_memo, kind);
     const auto &tagAt = scan.tagAt;
     const auto &closeAt = scan.closeAt;
 
     // Every line in its own turn, the lines that a tag took as its value included.
     for (int i = 0; i < n; ++i) {
         const int t = tagAt[i];
-        if (t < 0 || t == EndIndex)
+        if (t < 0 || t == scan.tags.endIndex)
             continue;
-        const TagDef &def = Tags[t];
+        const TagDef &def = kind.file.tags[t];
         switch (def.kind) {
         case TagKind::Line:
             doc.setText(def.field, CharRefs::decode(Save_memo.line(i + 1)));
@@ -350,7 +333,7 @@ void RestoreCV(const LineBuffer &Save_memo, CVDocument &doc)
         case TagKind::Date: {
             const auto parts = splitDate(CharRefs::decode(Save_memo.line(i + 1)));
             for (int p = 0; p < 3; ++p)
-                doc.setText(DateFields[p], parts[p]);
+                doc.setText((*kind.dateParts)[p], parts[p]);
             break;
         }
         case TagKind::Lines:

@@ -1,47 +1,31 @@
 #pragma once
-// The CV file format: the file image of the document in the line buffer Save_memo, and
-// the document read back from it.
+// The tagged file format over any kind of document: the file image of the document in the line
+// buffer Save_memo, and the document read back from it. The kind gives the header and the tags
+// (FileFormat); where no document is at hand the kind is a parameter, the CV's by default.
 #include "document/cvdocument.h"
 #include "cvfile/linebuffer.h"
+#include "kinds/cv/cvkind.h"
 
 #include <array>
 
 namespace CVFormat {
 
-inline constexpr const char *Header = "<ALTERATION OF FILE WILL CAUSE RSQ DODUDAV TO CRASH!>";
-inline constexpr const char *EndTag = "<EOF>";
+using TagKind = ::TagKind;
+using TagDef = ::TagDef;
 
-enum class TagKind {
-    Line,  // one line, the edit's whole text
-    Date,  // one line: day "-" month "-" year " "
-    Lines, // the memo's lines, up to the closing tag
-};
-
-struct TagDef {
-    const char *tag;
-    TagKind kind;
-    FieldId field;       // for Date, the day; month and year follow it in DateFields
-    const char *closing; // Lines only: the next tag of the table, "<EOF>" for the last
-};
-
-constexpr int TagCount = 36;
-// The 36 tags in file order.
-extern const std::array<TagDef, TagCount> Tags;
-inline constexpr std::array<FieldId, 3> DateFields = {FieldId::DOB_day_edit, FieldId::DOB_month_edit,
-                                                      FieldId::DOB_year_edit};
 // A date part keeps at most this many characters when read.
 constexpr int DatePartMax = 20;
 
 // Index of the row whose tag is exactly text, or -1.
-int tagIndex(QStringView text);
+int tagIndex(QStringView text, const DocumentKind &kind = cvKind());
 
-// Whether the reader would take the line for a tag, "<EOF>" or the header.
-bool readsAsMarker(QStringView line);
+// Whether the reader would take the line for a tag, the end tag or the header.
+bool readsAsMarker(QStringView line, const DocumentKind &kind = cvKind());
 // A value line as the file holds it: one that reads as a marker gets a space at its end, which
 // is the least visible change (a trailing space shows neither in a field nor in the HTML) and
 // makes it no marker, since the reader matches tags exactly. Such a line read back keeps the
 // space, so saving it again changes nothing.
-QString storedLine(const QString &line);
+QString storedLine(const QString &line, const DocumentKind &kind = cvKind());
 
 // What RestoreCV would put into an empty document from these lines, known before the fields take
 // it: the characters, a memo line's break counted as one, and the memo lines.
@@ -57,22 +41,22 @@ struct RestoredSize {
 // The longest run of code points without a break opportunity (a space other than the non-breaking
 // ones), and the longest run of combining marks, in text.
 void measureRuns(QStringView text, qsizetype &longestRun, qsizetype &longestMarks);
-RestoredSize restoredSize(const LineBuffer &Save_memo);
+RestoredSize restoredSize(const LineBuffer &Save_memo, const DocumentKind &kind = cvKind());
 // Open's words for lines past its bounds (Limits), or an empty text when they are within them.
 // Open, the JSON Resume export and the import ask the same question.
 QString boundsRefusal(const RestoredSize &size);
 // What Open would say of a file that holds these bytes: its refusal, or an empty text when it would
 // open. Save and the JSON Resume import ask it of what they are about to write or make.
-QString readBackRefusal(const QByteArray &fileBytes);
+QString readBackRefusal(const QByteArray &fileBytes, const DocumentKind &kind = cvKind());
 
 // A file in which the reader finds no tag at all would open as an empty CV, and Save would then
 // write over it: Open and the JSON Resume export refuse it, naming it (json: a ".json" name or a
 // first character that opens a JSON object or array, when the text adds where such a file is read).
-bool holdsAnyTag(const LineBuffer &read);
+bool holdsAnyTag(const LineBuffer &read, const DocumentKind &kind = cvKind());
 bool looksLikeJson(const QString &path, const LineBuffer &read);
 QString notCVText(const QString &path, bool json);
 
-// The date line after "<05>" cut into day, month and year. A part whose separator is missing
+// The line after a Date tag cut into day, month and year. A part whose separator is missing
 // ends at the end of the line; the parts after it are empty.
 std::array<QString, 3> splitDate(const QString &line);
 

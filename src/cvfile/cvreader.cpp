@@ -7,27 +7,27 @@
 
 namespace CVReader {
 
-QString refusalOf(const LineBuffer &lines, const QString &path, Source source)
+QString refusalOf(const LineBuffer &lines, const QString &path, Source source, const DocumentKind &kind)
 {
     // The bounds are measured on the lines before any field takes them: a tag repeated without
     // its closing tag would otherwise fill the fields with the square of the file.
-    CVFormat::RestoredSize size = CVFormat::restoredSize(lines);
+    CVFormat::RestoredSize size = CVFormat::restoredSize(lines, kind);
     if (source == Source::Backup)
         size.textBytes = 0; // bounded by MaxBackupBytes as it was read
     if (QString refusal = CVFormat::boundsRefusal(size); !refusal.isEmpty())
         return refusal;
     // A file without one tag would open as an empty CV, and Save would then write over it.
-    if (!CVFormat::holdsAnyTag(lines))
+    if (!CVFormat::holdsAnyTag(lines, kind))
         return CVFormat::notCVText(path, CVFormat::looksLikeJson(path, lines));
     return {};
 }
 
-Result readCVFile(const QString &path, Source source)
+Result readCVFile(const QString &path, Source source, const DocumentKind &kind)
 {
     Result result;
     try {
         result.lines.LoadFromFile(path, source == Source::Backup ? Limits::MaxBackupBytes : Limits::MaxReadBytes);
-        if (const QString refusal = refusalOf(result.lines, path, source); !refusal.isEmpty()) {
+        if (const QString refusal = refusalOf(result.lines, path, source, kind); !refusal.isEmpty()) {
             result.lines.clear();
             result.outcome = Result::Outcome::Refused;
             result.message = refusal;
@@ -55,15 +55,15 @@ Result readCVFile(const QString &path, Source source)
     return result;
 }
 
-std::optional<MemoryDocument> readCVDocument(const QString &path, QString *message)
+std::optional<MemoryDocument> readCVDocument(const QString &path, QString *message, const DocumentKind &kind)
 {
-    Result read = readCVFile(path);
+    Result read = readCVFile(path, Source::File, kind);
     if (!read.ok()) {
         *message = read.message;
         return std::nullopt;
     }
     try {
-        MemoryDocument doc;
+        MemoryDocument doc(kind);
         RestoreCV(read.lines, doc);
         return doc;
     } catch (const std::bad_alloc &) {

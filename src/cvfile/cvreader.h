@@ -5,6 +5,7 @@
 // that no door lets in a file that another turns away.
 #include "cvfile/linebuffer.h"
 #include "document/cvdocument.h"
+#include "kinds/cv/cvkind.h"
 
 #include <optional>
 
@@ -34,15 +35,18 @@ struct Result {
 enum class Source { File, Backup };
 
 // Reads the file and checks it before anything else sees it. Throws nothing.
-Result readCVFile(const QString &path, Source source = Source::File);
+// The tags are the kind's.
+Result readCVFile(const QString &path, Source source = Source::File, const DocumentKind &kind = cvKind());
 
 // Open's words for lines that Open would refuse once they are read (past the bounds of bounds.h, or
 // without one tag; path names the file in the words), or an empty text. What the JSON Resume import
 // would make is asked the same question.
-QString refusalOf(const LineBuffer &lines, const QString &path, Source source = Source::File);
+QString refusalOf(const LineBuffer &lines, const QString &path, Source source = Source::File,
+                  const DocumentKind &kind = cvKind());
 
 // The document of a CV file for a command without a window, or nothing with *message set to what
 // the user is told (a failed read tells the system's reason).
-std::optional<MemoryDocument> readCVDocument(const QString &path, QString *message);
+std::optional<MemoryDocument> readCVDocument(const QString &path, QString *message,
+                                             const DocumentKind &kind = cvKind());
 
 } // namespace CVReader

@@ -1,7 +1,5 @@
 #include "document/cvdocument.h"
 
-TCVState CVState = csInitial;
-
 QStringList hardLines(const QString &text)
 {
     if (text.isEmpty())
@@ -20,7 +18,7 @@ void appendMemoLine(QString &text, const QString &line)
     text += QLatin1Char('\n');
 }
 
-MemoryDocument::MemoryDocument() : m_fields(FieldCount) {}
+MemoryDocument::MemoryDocument(const DocumentKind &kind) : m_kind(&kind), m_fields(size_t(kind.fieldCount())) {}
 
 QString MemoryDocument::text(FieldId id) const
 {

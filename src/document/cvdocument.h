@@ -1,7 +1,8 @@
 #pragma once
-// The CV document as the rest of the program sees it: 38 texts, addressed by FieldId.
-// In the running program the section pages hold the texts; MemoryDocument holds them in memory.
-#include "document/fields.h"
+// A document as the rest of the program sees it: the texts of its kind's fields, addressed by
+// FieldId, and its state. In the running program the section pages hold the texts;
+// MemoryDocument holds them in memory.
+#include "document/kind.h"
 #include "document/linelist.h"
 
 #include <QStringList>
@@ -10,7 +11,6 @@
 
 // The document state: whether there are unsaved changes and whether the backup holds them.
 enum TCVState { csInitial = 0, csModified = 1, csSaved = 2, csBackedUp = 3 };
-extern TCVState CVState;
 
 // Whether the box broke a line after `line` because `next` did not fit beside it.
 using FilledBox = std::function<bool(const QString &line, const QString &next)>;
@@ -25,6 +25,11 @@ QStringList joinWrappedLines(const QStringList &lines, const FilledBox &filledBo
 class CVDocument {
 public:
     virtual ~CVDocument() = default;
+    // The document's state, kept by the File commands and the pages.
+    TCVState CVState = csInitial;
+    // What the document is: its fields, its file's tags, its looks' model.
+    virtual const DocumentKind &kind() const = 0;
+    bool isMemo(FieldId id) const { return kind().isMemo(id); }
     // The field's whole text; a memo's line breaks are "\n".
     virtual QString text(FieldId id) const = 0;
     // A memo's lines as it shows them: hard breaks and word-wrap breaks both end a line, a final
@@ -58,7 +63,8 @@ void appendMemoLine(QString &text, const QString &line);
 
 class MemoryDocument : public CVDocument {
 public:
-    MemoryDocument();
+    explicit MemoryDocument(const DocumentKind &kind);
+    const DocumentKind &kind() const override { return *m_kind; }
     QString text(FieldId id) const override;
     QStringList lines(FieldId id) const override;
     void setText(FieldId id, const QString &text) override;
@@ -76,5 +82,6 @@ private:
         LineList lines;        // a memo's lines
         bool finalBreak = false; // a memo's text ends with a line break
     };
+    const DocumentKind *m_kind;
     std::vector<Text> m_fields;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // JSON Resume, the open CV format that other CV tools and themes read and write (its schema is the
 // npm package @jsonresume/schema): the document written as one, and a document read from one.
-// Every field has one place in the JSON, given by the table Places; the README shows it.
+// Every field has one place in the JSON, given by its kind's places (DocumentKind::json; the
+// CV's are CvKind::Places, which the README shows).
 #include "document/cvdocument.h"
 
 #include <QByteArray>
@@ -11,41 +12,6 @@
 #include <array>
 
 namespace JsonResume {
-
-// How a field's text stands at its place.
-enum class Shape {
-    Text,       // a string: an edit's text, or a memo's lines joined by "\n"
-    List,       // a memo: an array of strings, one per line
-    Job,        // a memo: a job's highlights, one per line, and its lines "Summary: …", "Location: …", "Web: …"
-    Form,       // a memo: entries of an array (the path's "name[i..]"), each a heading line and labelled lines
-    Items,      // an edit: an array of strings, the text cut at its commas
-    Years,      // an edit "YY - YY": the startDate and endDate of the object at the path, years only
-    MonthYears, // an edit "MM/YY - MM/YY": the startDate and endDate of the object at the path
-};
-
-struct Place {
-    FieldId field;
-    // Keys joined by "."; "name[i]" is entry i of the array name, and for Form "name[i..]" the
-    // entries from i on.
-    const char *path;
-    Shape shape;
-    // Items, Years, MonthYears: the key under meta.textsAsTyped that keeps the text as typed when
-    // the dates or items do not give it back exactly.
-    const char *asTyped;
-    // The field's group on its page, where the page has two: how the user tells the two apart.
-    const char *group;
-};
-
-extern const std::array<Place, FieldCount> Places;
-
-// What a JSON Resume from another program may hold beside a field's own place, read into the field
-// as well; the export writes none of these. Text only, added to the field's last line after ", ".
-struct ForeignPlace {
-    FieldId field;
-    const char *path;
-};
-
-extern const std::array<ForeignPlace, 4> ForeignPlaces;
 
 // The document as UTF-8 JSON, indented, ending with a line break. Empty fields are left out.
 QByteArray exportJson(const CVDocument &doc);

@@ -69,7 +69,7 @@ int exportJsonCommand(const QString &rsqPath, QIODevice &out, QTextStream &err)
 
 int importJsonCommand(const QString &jsonPath, const QString &rsqPath, QTextStream &err)
 {
-    MemoryDocument doc;
+    MemoryDocument doc(cvKind());
     const JsonResume::ImportResult result = JsonResume::importJsonFile(jsonPath, doc);
     if (!result.ok) {
         err << "resmora: " << JsonResume::importFailureText(jsonPath, result) << Qt::endl;

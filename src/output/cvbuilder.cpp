@@ -70,14 +70,14 @@ void CvBuilder::BuildCV(const QString &outputName)
         return;
     }
 
-    if (CVState != csSaved) {
+    if (m_host.document().CVState != csSaved) {
         // Cancel, Escape and the close box stop the build: only No builds without saving, and a
         // save that did not happen after Yes (its dialog cancelled, the file not written) stops it
         // too, as it stops New, Open and closing.
         switch (m_desktop.messageDlg(QLatin1String(SaveQuestion), mtConfirmation, mbYesNoCancel)) {
         case mrYes:
             m_host.Item_SaveCVClick();
-            if (CVState != csSaved)
+            if (m_host.document().CVState != csSaved)
                 return;
             break;
         case mrNo: break;

@@ -2,7 +2,7 @@
 // The help and example pages, opened in the browser from the Help menu and the bottom toolbar.
 #include "desktop/datafiles.h"
 #include "desktop/desktop.h"
-#include "document/fields.h"
+#include "kinds/cv/cvfields.h"
 
 #include <QString>
 #include <array>

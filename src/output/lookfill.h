@@ -1,7 +1,7 @@
 #pragma once
-// The looks of our own: Mustache templates filled from the CV's fields as data, so that a part
-// whose fields are empty is left out with its label, its words and its punctuation, and what the
-// user typed prints as text. Build CV's placeholder lines (placeholders.h) are for the template
+// The looks of our own: Mustache templates filled from the document's fields as data (the model
+// its kind makes), so that a part whose fields are empty is left out with its label, its words
+// and its punctuation, and what the user typed prints as text. Build CV's placeholder lines (placeholders.h) are for the template
 // the user may keep in the start folder.
 #include "document/cvdocument.h"
 
@@ -25,15 +25,3 @@ QString lookPartsFolder(const QString &templatePath);
 // placeholder lines replaced (substitutePlaceholders, which may throw EBuildTooLarge).
 QStringList composeCv(const QString &templatePath, const QStringList &templateLines, const CVDocument &document,
                       QString *error);
-
-// The composed parts, as every look prints them: only from the parts that are filled, and empty
-// when none is.
-namespace LookText {
-QString degree(const CVDocument &document);
-QString gcses(const CVDocument &document);
-QString dateOfBirth(const CVDocument &document);
-// The memo's paragraphs that hold more than spaces.
-QStringList paragraphs(const CVDocument &document, FieldId memo);
-// The telephone number as a tel: address: its digits, with a leading "+" kept.
-QString telHref(const QString &number);
-} // namespace LookText

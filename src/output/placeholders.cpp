@@ -7,63 +7,6 @@
 #include <vector>
 
 namespace {
-constexpr PlaceholderPiece F(FieldId field) { return {field, nullptr}; }
-constexpr PlaceholderPiece L(const char *literal) { return {FieldId::Name_edit, literal}; }
-
-constexpr Placeholder single(const char *text, FieldId field)
-{
-    return {text, ReplacementForm::SingleValue, {F(field)}, 1, field};
-}
-constexpr Placeholder memo(const char *text, FieldId field)
-{
-    return {text, ReplacementForm::MemoLines, {}, 0, field};
-}
-constexpr Placeholder referee(const char *text, FieldId name, FieldId address)
-{
-    return {text, ReplacementForm::Referee, {L("<B>"), F(name), L(" -</B>")}, 3, address};
-}
-} // namespace
-
-using enum FieldId;
-
-const std::array<Placeholder, PlaceholderCount> Placeholders = {{
-    single("-NAME-", Name_edit),
-    memo("-ADDRESS-", Address_memo),
-    single("-PHONENUMBER-", Phone_edit),
-    memo("-OBJECTIVE-", Objective_memo),
-    memo("-PROFILE-", Profile_memo),
-    {"-DOB-", ReplacementForm::SingleValue,
-     {F(DOB_day_edit), L("-"), F(DOB_month_edit), L("-"), F(DOB_year_edit)}, 5, DOB_day_edit},
-    single("-MARITAL-", Marital_edit),
-    single("-DRIVING-", Driving_edit),
-    memo("-COMPUTER-", Computer_memo),
-    single("-DATE1-", HighDate_edit),
-    {"-DEGREE-", ReplacementForm::SingleValue,
-     {F(Degree_edit), L(" "), F(DegreeGrade_edit), L(" in "), F(Subject_edit), L(" at "), F(Uni_edit), L(".")},
-     8, Degree_edit},
-    memo("-SUBJECTS-", Studied_memo),
-    single("-DATE2-", StandardDate_edit),
-    single("-SCHOOL-", School_edit),
-    single("-ALEVELS-", Alevels_edit),
-    {"-GCSES-", ReplacementForm::SingleValue,
-     {F(GCSE_edit), L(" GCSEs including Maths "), F(Maths_edit), L(" and English "), F(English_edit), L(".")}, 6,
-     GCSE_edit},
-    single("-DATE3-", Date1_edit),
-    {"-JOBNAME1-", ReplacementForm::SingleValue,
-     {F(Experience_Name1_edit), L(" - <I>"), F(JobTitle1_edit), L(":</I>")}, 4, Experience_Name1_edit},
-    memo("-JOB1-", Job1_memo),
-    single("-DATE4-", Date2_edit),
-    {"-JOBNAME2-", ReplacementForm::SingleValue,
-     {F(Experience_Name2_edit), L(" - <I>"), F(JobTitle2_edit), L(":</I>")}, 4, Experience_Name2_edit},
-    memo("-JOB2-", Job2_memo),
-    memo("-OTHER-", Other_memo),
-    memo("-POSITIONS-", Positions_memo),
-    memo("-INTERESTS-", Interests_memo),
-    referee("-REFERENCE1-", References_Name1_edit, Address1_memo),
-    referee("-REFERENCE2-", References_Name2_edit, Address2_memo),
-}};
-
-namespace {
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 bool isHexDigit(QChar c) { return isDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
 bool isLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
@@ -125,15 +68,18 @@ QString composeReplacement(const Placeholder &placeholder, const CVDocument &doc
 }
 
 namespace {
-using Mask = quint32;
-static_assert(PlaceholderCount <= 32);
+using Mask = quint64;
 
 class Substitution {
 public:
-    explicit Substitution(const CVDocument &document) : m_document(document)
+    explicit Substitution(const CVDocument &document)
+        : m_document(document), m_placeholders(document.kind().placeholders),
+          m_memoLines(size_t(document.kind().fieldCount()))
     {
-        for (int k = 0; k < PlaceholderCount; ++k)
-            m_texts[k] = QString::fromLatin1(Placeholders[k].text);
+        // One bit a placeholder in the chain that led to a line.
+        Q_ASSERT(m_placeholders.size() <= sizeof(Mask) * 8);
+        for (const Placeholder &p : m_placeholders)
+            m_texts.push_back(QString::fromLatin1(p.text));
     }
 
     QStringList run(const QStringList &templateLines)
@@ -176,7 +122,7 @@ private:
         // Every placeholder begins with "-"; most lines are ruled out at once.
         if (text.isEmpty() || text.front() != QLatin1Char('-'))
             return -1;
-        for (int k = from; k < PlaceholderCount; ++k)
+        for (int k = from; k < int(m_texts.size()); ++k)
             if (text == m_texts[k])
                 return k;
         return -1;
@@ -200,7 +146,7 @@ private:
             if (chain & bit)
                 break;
             chain |= bit;
-            const Placeholder &p = Placeholders[k];
+            const Placeholder &p = m_placeholders[k];
             switch (p.form) {
             case ReplacementForm::SingleValue:
                 line = composeReplacement(p, m_document);
@@ -225,8 +171,9 @@ private:
     }
 
     const CVDocument &m_document;
-    std::array<QString, PlaceholderCount> m_texts;
-    std::array<std::optional<QStringList>, FieldCount> m_memoLines;
+    std::span<const Placeholder> m_placeholders;
+    std::vector<QString> m_texts;
+    std::vector<std::optional<QStringList>> m_memoLines;
     std::vector<Pending> m_pending;
 };
 } // namespace

@@ -1,33 +1,9 @@
 #pragma once
-// The 27 template placeholders of the HTML builder and the scan that replaces them.
+// Build's scan that replaces the template's placeholder lines, the kind's (DocumentKind::placeholders).
 #include "document/cvdocument.h"
 
 #include <QStringList>
 #include <array>
-
-enum class ReplacementForm {
-    SingleValue, // the line becomes the composed text
-    MemoLines,   // the line becomes the memo's first line (empty when it has none), the rest follow it
-    Referee,     // the line becomes the composed text, all the memo's lines follow it
-};
-
-// A piece of a composed replacement: a field's text, or a literal when `literal` is set.
-struct PlaceholderPiece {
-    FieldId field;
-    const char *literal;
-};
-
-struct Placeholder {
-    const char *text;
-    ReplacementForm form;
-    std::array<PlaceholderPiece, 8> pieces; // SingleValue and Referee
-    int pieceCount;
-    FieldId memo;                            // MemoLines and Referee
-};
-
-constexpr int PlaceholderCount = 27;
-// In the order in which every line is tested against them.
-extern const std::array<Placeholder, PlaceholderCount> Placeholders;
 
 // The composed text of a SingleValue or Referee placeholder.
 QString composeReplacement(const Placeholder &placeholder, const CVDocument &document);

@@ -81,8 +81,8 @@ QString pdfPathFor(const QString &rsqPath) { return OutputName::besideCV(rsqPath
 
 QString pdfTitle(const CVDocument &document)
 {
-    const QString name = document.text(FieldId::Name_edit).simplified();
-    return name.isEmpty() ? QStringLiteral("Curriculum Vitae") : name;
+    const QString name = document.text(document.kind().titleField).simplified();
+    return name.isEmpty() ? QString::fromLatin1(document.kind().documentName) : name;
 }
 
 

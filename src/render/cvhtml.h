@@ -26,7 +26,8 @@ QString paperName(Paper paper);
 // names Build's HTML (OutputName).
 QString pdfPathFor(const QString &rsqPath);
 
-// The PDF's title: the person's name, or "Curriculum Vitae" when the CV has none.
+// The PDF's title: the text of the kind's title field (the person's name), or the kind's name
+// ("Curriculum Vitae") when it is empty.
 QString pdfTitle(const CVDocument &document);
 
 

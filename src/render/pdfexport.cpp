@@ -31,7 +31,7 @@ bool startsWithCvHeader(const QString &path)
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray header(CVFormat::Header);
+    const QByteArray header(cvKind().file.header);
     return file.read(header.size()) == header;
 }
 
@@ -70,7 +70,9 @@ QByteArray cvPdf(CvRenderer &renderer, const CVDocument &document, const QString
     if (printed.isEmpty())
         return {};
     // Readers and applicant tracking systems list a CV by these: the person is its author.
-    return withPdfInfo(printed, title, document.text(FieldId::Name_edit).simplified(), QStringLiteral("Curriculum Vitae"));
+    const DocumentKind &kind = document.kind();
+    return withPdfInfo(printed, title, document.text(kind.titleField).simplified(),
+                       QString::fromLatin1(kind.documentName));
 }
 
 bool exportPdf(CvRenderer &renderer, const CVDocument &document, const QString &templatePath, Paper paper,

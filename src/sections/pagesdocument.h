@@ -2,6 +2,7 @@
 // The CV document as the six section pages hold it: their fields are the document. A page is made
 // when a field of it is first written; until then every field of its section is empty.
 #include "document/cvdocument.h"
+#include "kinds/cv/cvkind.h"
 
 #include <array>
 #include <functional>
@@ -18,6 +19,7 @@ public:
     {
     }
 
+    const DocumentKind &kind() const override { return cvKind(); }
     QString text(FieldId id) const override;
     QStringList lines(FieldId id) const override;
     void setText(FieldId id, const QString &text) override;
@@ -29,9 +31,9 @@ public:
 
 private:
     // The page of the field's section, or null while none was made.
-    SectionPage *madePage(FieldId id) const { return m_made[static_cast<int>(fieldDef(id).section)]; }
+    SectionPage *madePage(FieldId id) const { return m_made[static_cast<int>(kind().field(id).section)]; }
     // The page of the field's section, made now if need be.
-    SectionPage *page(FieldId id) { return m_make(fieldDef(id).section); }
+    SectionPage *page(FieldId id) { return m_make(kind().field(id).section); }
 
     const Pages &m_made;
     std::function<SectionPage *(Section)> m_make;

@@ -11,6 +11,7 @@
 #include "widgets/textfields.h"
 #include "widgets/contrast.h"
 #include "widgets/fonts.h"
+#include "kinds/cv/cvkind.h"
 
 #include <QAction>
 #include <QFrame>
@@ -21,38 +22,6 @@
 namespace {
 
 constexpr int PageWidth = 688;
-
-struct Heading {
-    Section section;
-    const char *name;
-    const char *text;
-    int left, top;
-};
-
-// Group headings and rule lines: what the pages differ in besides their fields.
-constexpr Heading Headings[] = {
-    {Section::Education, "Higher_label", "Higher Education:", 14, 72},
-    {Section::Education, "Standard_label", "Standard Education:", 14, 232},
-    {Section::Experience, "Recent_label", "Most Recent Employment:", 12, 80},
-    {Section::Experience, "Prior_label", "Prior Employment:", 360, 80},
-    {Section::References, "Academic_label", "Academic Referee", 112, 112},
-    {Section::References, "Employment_label", "Employment Referee", 448, 112},
-};
-
-struct Rule {
-    Section section;
-    const char *name;
-    bool vertical;
-    int left, top, length;
-};
-
-constexpr Rule Rules[] = {
-    {Section::Personal, "Skills_bevel", false, 14, 280, 651},
-    {Section::Education, "Groups_bevel", false, 14, 208, 651},
-    {Section::Experience, "Columns_bevel", true, 336, 96, 185},
-    {Section::Experience, "Other_bevel", false, 8, 294, 663},
-    {Section::References, "Columns_bevel", true, 337, 96, 241},
-};
 
 const QString DateDashes = QStringLiteral("    -            -");
 
@@ -74,13 +43,6 @@ SpellingFieldHooks spellingHooks(QWidget *w)
             [memo](const QString &text) { memo->insertUserText(text); }};
 }
 
-// The fields that name the writer's own people and places: their words are the CV's own, and
-// are not marked anywhere in it.
-constexpr FieldId OwnWordFields[] = {FieldId::Name_edit,          FieldId::Experience_Name1_edit,
-                                     FieldId::Experience_Name2_edit, FieldId::Uni_edit,
-                                     FieldId::School_edit,        FieldId::References_Name1_edit,
-                                     FieldId::References_Name2_edit};
-
 // The platform's own menu of a text field.
 QMenu *standardMenu(QWidget *w)
 {
@@ -92,9 +54,10 @@ QMenu *standardMenu(QWidget *w)
 } // namespace
 
 SectionPage::SectionPage(Section section, PageHost &host, QWidget *parent)
-    : WizardPage(parent), m_host(host), m_section(section), m_checkOrder(completenessOrder(section))
+    : WizardPage(parent), m_host(host), m_kind(cvKind()), m_section(section),
+      m_fields(size_t(m_kind.fieldCount())), m_checkOrder(m_kind.completenessOrder(section))
 {
-    const SectionDef &def = sectionDef(section);
+    const SectionDef &def = m_kind.section(section);
     setObjectName(QLatin1String(def.formName));
     setWindowTitle(QLatin1String(def.caption));
     // Labels and fields take the page's font; what differs says so. Set before the controls
@@ -116,7 +79,7 @@ SectionPage::SectionPage(Section section, PageHost &host, QWidget *parent)
 
 void SectionPage::buildDecorations()
 {
-    for (const Heading &h : Headings) {
+    for (const PageHeading &h : m_kind.headings) {
         if (h.section != m_section)
             continue;
         auto *label = new QLabel(QLatin1String(h.text), this);
@@ -124,7 +87,7 @@ void SectionPage::buildDecorations()
         label->setFont(designFont("MS Sans Serif", 13, true));
         label->setGeometry(h.left, h.top, HeadingWidth, HeadingHeight);
     }
-    for (const Rule &r : Rules) {
+    for (const PageRule &r : m_kind.rules) {
         if (r.section != m_section)
             continue;
         auto *line = new QFrame(this);
@@ -161,8 +124,8 @@ void SectionPage::placeLabel(const FieldDef &f, QWidget *field)
 void SectionPage::buildFields()
 {
     QWidget *previous = nullptr;
-    for (FieldId id : sectionFields(m_section)) {
-        const FieldDef &f = fieldDef(id);
+    for (FieldId id : m_kind.sectionFields(m_section)) {
+        const FieldDef &f = m_kind.field(id);
         QWidget *w;
         if (f.kind == FieldKind::Edit) {
             auto *edit = new TEdit(f.maxLength, this);
@@ -199,7 +162,9 @@ void SectionPage::buildFields()
         }
         if (f.spellCheck)
             attachSpelling(w, spellingHooks(w));
-        if (std::find(std::begin(OwnWordFields), std::end(OwnWordFields), id) != std::end(OwnWordFields)) {
+        // The names of the writer's own people and places: their words are the document's own,
+        // and are not marked anywhere in it.
+        if (f.ownWords) {
             const QString source = QString::number(int(id));
             auto ownWords = [source](const QString &text) { Spelling::instance().setOwnWords(source, text); };
             if (auto *edit = qobject_cast<QLineEdit *>(w))
@@ -214,13 +179,13 @@ void SectionPage::buildFields()
         m_fields[static_cast<int>(id)] = w;
     }
 
-    if (m_section == Section::Personal) {
-        // The dashes of the date of birth, over the gaps between the three edits. They are
+    if (m_kind.dateParts && m_kind.field((*m_kind.dateParts)[0]).section == m_section) {
+        // The dashes of a date typed in parts, over the gaps between the three edits. They are
         // painted, not a label, so that assistive technology, which names the three edits,
         // does not read them out as text.
         const QFontMetrics fm(font());
-        const FieldDef &day = fieldDef(FieldId::DOB_day_edit);
-        const FieldDef &month = fieldDef(FieldId::DOB_month_edit);
+        const FieldDef &day = m_kind.field((*m_kind.dateParts)[0]);
+        const FieldDef &month = m_kind.field((*m_kind.dateParts)[1]);
         const int gapCentre = (day.left + day.width + month.left) / 2;
         const int left = gapCentre - fm.horizontalAdvance(QStringLiteral("    ")) - fm.horizontalAdvance(QLatin1Char('-')) / 2;
         const QSize size = fm.size(Qt::TextSingleLine, DateDashes);
@@ -251,8 +216,8 @@ void SectionPage::paintEvent(QPaintEvent *event)
 
 void SectionPage::buildButtons()
 {
-    const bool first = m_section == Section::Profile;
-    const bool last = m_section == Section::References;
+    const bool first = int(m_section) == 0;
+    const bool last = int(m_section) == m_kind.sectionCount() - 1;
     const QFont buttonFont = designFont("MS Sans Serif", 11);
 
     Prev_button = new GlyphButton(this);
@@ -287,7 +252,7 @@ void SectionPage::buildButtons()
         connect(forward, &QPushButton::clicked, this, [this] { runHandler([this] { Next_buttonClick(); }); });
     }
 
-    QWidget *lastField = m_fields[static_cast<int>(sectionFields(m_section).back())];
+    QWidget *lastField = m_fields[static_cast<int>(m_kind.sectionFields(m_section).back())];
     setTabOrder(lastField, forward);
     setTabOrder(forward, Prev_button);
 }
@@ -312,7 +277,7 @@ bool SectionPage::isComplete() const
     // Emptiness needs neither the text nor the lines: a memo is empty exactly when it has no lines.
     for (FieldId id : m_checkOrder) {
         QWidget *w = field(id);
-        const bool empty = isMemo(id) ? static_cast<TMemo *>(w)->isEmptyText()
+        const bool empty = m_kind.isMemo(id) ? static_cast<TMemo *>(w)->isEmptyText()
                                       : static_cast<TEdit *>(w)->text().isEmpty();
         if (empty)
             return false;
@@ -368,8 +333,8 @@ void SectionPage::FormDeactivate()
 
 void SectionPage::Prev_buttonClick()
 {
-    m_host.ShowPage(m_section == Section::Profile ? m_host.startPage()
-                                                  : m_host.sectionPage(Section(int(m_section) - 1)));
+    m_host.ShowPage(int(m_section) == 0 ? m_host.startPage()
+                                 : m_host.sectionPage(Section(int(m_section) - 1)));
     m_host.BackupCV();
 }
 

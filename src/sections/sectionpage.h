@@ -1,7 +1,7 @@
 #pragma once
-// A section page of the CV wizard, built from the field table: title, labels, fields, headings and
+// A section page of the CV wizard, built from the kind's tables: title, labels, fields, headings and
 // rule lines, Back and Next (Finish on the last page), completeness and the page's steps.
-#include "document/fields.h"
+#include "kinds/cv/cvfields.h"
 #include "widgets/wizardpage.h"
 
 #include <array>
@@ -54,8 +54,10 @@ private:
     virtual void afterChange() {}
     virtual void finishClick() {}
 
+    const DocumentKind &m_kind;
     Section m_section;
-    std::array<QWidget *, FieldCount> m_fields{};
+    // The page's fields by FieldId; null for the other pages' fields.
+    std::vector<QWidget *> m_fields;
     // The page's fields in the order completeness tests them, worked out once.
     std::vector<FieldId> m_checkOrder;
     QRect m_dashRect;
@@ -66,7 +68,6 @@ class TProfile_unit : public SectionPage {
 public:
     static constexpr Section PageSection = Section::Profile;
     TProfile_unit(PageHost &host, QWidget *parent = nullptr) : SectionPage(PageSection, host, parent) {}
-    void Objective_memoChange() { FieldChange(); }
 };
 
 class TPersonal_unit : public SectionPage {
@@ -74,7 +75,6 @@ class TPersonal_unit : public SectionPage {
 public:
     static constexpr Section PageSection = Section::Personal;
     TPersonal_unit(PageHost &host, QWidget *parent = nullptr) : SectionPage(PageSection, host, parent) {}
-    void Name_editChange() { FieldChange(); }
 };
 
 class TEducation_unit : public SectionPage {
@@ -82,7 +82,6 @@ class TEducation_unit : public SectionPage {
 public:
     static constexpr Section PageSection = Section::Education;
     TEducation_unit(PageHost &host, QWidget *parent = nullptr) : SectionPage(PageSection, host, parent) {}
-    void Studied_memoChange() { FieldChange(); }
 };
 
 class TExperience_unit : public SectionPage {
@@ -90,7 +89,6 @@ class TExperience_unit : public SectionPage {
 public:
     static constexpr Section PageSection = Section::Experience;
     TExperience_unit(PageHost &host, QWidget *parent = nullptr) : SectionPage(PageSection, host, parent) {}
-    void Date1_editChange() { FieldChange(); }
 };
 
 class TInterests_unit : public SectionPage {
@@ -98,7 +96,6 @@ class TInterests_unit : public SectionPage {
 public:
     static constexpr Section PageSection = Section::Interests;
     TInterests_unit(PageHost &host, QWidget *parent = nullptr) : SectionPage(PageSection, host, parent) {}
-    void Interests_memoChange() { FieldChange(); }
 };
 
 class TReferences_unit : public SectionPage {
@@ -106,7 +103,6 @@ class TReferences_unit : public SectionPage {
 public:
     static constexpr Section PageSection = Section::References;
     TReferences_unit(PageHost &host, QWidget *parent = nullptr) : SectionPage(PageSection, host, parent) {}
-    void Name1_editChange() { FieldChange(); }
     // Keeps Finish in step with the main window's Build CV button.
     void Monitor_build_button();
     void BuildCv_buttonClick();

@@ -530,7 +530,7 @@ void TMain_screen::lookOrPaperChosen()
 
 void TMain_screen::MarkModified()
 {
-    CVState = csModified;
+    m_document.CVState = csModified;
     m_backupTiming->changed();
 }
 

@@ -39,7 +39,6 @@ SectionPage *sectionPageNamed(Section section)
 
 void createWindows(Desktop &desktop)
 {
-    CVState = csInitial;
     useBuiltIcons(&builtWindowIcon);
     // Before any field exists, so that a screen reader already listening meets every field with
     // its spelling marks.

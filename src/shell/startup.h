@@ -1,7 +1,7 @@
 #pragma once
 // Program start: the one sequence that main() and the start-up benchmark both run.
 #include "shell/commandline.h"
-#include "document/fields.h"
+#include "kinds/cv/cvfields.h"
 
 class Desktop;
 class TAbout_dialog;

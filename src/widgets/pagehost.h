@@ -2,7 +2,7 @@
 // What the pages need of the main window: the section indicators and View items, the Build CV
 // rule and command, the preview, the document state, the backup, page navigation and the Edit
 // pop-up menu.
-#include "document/fields.h"
+#include "kinds/cv/cvfields.h"
 
 #include <QPixmap>
 #include <QString>

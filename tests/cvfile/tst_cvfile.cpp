@@ -1,6 +1,7 @@
 // The CV file core: the Windows-1252 codec, the line buffer Save_memo with its safe writing, and
 // StoreCV/RestoreCV.
 #include "document/charrefs.h"
+#include "kinds/cv/cvkind.h"
 #include "document/codec.h"
 #include "cvfile/cvformat.h"
 #include "filesizelimit.h"
@@ -100,7 +101,7 @@ MemoryDocument restored(const QStringList &lines)
 {
     LineBuffer b;
     b.append(lines);
-    MemoryDocument doc;
+    MemoryDocument doc(cvKind());
     RestoreCV(b, doc);
     return doc;
 }
@@ -182,7 +183,7 @@ QString randomText(QRandomGenerator &rng, int maxLength, const QString &excluded
 MemoryDocument randomDocument(quint32 seed)
 {
     QRandomGenerator rng(seed);
-    MemoryDocument doc;
+    MemoryDocument doc(cvKind());
     for (const FieldDef &f : Fields) {
         if (f.kind == FieldKind::Edit) {
             if (f.id == FieldId::DOB_day_edit || f.id == FieldId::DOB_month_edit)
@@ -197,7 +198,7 @@ MemoryDocument randomDocument(quint32 seed)
         const int count = rng.bounded(7);
         while (lines.size() < count) {
             const QString line = rng.bounded(4) ? randomText(rng, 60) : QString();
-            if (CVFormat::tagIndex(line) < 0 && line != QLatin1String(CVFormat::EndTag))
+            if (CVFormat::tagIndex(line) < 0 && line != QLatin1String(CvKind::EndTag))
                 lines += line;
         }
         QString text = lines.join(QLatin1Char('\n'));
@@ -514,7 +515,7 @@ void TestCVFile::lineListAtLineFeeds()
     QCOMPARE(lines.toStringList(), hardLines(text));
     QCOMPARE(lines.count(), hardLines(text).size());
     QCOMPARE(lines.join(u'\n') + (text.endsWith(u'\n') ? QStringLiteral("\n") : QString()), text);
-    MemoryDocument doc;
+    MemoryDocument doc(cvKind());
     doc.setText(FieldId::Profile_memo, text);
     QCOMPARE(doc.text(FieldId::Profile_memo), text);
     QCOMPARE(doc.lines(FieldId::Profile_memo), hardLines(text));
@@ -558,7 +559,7 @@ void TestCVFile::memoLinesOutliveTheBufferTheyCameFrom()
     // then cleared and filled again, as Save_memo is by every Save and Open.
     LineBuffer Save_memo;
     Save_memo.loadFromBytes("<01>\r\nfirst line\r\nsecond line\r\n<02>\r\n<03>\r\nJo\r\n<EOF>\r\n");
-    MemoryDocument doc;
+    MemoryDocument doc(cvKind());
     RestoreCV(Save_memo, doc);
     doc.appendLine(FieldId::Objective_memo, QStringLiteral("typed line"));
     Save_memo.clear();
@@ -1217,19 +1218,19 @@ void TestCVFile::tagTable()
                                      .split(QLatin1Char(' '));
     QStringList tags;
     QSet<FieldId> fields;
-    for (int i = 0; i < CVFormat::TagCount; ++i) {
-        const CVFormat::TagDef &t = CVFormat::Tags[i];
+    for (int i = 0; i < CvKind::TagCount; ++i) {
+        const CVFormat::TagDef &t = CvKind::Tags[i];
         tags += QLatin1String(t.tag);
         QCOMPARE(CVFormat::tagIndex(QString::fromLatin1(t.tag)), i);
         // One-line tags are edits, memo tags memos, and a memo closes at the next tag.
         QCOMPARE(t.kind == CVFormat::TagKind::Lines, isMemo(t.field));
         if (t.kind == CVFormat::TagKind::Lines)
             QCOMPARE(QLatin1String(t.closing),
-                     i + 1 < CVFormat::TagCount ? QLatin1String(CVFormat::Tags[i + 1].tag) : QLatin1String("<EOF>"));
+                     i + 1 < CvKind::TagCount ? QLatin1String(CvKind::Tags[i + 1].tag) : QLatin1String("<EOF>"));
         else
             QVERIFY(!t.closing);
         if (t.kind == CVFormat::TagKind::Date)
-            fields.unite(QSet<FieldId>(CVFormat::DateFields.begin(), CVFormat::DateFields.end()));
+            fields.unite(QSet<FieldId>(CvKind::DateFields.begin(), CvKind::DateFields.end()));
         else
             fields.insert(t.field);
     }
@@ -1241,18 +1242,18 @@ void TestCVFile::tagTable()
     QCOMPARE(CVFormat::tagIndex(u" <01>"), -1);
     QCOMPARE(CVFormat::tagIndex(u"<01> "), -1);
     QCOMPARE(CVFormat::tagIndex(u""), -1);
-    QCOMPARE(QString::fromLatin1(CVFormat::Header).size(), 53);
+    QCOMPARE(QString::fromLatin1(CvKind::Header).size(), 53);
 }
 
 void TestCVFile::storeEmptyDocument()
 {
-    MemoryDocument doc;
+    MemoryDocument doc(cvKind());
     LineBuffer Save_memo;
     Save_memo.append(QStringLiteral("left over from before"));
     StoreCV(doc, Save_memo);
     QCOMPARE(Save_memo.count(), 62);
     QCOMPARE(Save_memo.lines().mid(0, 8),
-             (QStringList{QLatin1String(CVFormat::Header), "<01>", "<02>", "<03>", "", "<04>", "", "<05>"}));
+             (QStringList{QLatin1String(CvKind::Header), "<01>", "<02>", "<03>", "", "<04>", "", "<05>"}));
     QCOMPARE(Save_memo.line(8), QStringLiteral("-- "));
     QCOMPARE(Save_memo.lines().mid(58), (QStringList{"<28>", "", "<29>", "<EOF>"}));
 
@@ -1277,7 +1278,7 @@ void TestCVFile::storeExample()
         for (auto it = values.begin(); it != values.end(); ++it)
             if (isMemo(it.key()))
                 it.value().chop(1);
-    MemoryDocument doc;
+    MemoryDocument doc(cvKind());
     fill(doc, values);
     LineBuffer Save_memo;
     StoreCV(doc, Save_memo);
@@ -1296,7 +1297,7 @@ void TestCVFile::storeWritesValuesAsTyped()
 {
     // No trimming, no escaping: a value is written as typed; only one that reads as a tag gets a
     // space at its end (valuesThatReadAsTags).
-    MemoryDocument doc;
+    MemoryDocument doc(cvKind());
     doc.setText(FieldId::Name_edit, QStringLiteral("<02>"));
     doc.setText(FieldId::Phone_edit, QStringLiteral("  spaced  "));
     doc.setText(FieldId::Job1_memo, QStringLiteral("Desc\n* one\n\n* two [x]\n"));
@@ -1316,7 +1317,7 @@ void TestCVFile::restoreExample()
     LineBuffer Save_memo;
     QVERIFY(Save_memo.LoadFromFile(fixture("example.rsq")));
     QCOMPARE(Save_memo.count(), 75);
-    MemoryDocument doc;
+    MemoryDocument doc(cvKind());
     RestoreCV(Save_memo, doc);
     const QString diff = difference(doc, exampleValues());
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
@@ -1364,7 +1365,7 @@ void TestCVFile::restoreLineEnds()
     LineBuffer Save_memo;
     Save_memo.LoadFromFile(path);
     QCOMPARE(Save_memo.count(), 75);
-    MemoryDocument doc;
+    MemoryDocument doc(cvKind());
     RestoreCV(Save_memo, doc);
     const QString diff = difference(doc, exampleValues());
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
@@ -1524,14 +1525,14 @@ void TestCVFile::dateRoundTrip()
     QFETCH(QString, year);
     QFETCH(QString, line);
     QFETCH(QStringList, readBack);
-    MemoryDocument doc;
+    MemoryDocument doc(cvKind());
     doc.setText(FieldId::DOB_day_edit, day);
     doc.setText(FieldId::DOB_month_edit, month);
     doc.setText(FieldId::DOB_year_edit, year);
     LineBuffer b;
     StoreCV(doc, b);
     QCOMPARE(b.line(b.lines().indexOf("<05>") + 1), line);
-    MemoryDocument back;
+    MemoryDocument back(cvKind());
     RestoreCV(b, back);
     QCOMPARE((QStringList{back.text(FieldId::DOB_day_edit), back.text(FieldId::DOB_month_edit),
                           back.text(FieldId::DOB_year_edit)}),
@@ -1546,7 +1547,7 @@ void TestCVFile::restoreEmptyFile()
     LineBuffer b;
     QVERIFY(!b.LoadFromFile(path));
     QCOMPARE(b.count(), 0);
-    MemoryDocument doc;
+    MemoryDocument doc(cvKind());
     RestoreCV(b, doc);
     QVERIFY(difference(doc, {}).isEmpty());
 }
@@ -1569,7 +1570,7 @@ void TestCVFile::restoreRandomBytes()
     QByteArray bytes;
     while (bytes.size() < 64 * 1024) {
         if (withTags && rng.bounded(4) == 0) {
-            bytes += QByteArray(CVFormat::Tags[rng.bounded(CVFormat::TagCount)].tag) + "\r\n";
+            bytes += QByteArray(CvKind::Tags[rng.bounded(CvKind::TagCount)].tag) + "\r\n";
             continue;
         }
         const int n = rng.bounded(80);
@@ -1581,12 +1582,12 @@ void TestCVFile::restoreRandomBytes()
     writeBytes(path, bytes);
     LineBuffer b;
     b.LoadFromFile(path);
-    MemoryDocument doc;
+    MemoryDocument doc(cvKind());
     RestoreCV(b, doc); // accepts anything
     LineBuffer out;
     StoreCV(doc, out);
-    QCOMPARE(out.line(0), QLatin1String(CVFormat::Header));
-    QCOMPARE(out.line(out.count() - 1), QLatin1String(CVFormat::EndTag));
+    QCOMPARE(out.line(0), QLatin1String(CvKind::Header));
+    QCOMPARE(out.line(out.count() - 1), QLatin1String(CvKind::EndTag));
 }
 
 void TestCVFile::restoreManyUnterminatedTags()
@@ -1623,7 +1624,7 @@ void TestCVFile::restoredSizeIsWhatTheReadGives_data()
     QRandomGenerator rng(7);
     QStringList random;
     while (random.size() < 3000)
-        random << (rng.bounded(3) ? randomText(rng, 30) : QLatin1String(CVFormat::Tags[rng.bounded(CVFormat::TagCount)].tag));
+        random << (rng.bounded(3) ? randomText(rng, 30) : QLatin1String(CvKind::Tags[rng.bounded(CvKind::TagCount)].tag));
     QTest::newRow("random with tags") << random;
 }
 
@@ -1632,7 +1633,7 @@ void TestCVFile::restoredSizeIsWhatTheReadGives()
     QFETCH(QStringList, lines);
     LineBuffer b;
     b.append(lines);
-    MemoryDocument doc;
+    MemoryDocument doc(cvKind());
     RestoreCV(b, doc);
     qsizetype characters = 0, memoLines = 0;
     for (const FieldDef &f : Fields) {
@@ -1654,7 +1655,7 @@ void TestCVFile::valuesThatReadAsTags_data()
     QTest::addColumn<FieldId>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("readBack");
-    const QString header = QLatin1String(CVFormat::Header);
+    const QString header = QLatin1String(CvKind::Header);
     QTest::newRow("memo line <01>") << Profile_memo << "Reliable.\n<01>\nPunctual." << "Reliable.\n<01> \nPunctual.\n";
     QTest::newRow("memo line of the next tag") << Objective_memo << "To lead.\n<02>" << "To lead.\n<02> \n";
     QTest::newRow("memo line <EOF>") << Address2_memo << "<EOF>\n" << "<EOF> \n";
@@ -1671,7 +1672,7 @@ void TestCVFile::valuesThatReadAsTags()
     QFETCH(FieldId, field);
     QFETCH(QString, typed);
     QFETCH(QString, readBack);
-    MemoryDocument doc;
+    MemoryDocument doc(cvKind());
     doc.setText(field, typed);
     doc.setText(FieldId::Marital_edit, QStringLiteral("Single"));
     LineBuffer Save_memo;
@@ -1684,7 +1685,7 @@ void TestCVFile::valuesThatReadAsTags()
     // Read back: the field holds what was typed, the space added, and no other field changed.
     LineBuffer loaded;
     loaded.LoadFromFile(path);
-    MemoryDocument back;
+    MemoryDocument back(cvKind());
     RestoreCV(loaded, back);
     const QString diff = difference(back, {{field, readBack}, {FieldId::Marital_edit, "Single"}});
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
@@ -1695,7 +1696,7 @@ void TestCVFile::valuesThatReadAsTags()
         Save_memo.SaveToFile(path);
         QCOMPARE(readBytes(path), saved);
         loaded.LoadFromFile(path);
-        back = MemoryDocument();
+        back = MemoryDocument(cvKind());
         RestoreCV(loaded, back);
     }
 }
@@ -1719,7 +1720,7 @@ void TestCVFile::roundTrip()
     LineBuffer loaded;
     loaded.LoadFromFile(path);
     QCOMPARE(loaded.lines(), Save_memo.lines());
-    MemoryDocument back;
+    MemoryDocument back(cvKind());
     RestoreCV(loaded, back);
     for (const FieldDef &f : Fields) {
         if (f.kind == FieldKind::Edit) {
@@ -1748,12 +1749,12 @@ void TestCVFile::memoLinesRoundTrip()
 {
     QFETCH(QString, text);
     QFETCH(QString, readBack);
-    MemoryDocument doc;
+    MemoryDocument doc(cvKind());
     doc.setText(FieldId::Profile_memo, text);
     LineBuffer b;
     StoreCV(doc, b);
     QCOMPARE(b.count(), 62 + int(hardLines(text).size()));
-    MemoryDocument back;
+    MemoryDocument back(cvKind());
     RestoreCV(b, back);
     QCOMPARE(back.text(FieldId::Profile_memo), readBack);
     QCOMPARE(back.lines(FieldId::Profile_memo), doc.lines(FieldId::Profile_memo));
@@ -1776,7 +1777,7 @@ void TestCVFile::everyByteSurvivesCvReadThenWrite()
     writeBytes(in, bytes);
     LineBuffer Save_memo;
     Save_memo.LoadFromFile(in);
-    MemoryDocument doc;
+    MemoryDocument doc(cvKind());
     RestoreCV(Save_memo, doc);
     QCOMPARE(Win1252::encode(doc.text(FieldId::Name_edit)), all);
     StoreCV(doc, Save_memo);
@@ -1895,7 +1896,7 @@ void TestCVFile::referencesGolden()
     values[Address_memo] = QStringLiteral("ul. D\u0142uga 5, Krak\u00F3w, \u0130zmir\n");
     values[Studied_memo] = QStringLiteral("Literal &#38; &#8364; &amp; &#0321; &#x141;\nTranslation \u2013 \u20AC5\n");
     values[Positions_memo] = QStringLiteral("\u010Cesk\u00FD klub, \u0160koda, \u011F\u0131\u015F\n");
-    MemoryDocument doc;
+    MemoryDocument doc(cvKind());
     fill(doc, values);
     LineBuffer Save_memo;
     StoreCV(doc, Save_memo);
@@ -1910,7 +1911,7 @@ void TestCVFile::referencesGolden()
 
     LineBuffer read;
     read.LoadFromFile(fixture("unicode.rsq"));
-    MemoryDocument back;
+    MemoryDocument back(cvKind());
     RestoreCV(read, back);
     QCOMPARE(difference(back, values), QString());
     StoreCV(back, read);

@@ -1,6 +1,7 @@
 // JSON Resume export and import: golden files both ways, round trips, bad input, cut texts, dates,
 // and the two window-less commands.
 #include "cvfile/bounds.h"
+#include "kinds/cv/cvkind.h"
 #include "cvfile/cvformat.h"
 #include "jsonresume/jsonresume.h"
 #include "jsonresume/jsonresumecli.h"
@@ -41,7 +42,7 @@ MemoryDocument documentOf(const QByteArray &cvFile)
 {
     LineBuffer lines;
     lines.loadFromBytes(cvFile);
-    MemoryDocument doc;
+    MemoryDocument doc(cvKind());
     RestoreCV(lines, doc);
     return doc;
 }
@@ -111,7 +112,7 @@ QStringList exportedList(const CVDocument &doc, FieldId field)
 void checkRoundTrip(const CVDocument &doc, const char *what)
 {
     const QByteArray exported = exportJson(doc);
-    MemoryDocument back;
+    MemoryDocument back(cvKind());
     const ImportResult result = importJson(exported, back);
     QVERIFY2(result.ok, qPrintable(QString::fromLatin1(what) + ": " + result.error));
     QVERIFY2(importNoticeText(result).isEmpty(), what);
@@ -231,24 +232,24 @@ private slots:
     {
         QSet<QString> paths;
         for (int i = 0; i < FieldCount; ++i) {
-            QCOMPARE(Places[i].field, Fields[i].id);
-            QVERIFY2(!paths.contains(QLatin1String(Places[i].path)), Places[i].path);
-            paths << QLatin1String(Places[i].path);
-            const bool needsAsTyped = Places[i].shape == Shape::Items || Places[i].shape == Shape::Years ||
-                                      Places[i].shape == Shape::MonthYears;
-            QCOMPARE(Places[i].asTyped != nullptr, needsAsTyped);
+            QCOMPARE(CvKind::Places[i].field, Fields[i].id);
+            QVERIFY2(!paths.contains(QLatin1String(CvKind::Places[i].path)), CvKind::Places[i].path);
+            paths << QLatin1String(CvKind::Places[i].path);
+            const bool needsAsTyped = CvKind::Places[i].shape == Shape::Items || CvKind::Places[i].shape == Shape::Years ||
+                                      CvKind::Places[i].shape == Shape::MonthYears;
+            QCOMPARE(CvKind::Places[i].asTyped != nullptr, needsAsTyped);
             // Lists and entries hold lines: only memos have them; items are an edit's.
-            if (Places[i].shape == Shape::List || Places[i].shape == Shape::Job || Places[i].shape == Shape::Form)
-                QVERIFY(isMemo(Places[i].field));
-            if (Places[i].shape == Shape::Items)
-                QVERIFY(!isMemo(Places[i].field));
+            if (CvKind::Places[i].shape == Shape::List || CvKind::Places[i].shape == Shape::Job || CvKind::Places[i].shape == Shape::Form)
+                QVERIFY(isMemo(CvKind::Places[i].field));
+            if (CvKind::Places[i].shape == Shape::Items)
+                QVERIFY(!isMemo(CvKind::Places[i].field));
         }
     }
 
     // Every place is written and read: each field of a document whose fields all differ comes back.
     void everyFieldComesBack()
     {
-        MemoryDocument doc;
+        MemoryDocument doc(cvKind());
         for (const FieldDef &f : Fields) {
             const QString text = QStringLiteral("%1 %2").arg(QLatin1String(f.control)).arg(int(f.id));
             if (f.kind == FieldKind::Memo) {
@@ -258,7 +259,7 @@ private slots:
                 doc.setText(f.id, text.left(f.maxLength));
             }
         }
-        MemoryDocument back;
+        MemoryDocument back(cvKind());
         const ImportResult result = importJson(exportJson(doc), back);
         QVERIFY2(result.ok, qPrintable(result.error));
         for (const FieldDef &f : Fields)
@@ -286,7 +287,7 @@ private slots:
 
     void foreignResumeImportedAsStored()
     {
-        MemoryDocument doc;
+        MemoryDocument doc(cvKind());
         const ImportResult result = importJson(readBytes(fixture("jsonresume/foreign.json")), doc);
         QVERIFY2(result.ok, qPrintable(result.error));
         compareText(cvFileOf(doc), readBytes(fixture("jsonresume/foreign.rsq")));
@@ -296,7 +297,7 @@ private slots:
 
     void foreignResumeFillsTheTwoSlotsAndTheRestGoesToLines()
     {
-        MemoryDocument doc;
+        MemoryDocument doc(cvKind());
         QVERIFY(importJson(readBytes(fixture("jsonresume/foreign.json")), doc).ok);
         using enum FieldId;
         // The first two jobs fill the two columns; the summary comes before the highlights.
@@ -336,7 +337,7 @@ private slots:
     {
         QFETCH(QString, json);
         const QByteArray stored = readBytes(fixture(json));
-        MemoryDocument doc;
+        MemoryDocument doc(cvKind());
         const ImportResult result = importJson(stored, doc);
         QVERIFY2(result.ok, qPrintable(result.error));
         QCOMPARE(importNoticeText(result), QString());
@@ -355,7 +356,7 @@ private slots:
     {
         QFETCH(QString, cv);
         const QByteArray stored = readBytes(fixture(cv));
-        MemoryDocument doc;
+        MemoryDocument doc(cvKind());
         QVERIFY(importJson(exportJson(documentOf(stored)), doc).ok);
         compareText(cvFileOf(doc), stored);
     }
@@ -374,10 +375,10 @@ private slots:
     {
         QFETCH(int, field);
         QFETCH(QStringList, lines);
-        MemoryDocument doc;
+        MemoryDocument doc(cvKind());
         for (const QString &line : lines)
             doc.appendLine(FieldId(field), line);
-        MemoryDocument back;
+        MemoryDocument back(cvKind());
         QVERIFY(importJson(exportJson(doc), back).ok);
         QCOMPARE(back.lines(FieldId(field)), lines);
     }
@@ -386,7 +387,7 @@ private slots:
     // summary, or one highlight when it is a list's item.
     void memoParagraphIsOneEntry()
     {
-        MemoryDocument doc;
+        MemoryDocument doc(cvKind());
         doc.setText(FieldId::Job1_memo, "Served customers.\nKept the stock room tidy and ordered.\n- Ran the till.");
         const QJsonObject work =
             QJsonDocument::fromJson(exportJson(doc)).object().value("work").toArray().at(0).toObject();
@@ -451,7 +452,7 @@ private slots:
         QFETCH(QString, entry);
         QFETCH(QByteArray, object);
         QFETCH(QStringList, back);
-        MemoryDocument doc;
+        MemoryDocument doc(cvKind());
         for (const QString &line : lines)
             doc.appendLine(FieldId(field), line);
         const QJsonObject root = rootOf(doc);
@@ -459,7 +460,7 @@ private slots:
         const int index = entry.section('[', 1).chopped(1).toInt();
         QCOMPARE(root[array].toArray().at(index).toObject(),
                  QJsonDocument::fromJson(object.replace('\'', '"')).object());
-        MemoryDocument imported;
+        MemoryDocument imported(cvKind());
         QVERIFY(importJson(exportJson(doc), imported).ok);
         QCOMPARE(imported.lines(FieldId(field)), back);
         checkRoundTrip(doc, "list items");
@@ -469,13 +470,13 @@ private slots:
 
     void charactersAreWrittenAsThemselves()
     {
-        MemoryDocument doc;
+        MemoryDocument doc(cvKind());
         const QString name = QStringLiteral("Łukasz Żółć ★ \U0001F600");
         doc.setText(FieldId::Name_edit, name);
         const QByteArray json = exportJson(doc);
         QVERIFY(json.contains(name.toUtf8()));
         QVERIFY(!json.contains("\\u"));
-        MemoryDocument back;
+        MemoryDocument back(cvKind());
         QVERIFY(importJson(json, back).ok);
         QCOMPARE(back.text(FieldId::Name_edit), name);
     }
@@ -571,13 +572,13 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, startDate);
         QFETCH(bool, keptAsTyped);
-        MemoryDocument doc;
+        MemoryDocument doc(cvKind());
         doc.setText(FieldId::Date2_edit, typed);
         const QJsonObject root = QJsonDocument::fromJson(exportJson(doc)).object();
         QCOMPARE(root.value("work").toArray().at(1).toObject().value("startDate").toString(), startDate);
         QCOMPARE(root.value("meta").toObject().value("textsAsTyped").toObject().contains("priorEmploymentDates"),
                  keptAsTyped);
-        MemoryDocument back;
+        MemoryDocument back(cvKind());
         QVERIFY(importJson(exportJson(doc), back).ok);
         QCOMPARE(back.text(FieldId::Date2_edit), typed);
     }
@@ -615,20 +616,20 @@ private slots:
         QFETCH(QByteArray, json);
         QFETCH(int, field);
         QFETCH(QStringList, lines);
-        MemoryDocument doc;
+        MemoryDocument doc(cvKind());
         const ImportResult result = importJson(json, doc);
         QVERIFY2(result.ok, qPrintable(result.error));
         QCOMPARE(doc.lines(FieldId(field)), lines);
         QCOMPARE(importNoticeText(result), QString());
         // And its export is the JSON again.
-        MemoryDocument back;
+        MemoryDocument back(cvKind());
         QVERIFY(importJson(exportJson(doc), back).ok);
         QCOMPARE(back.lines(FieldId(field)), lines);
     }
 
     void lineBreaksInASingleLineFieldBecomeSpaces()
     {
-        MemoryDocument doc;
+        MemoryDocument doc(cvKind());
         QVERIFY(importJson(R"({"basics": {"name": "Ann\nB.\r\nSmith\rJr"}})", doc).ok);
         QCOMPARE(doc.text(FieldId::Name_edit), QString("Ann B. Smith Jr"));
         // And a memo takes them all as line ends.
@@ -636,7 +637,7 @@ private slots:
         QCOMPARE(doc.lines(FieldId::Profile_memo), QStringList({"a", "b", "c", "d"}));
         // Wherever they come from: a list's item, an entry, an A-level, a date. A highlight or an
         // entry's name stays one line, and so one highlight or entry when exported.
-        MemoryDocument more;
+        MemoryDocument more(cvKind());
         QVERIFY(importJson(R"({"work": [{"highlights": ["a\nb", "c"]}],
                                "interests": [{"name": "d\r\ne"}],
                                "education": [{}, {"courses": ["f\ng"]}],
@@ -668,14 +669,14 @@ private slots:
     {
         QFETCH(QByteArray, number);
         QFETCH(QString, text);
-        MemoryDocument doc;
+        MemoryDocument doc(cvKind());
         QVERIFY(importJson("{\"basics\": {\"phone\": " + number + "}}", doc).ok);
         QCOMPARE(doc.text(FieldId::Phone_edit), text);
     }
 
     void numbersAndNullsAreTaken()
     {
-        MemoryDocument doc;
+        MemoryDocument doc(cvKind());
         QVERIFY(importJson(R"({"basics": {"name": null, "phone": 1234567},
                                "education": [{"score": 3.75}], "meta": {"gcse": {"number": 9}}})", doc).ok);
         QCOMPARE(doc.text(FieldId::Name_edit), QString());
@@ -686,7 +687,7 @@ private slots:
 
     void byteOrderMarkIsPassedOver()
     {
-        MemoryDocument doc;
+        MemoryDocument doc(cvKind());
         QVERIFY(importJson("\xEF\xBB\xBF{\"basics\": {\"name\": \"Ann\"}}", doc).ok);
         QCOMPARE(doc.text(FieldId::Name_edit), QString("Ann"));
     }
@@ -784,7 +785,7 @@ private slots:
                 default: damaged[at] = char(random.bounded(256)); break;
                 }
             }
-            MemoryDocument doc;
+            MemoryDocument doc(cvKind());
             const ImportResult result = importJson(damaged, doc);
             if (!result.ok) {
                 QVERIFY(!result.error.isEmpty());
@@ -792,7 +793,7 @@ private slots:
                 continue;
             }
             const QByteArray exported = exportJson(doc);
-            MemoryDocument again;
+            MemoryDocument again(cvKind());
             const ImportResult second = importJson(exported, again);
             QVERIFY2(second.ok, qPrintable(second.error));
             QCOMPARE(importNoticeText(second), QString());
@@ -920,7 +921,7 @@ private slots:
         QFETCH(int, field);
         QFETCH(QStringList, lines);
         QFETCH(QStringList, entries);
-        MemoryDocument doc;
+        MemoryDocument doc(cvKind());
         for (const QString &line : lines)
             doc.appendLine(FieldId(field), line);
         QCOMPARE(exportedList(doc, FieldId(field)), entries);
@@ -1038,7 +1039,7 @@ private slots:
 
     void undecidedYearsKeptAsTyped()
     {
-        MemoryDocument doc;
+        MemoryDocument doc(cvKind());
         doc.setText(FieldId::Date1_edit, "01/48 - 01/52");
         doc.setText(FieldId::Date2_edit, "30 - 29");
         const QJsonObject root = rootOf(doc);
@@ -1088,7 +1089,7 @@ private slots:
         QFETCH(QString, email);
         QFETCH(QString, url);
         QFETCH(QStringList, profiles);
-        MemoryDocument doc;
+        MemoryDocument doc(cvKind());
         for (const QString &line : address)
             doc.appendLine(FieldId::Address_memo, line);
         const QJsonObject basics = rootOf(doc)["basics"].toObject();
@@ -1136,7 +1137,7 @@ private slots:
         QFETCH(QString, degree);
         QFETCH(QString, school);
         QFETCH(QStringList, notImported);
-        MemoryDocument doc;
+        MemoryDocument doc(cvKind());
         const ImportResult result = importJson(readBytes(fixture(json)), doc);
         QVERIFY2(result.ok, qPrintable(result.error));
         QCOMPARE(doc.lines(FieldId::Address_memo), address);
@@ -1179,7 +1180,7 @@ private slots:
         QFETCH(QString, json);
         QFETCH(QStringList, notImported);
         const QByteArray bytes = readBytes(fixture(json));
-        MemoryDocument doc;
+        MemoryDocument doc(cvKind());
         const ImportResult result = importJson(bytes, doc);
         QVERIFY2(result.ok, qPrintable(result.error));
         checkEveryValuePlacedOrNamed(bytes, doc, result);
@@ -1196,7 +1197,7 @@ private slots:
     void publishedResumesWhereAPersonWouldLook()
     {
         using enum FieldId;
-        MemoryDocument sample, old, many;
+        MemoryDocument sample(cvKind()), old(cvKind()), many(cvKind());
         const ImportResult s = importJson(readBytes(fixture("jsonresume/published/sample-style.json")), sample);
         const ImportResult o = importJson(readBytes(fixture("jsonresume/published/pre-1.0.json")), old);
         const ImportResult m = importJson(readBytes(fixture("jsonresume/published/many-jobs.json")), many);
@@ -1241,7 +1242,7 @@ private slots:
     void labelledLinesGoOutAsTheirKinds()
     {
         using enum FieldId;
-        MemoryDocument doc;
+        MemoryDocument doc(cvKind());
         const QStringList positions = {"Treasurer", "Organisation: Garden Club", "Dates: 01/2016 - present",
                                        "Award: Best Pie", "Awarder: Village Show", "Date: 08/2019",
                                        "Summary: Apple and bramble."};
@@ -1281,7 +1282,7 @@ private slots:
                  QJsonArray({object("{'name': 'Python', 'level': 'Expert', 'keywords': ['numpy', 'pandas']}"),
                              object("{'name': 'Knitting'}")}));
         checkRoundTrip(doc, "labelled lines");
-        MemoryDocument back;
+        MemoryDocument back(cvKind());
         const ImportResult result = importJson(exportJson(doc), back);
         QVERIFY(result.ok);
         QCOMPARE(result.notImported, QList<Leftover>());
@@ -1323,7 +1324,7 @@ private slots:
         QFETCH(int, field);
         QFETCH(QString, text);
         QFETCH(QStringList, notes);
-        MemoryDocument doc;
+        MemoryDocument doc(cvKind());
         const ImportResult result = importJson(json, doc);
         QVERIFY2(result.ok, qPrintable(result.error));
         QCOMPARE(doc.text(FieldId(field)), text);
@@ -1364,7 +1365,7 @@ private slots:
         QFETCH(QString, uni);
         QFETCH(QString, school);
         QFETCH(QStringList, notImported);
-        MemoryDocument doc;
+        MemoryDocument doc(cvKind());
         const ImportResult result = importJson("{\"education\": " + education + "}", doc);
         QVERIFY2(result.ok, qPrintable(result.error));
         QCOMPARE(doc.text(FieldId::Uni_edit), uni);
@@ -1407,7 +1408,7 @@ private slots:
         QFETCH(int, field);
         QFETCH(QStringList, lines);
         QFETCH(bool, changed);
-        MemoryDocument doc;
+        MemoryDocument doc(cvKind());
         const ImportResult result = importJson(json, doc);
         QVERIFY2(result.ok, qPrintable(result.error));
         QCOMPARE(doc.lines(FieldId(field)), lines);
@@ -1457,7 +1458,7 @@ private slots:
     void importAtOpensBoundOpens()
     {
         // Just under the bound: the CV it makes opens.
-        MemoryDocument doc;
+        MemoryDocument doc(cvKind());
         const QByteArray json = "{\"basics\": {\"summary\": \"" + QByteArray("\\n").repeated(49000) + "x\"}}";
         QVERIFY(importJson(json, doc).ok);
         LineBuffer lines;
@@ -1469,7 +1470,7 @@ private slots:
 
     void importReadsRegularFilesOnly()
     {
-        MemoryDocument doc;
+        MemoryDocument doc(cvKind());
         ImportResult result = importJsonFile("/dev/zero", doc);
         QVERIFY(!result.ok);
         QCOMPARE(result.error, QString("it is not a regular file"));
@@ -1493,7 +1494,7 @@ private slots:
         const QStringList dates = {"", "48 - 52", "05 - 06", "30 - 29", "06/05 - present", "06/05 - 08/06",
                                    "12/99 - 01/00", "Summer 2003", "2030 - 2031", "1990 - 05", "21 -"};
         for (int round = 0; round < 400; ++round) {
-            MemoryDocument doc;
+            MemoryDocument doc(cvKind());
             for (const FieldDef &f : Fields) {
                 if (random.bounded(4) == 0)
                     continue;

@@ -457,10 +457,10 @@ private slots:
 
         QTest::keyClick(button, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("Jane"));
-        CVState = csSaved;
+        Main_screen->document().CVState = csSaved;
         QTest::keyClick(button, Qt::Key_Delete);
         QCOMPARE(textOf(w), QString(" Doe"));
-        QCOMPARE(CVState, csModified);
+        QCOMPARE(Main_screen->document().CVState, csModified);
         idle();
         QTest::keyClick(button, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(textOf(w), QString("Jane Doe"));
@@ -504,13 +504,13 @@ private slots:
         if (selectAll)
             memo->selectAll();
         setClipboard("pasted");
-        CVState = csSaved;
+        Main_screen->document().CVState = csSaved;
         idle();
         auto *action = Main_screen->findChild<QAction *>(item);
         QVERIFY(action && action->isEnabled());
         action->trigger();
         QCOMPARE(memo->text(), expText);
-        QCOMPARE(CVState, expState);
+        QCOMPARE(Main_screen->document().CVState, expState);
         const bool complete = !expText.isEmpty();
         QCOMPARE(Main_screen->Interests_tick->isHidden(), !complete);
         QCOMPARE(Main_screen->Interests_cross->isHidden(), complete);
@@ -545,7 +545,7 @@ private slots:
         Main_screen->Delete_Item();
         Main_screen->SelectAll_Item();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("clip"));
-        QCOMPARE(CVState, csInitial);
+        QCOMPARE(Main_screen->document().CVState, csInitial);
         for (const FieldDef &f : Fields)
             QVERIFY2(Main_screen->document().isEmpty(f.id), f.control);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Start_unit->Start_writing_button));

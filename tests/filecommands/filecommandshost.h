@@ -11,6 +11,7 @@
 // Behaves as the section pages do: every change of a field marks the document modified.
 class PagesLikeDocument : public MemoryDocument {
 public:
+    PagesLikeDocument() : MemoryDocument(cvKind()) {}
     QList<FieldId> cleared;
     // Taking lines into a memo, or handing a memo's lines out, runs out of memory.
     bool outOfMemory = false;

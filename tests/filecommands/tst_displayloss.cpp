@@ -37,8 +37,6 @@ class TestDisplayLoss : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { CVState = csInitial; }
-
     void theBackupIsWrittenWhenTheXServerDies_data()
     {
         QTest::addColumn<QString>("how"); // how the X server ends
@@ -121,7 +119,7 @@ private slots:
         files.offerRecovery();
         QCOMPARE(desktop.log.filter("box confirmation recovery ").size(), 1);
         QCOMPARE(host.doc.lines(FieldId::Objective_memo), QStringList{typed});
-        QCOMPARE(CVState, csModified);
+        QCOMPARE(host.doc.CVState, csModified);
     }
 };
 

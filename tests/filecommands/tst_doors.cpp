@@ -4,6 +4,7 @@
 // the same words. The files made from a CV are named by one rule, and the program is named before
 // any of its commands uses a path.
 #include "commands/filecommands.h"
+#include "kinds/cv/cvkind.h"
 #include "cvfile/bounds.h"
 #include "cvfile/cvformat.h"
 #include "cvfile/cvreader.h"
@@ -72,7 +73,7 @@ QString refusalText(Refusal refusal, const QString &path)
 
 class NoBuildHost : public BuildHost {
 public:
-    MemoryDocument doc;
+    MemoryDocument doc{cvKind()};
     const CVDocument &document() const override { return doc; }
     QString currentFileName() const override { return {}; }
     void Item_SaveCVClick() override {}
@@ -142,10 +143,10 @@ class TestDoors : public QObject {
             FileCommands files(desktop, host, dir->path());
             const QString before = path("before.rsq");
             QVERIFY(writeBytes(before, fixture("cvfile/example.rsq")));
-            CVState = csInitial;
+            host.doc.CVState = csInitial;
             QVERIFY(files.OpenCVFile(before));
             host.doc.setText(FieldId::Name_edit, "Typed since");
-            CVState = csModified;
+            host.doc.CVState = csModified;
             desktop.log.clear();
             // The question comes first, as for any Open; No lets the file be tried.
             desktop.answers = {mrNo};
@@ -157,7 +158,7 @@ class TestDoors : public QObject {
             QCOMPARE(host.doc.text(FieldId::Name_edit), QString("Typed since"));
             QCOMPARE(host.doc.text(FieldId::Marital_edit), QString("Single"));
             QCOMPARE(files.currentFileName(), before);
-            QCOMPARE(CVState, csModified);
+            QCOMPARE(host.doc.CVState, csModified);
         }
         // A backup that cannot be read is a regular file all the same (anything else is no
         // backup): refused with the same words, and offered again at the next start.
@@ -173,12 +174,12 @@ class TestDoors : public QObject {
             desktop.answers = {mrYes};
             FakeHost host(desktop.log);
             FileCommands files(desktop, host, start);
-            CVState = csInitial;
+            host.doc.CVState = csInitial;
             files.offerRecovery();
             QCOMPARE(desktop.log.filter("box confirmation recovery ").size(), 1);
             QCOMPARE(desktop.log.filter("box error ok "), QStringList{box});
             QCOMPARE(host.doc.text(FieldId::Name_edit), QString());
-            QCOMPARE(CVState, csInitial);
+            QCOMPARE(host.doc.CVState, csInitial);
             QVERIFY(QFile::exists(backup + ".unsaved"));
         }
     }
@@ -186,14 +187,12 @@ class TestDoors : public QObject {
 private slots:
     void init()
     {
-        CVState = csInitial;
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
     }
     void cleanup()
     {
         dir.reset();
-        CVState = csInitial;
     }
 
     // ---- one table of files, every reading door ----
@@ -247,7 +246,7 @@ private slots:
             FakeHost host(desktop.log);
             FileCommands files(desktop, host, dir->path());
             host.doc.setText(FieldId::Name_edit, "Before");
-            CVState = csSaved;
+            host.doc.CVState = csSaved;
             const bool opened = atStart ? files.OpenStartFile(file) : files.OpenCVFile(file);
             QCOMPARE(opened, refusal == Refusal::None);
             if (opened) {
@@ -270,7 +269,7 @@ private slots:
             desktop.answers = {mrYes};
             FakeHost host(desktop.log);
             FileCommands files(desktop, host, start);
-            CVState = csInitial;
+            host.doc.CVState = csInitial;
             files.offerRecovery();
             QCOMPARE(desktop.log.filter("box confirmation recovery ").size(), 1);
             // A backup is the program's own file and is read within a larger byte bound (the
@@ -278,10 +277,10 @@ private slots:
             // refusal is Open's.
             if (refusal == Refusal::TooLarge) {
                 QVERIFY(desktop.log.filter("box error ok ").isEmpty());
-                QCOMPARE(CVState, csModified);
+                QCOMPARE(host.doc.CVState, csModified);
             } else if (refusal == Refusal::None) {
                 QCOMPARE(host.doc.text(FieldId::Name_edit), QString("A. Sample"));
-                QCOMPARE(CVState, csModified);
+                QCOMPARE(host.doc.CVState, csModified);
             } else {
                 // The backup's path in the words, where they name the file.
                 const QString backupWords = refusalText(refusal, start + "/~RSQBackup.RSQ");

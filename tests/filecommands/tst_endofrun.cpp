@@ -84,7 +84,6 @@ class TestEndOfRun : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { CVState = csInitial; }
 
     void theNextStartOffersWhatWasTyped_data()
     {
@@ -138,7 +137,7 @@ private slots:
         QCOMPARE(next.offered(), !offered.isEmpty());
         QCOMPARE(next.host.doc.lines(FieldId::Objective_memo), offered.isEmpty() ? QStringList() : QStringList{offered});
         if (!offered.isEmpty()) {
-            QCOMPARE(CVState, csModified);
+            QCOMPARE(next.host.doc.CVState, csModified);
             // The backup is a CV file as every backup is: the document's bytes, nothing more.
             QCOMPARE(readBytes(dir.filePath(Backup)), fileImage(next.host.doc));
         }

@@ -52,9 +52,10 @@ QStringList openedSteps(const QString &name)
 class StateDesktop : public ScriptedDesktop {
 public:
     QList<TCVState> statesAtDialog;
+    const CVDocument *document = nullptr;
     bool execute(FileDialog &dlg) override
     {
-        statesAtDialog << CVState;
+        statesAtDialog << document->CVState;
         return ScriptedDesktop::execute(dlg);
     }
 };
@@ -124,12 +125,12 @@ class TestFileCommands : public QObject {
 private slots:
     void init()
     {
-        CVState = csInitial;
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
         desk = std::make_unique<StateDesktop>();
         desk->cwd = dir->path();
         host = std::make_unique<FakeHost>(desk->log);
+        desk->document = &host->doc;
         startIn(dir->path());
     }
 
@@ -142,7 +143,6 @@ private slots:
         for (const QString &name : entries())
             QFile::setPermissions(path(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         dir.reset();
-        CVState = csInitial;
     }
 
     // --- the start-up state and the dialogs -------------------------------------------------------
@@ -190,7 +190,7 @@ private slots:
         QFETCH(TCVState, state);
         QFETCH(QString, command);
         desk->answers = {mrYes};
-        CVState = state;
+        doc().CVState = state;
         run(command);
         for (const QString &line : log())
             QVERIFY2(!line.startsWith("box") && !line.startsWith("beep") && !line.startsWith("dialog save"),
@@ -249,7 +249,7 @@ private slots:
         QFETCH(TCVState, stateAfter);
         QFETCH(QStringList, then);
         type(FieldId::Name_edit, "Ann");
-        CVState = state;
+        doc().CVState = state;
         desk->answers = answers;
         run(command);
         QStringList expected;
@@ -260,7 +260,7 @@ private slots:
         if (saveRuns)
             expected << "dialog save ";
         QCOMPARE(log(), expected + then);
-        QCOMPARE(CVState, stateAfter);
+        QCOMPARE(doc().CVState, stateAfter);
         QCOMPARE(doc().text(FieldId::Name_edit), stateAfter == csSaved ? QString() : QString("Ann"));
         QCOMPARE(entries(), QStringList());
     }
@@ -273,7 +273,7 @@ private slots:
         QVERIFY(files->FormClose());
         QCOMPARE(log(), QStringList() + AskWithSound << "dialog save " << "host caption Resmora - closing.rsq");
         QCOMPARE(readBytes(path("closing.rsq")), fileImage(doc()));
-        QCOMPARE(CVState, csSaved);
+        QCOMPARE(doc().CVState, csSaved);
         QCOMPARE(doc().text(FieldId::Objective_memo), QString("To write."));
     }
 
@@ -334,7 +334,7 @@ private slots:
         files->Item_NewCVClick();
         QCOMPARE(log(), QStringList() + AskWithSound << "dialog save ");
         QCOMPARE(doc().text(FieldId::Profile_memo), QString("Reliable."));
-        QCOMPARE(CVState, csModified);
+        QCOMPARE(doc().CVState, csModified);
         QCOMPARE(entries(), QStringList());
         QCOMPARE(host->caption, QString("Resmora v1.0"));
         // So the next New asks again.
@@ -356,7 +356,7 @@ private slots:
         QCOMPARE(readBytes(path("before-new.rsq")), image);
         QVERIFY(documentIsEmpty());
         QCOMPARE(files->currentFileName(), QString());
-        QCOMPARE(CVState, csSaved);
+        QCOMPARE(doc().CVState, csSaved);
     }
 
     void newEmptiesEveryFieldInTagOrder()
@@ -381,7 +381,7 @@ private slots:
         QCOMPARE(files->currentFileName(), QString());
         QCOMPARE(host->buttonCaption, QString("Start Writing CV"));
         // Emptying the fields ran the change handlers; the command's last step sets the state.
-        QCOMPARE(CVState, csSaved);
+        QCOMPARE(doc().CVState, csSaved);
     }
 
     // --- Open CV ----------------------------------------------------------------------------------
@@ -401,7 +401,7 @@ private slots:
         QCOMPARE(files->OpenFile_Dialog.FileName, QString());
         QCOMPARE(host->caption, QString("Resmora - example.rsq"));
         QCOMPARE(host->buttonCaption, QString("Continue CV"));
-        QCOMPARE(CVState, csSaved);
+        QCOMPARE(doc().CVState, csSaved);
         QCOMPARE(desk->cwd, dir->path());
     }
 
@@ -414,7 +414,7 @@ private slots:
         QCOMPARE(log(), QStringList({"box warning yesnocancel " + Question, "dialog open "}));
         QCOMPARE(desk->statesAtDialog, QList<TCVState>{csModified});
         QCOMPARE(doc().text(FieldId::Interests_memo), QString("Walking."));
-        QCOMPARE(CVState, csModified);
+        QCOMPARE(doc().CVState, csModified);
         // So closing still asks.
         log().clear();
         desk->answers = {mrNo};
@@ -432,7 +432,7 @@ private slots:
         QCOMPARE(log(), QStringList() << "box warning yesnocancel " + Question << "dialog open " << NewSteps
                                       << openedSteps("example.rsq"));
         QCOMPARE(doc().text(FieldId::Name_edit), QString("A. Sample"));
-        QCOMPARE(CVState, csSaved);
+        QCOMPARE(doc().CVState, csSaved);
     }
 
     void openWithYesAndCancelledSaveCancelsTheOpen()
@@ -444,7 +444,7 @@ private slots:
         files->Item_OpenCVClick();
         QCOMPARE(log(), QStringList() << "box warning yesnocancel " + Question << "dialog save ");
         QCOMPARE(doc().text(FieldId::Name_edit), QString("Unsaved"));
-        QCOMPARE(CVState, csModified);
+        QCOMPARE(doc().CVState, csModified);
         QCOMPARE(files->currentFileName(), QString());
         QCOMPARE(host->caption, QString("Resmora v1.0"));
     }
@@ -482,7 +482,7 @@ private slots:
             QVERIFY(QDir().mkpath(failed));
         // The document that was there stays, with its name, title and state.
         type(FieldId::Name_edit, "Before");
-        CVState = csSaved;
+        doc().CVState = csSaved;
         files->SaveFile_Dialog.FileName = path("before.rsq");
         host->caption = "Resmora - before.rsq";
         desk->dialogAnswers = {failed, std::nullopt};
@@ -494,7 +494,7 @@ private slots:
         QCOMPARE(files->currentFileName(), path("before.rsq"));
         QCOMPARE(files->OpenFile_Dialog.FileName, failed);
         QCOMPARE(host->caption, QString("Resmora - before.rsq"));
-        QCOMPARE(CVState, csSaved);
+        QCOMPARE(doc().CVState, csSaved);
         QCOMPARE(desk->cwd, path("sub"));
     }
 
@@ -522,12 +522,12 @@ private slots:
         QVERIFY(writeBytes(path(name), bytes));
         files->SaveFile_Dialog.FileName = path("mine.rsq");
         type(FieldId::Name_edit, "Before");
-        CVState = csBackedUp;
+        doc().CVState = csBackedUp;
         desk->answers = {mrNo};
         QCOMPARE(files->OpenCVFile(path(name)), opens);
         if (opens) {
             QCOMPARE(files->currentFileName(), path(name));
-            QCOMPARE(CVState, csSaved);
+            QCOMPARE(doc().CVState, csSaved);
             QCOMPARE(doc().text(FieldId::Name_edit), QString());
             return;
         }
@@ -536,7 +536,7 @@ private slots:
         QVERIFY(log().last().contains('"' + path(name) + "\" is not a CV file"));
         QCOMPARE(log().last().contains("File > Import JSON Resume"), json);
         QCOMPARE(doc().text(FieldId::Name_edit), QString("Before"));
-        QCOMPARE(CVState, csBackedUp);
+        QCOMPARE(doc().CVState, csBackedUp);
         QCOMPARE(files->currentFileName(), path("mine.rsq"));
         QCOMPARE(readBytes(path(name)), bytes);
     }
@@ -606,7 +606,7 @@ private slots:
         const QString p = name == "example.rsq" ? example() : path(name);
         auto runOnce = [&](bool byDialog) {
             type(FieldId::Name_edit, "Before");
-            CVState = TCVState(state);
+            doc().CVState = TCVState(state);
             log().clear();
             desk->cwd = dir->path();
             desk->answers = answers;
@@ -623,7 +623,7 @@ private slots:
             }
             QStringList after = log();
             after.removeIf([](const QString &line) { return line.startsWith("dialog open"); });
-            return after + QStringList{QString::number(int(CVState)), desk->cwd, files->currentFileName(),
+            return after + QStringList{QString::number(int(doc().CVState)), desk->cwd, files->currentFileName(),
                                        files->OpenFile_Dialog.FileName, host->caption, host->buttonCaption,
                                        doc().text(FieldId::Name_edit)};
         };
@@ -663,7 +663,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QVERIFY(writeBytes(path(name), bytes));
         desk->dialogAnswers = {path(name)};
-        const TCVState before = CVState;
+        const TCVState before = doc().CVState;
         files->Item_OpenCVClick();
         // Refused before anything changes, and the dialog comes again with the name.
         QCOMPARE(log(), QStringList() << "dialog open " << "beep question"
@@ -672,7 +672,7 @@ private slots:
         QVERIFY(documentIsEmpty());
         QCOMPARE(host->caption, QString("Resmora v1.0"));
         QCOMPARE(files->currentFileName(), QString());
-        QCOMPARE(CVState, before);
+        QCOMPARE(doc().CVState, before);
     }
 
     // --- Save CV and Save CV As ------------------------------------------------------------------
@@ -686,7 +686,7 @@ private slots:
         log().clear();
         files->Item_SaveCVClick();
         QCOMPARE(log(), QStringList());
-        QCOMPARE(CVState, csSaved);
+        QCOMPARE(doc().CVState, csSaved);
         QCOMPARE(readBytes(p), fileImage(doc()));
         QVERIFY(readBytes(p).contains("\r\n<03>\r\nA. Changed\r\n<04>\r\n"));
         QCOMPARE(host->caption, QString("Resmora - example.rsq"));
@@ -707,13 +707,13 @@ private slots:
         QFETCH(QString, command);
         QVERIFY(QDir().mkpath(path("cvs")));
         type(FieldId::Degree_edit, "BSc");
-        CVState = csBackedUp;
+        doc().CVState = csBackedUp;
         desk->dialogAnswers = {path("cvs/mine.rsq")};
         command == "save" ? files->Item_SaveCVClick() : files->Item_SaveCVAsClick();
         QCOMPARE(log(), QStringList({"dialog save ", "host caption Resmora - mine.rsq"}));
         QCOMPARE(readBytes(path("cvs/mine.rsq")), fileImage(doc()));
         QCOMPARE(files->currentFileName(), path("cvs/mine.rsq"));
-        QCOMPARE(CVState, csSaved);
+        QCOMPARE(doc().CVState, csSaved);
         // The folder of the chosen file becomes the current directory, where a built CV lands.
         QCOMPARE(desk->cwd, path("cvs"));
         QCOMPARE(files->backupPath(), dir->path() + "/~RSQBackup.RSQ");
@@ -740,7 +740,7 @@ private slots:
         desk->dialogAnswers = {std::nullopt};
         command == "save" ? files->Item_SaveCVClick() : files->Item_SaveCVAsClick();
         QCOMPARE(log(), QStringList("dialog save " + (shown.isEmpty() ? QString() : path(shown))));
-        QCOMPARE(CVState, csModified);
+        QCOMPARE(doc().CVState, csModified);
         QCOMPARE(files->currentFileName(), currentPath);
         QCOMPARE(entries(), QStringList());
         QCOMPARE(desk->cwd, dir->path());
@@ -766,7 +766,7 @@ private slots:
         desk->dialogAnswers = {locked};
         files->Item_OpenCVClick();
         type(FieldId::Name_edit, "Changed");
-        CVState = state;
+        doc().CVState = state;
         log().clear();
         if (command == "save") {
             desk->dialogAnswers = {std::nullopt};
@@ -778,7 +778,7 @@ private slots:
             QCOMPARE(log(), QStringList() << "dialog save " + locked << SaveError << "dialog save ");
         }
         QCOMPARE(readBytes(locked), before);
-        QCOMPARE(CVState, state);
+        QCOMPARE(doc().CVState, state);
         QCOMPARE(files->currentFileName(), QString());
         QCOMPARE(host->caption, QString("Resmora - locked.rsq"));
         QCOMPARE(entries(), QStringList("locked.rsq"));
@@ -797,7 +797,7 @@ private slots:
         QCOMPARE(readBytes(locked), QByteArray("old"));
         QCOMPARE(readBytes(path("free.rsq")), fileImage(doc()));
         QCOMPARE(files->currentFileName(), path("free.rsq"));
-        QCOMPARE(CVState, csSaved);
+        QCOMPARE(doc().CVState, csSaved);
     }
 
     void saveAsReplacesAnExistingFileAfterTheDialogAsked()
@@ -829,7 +829,7 @@ private slots:
         QCOMPARE(readBytes(p), old);
         QCOMPARE(log(), QStringList() + saveError(qt_error_string(EFBIG)) << "dialog save ");
         QCOMPARE(entries(), QStringList("cv.rsq"));
-        QCOMPARE(CVState, csModified);
+        QCOMPARE(doc().CVState, csModified);
         QCOMPARE(files->currentFileName(), QString());
     }
 
@@ -875,7 +875,7 @@ private slots:
             files->Item_SaveCVClick();
         }
         QCOMPARE(log(), QStringList() + saveError(reason) << "dialog save ");
-        QCOMPARE(CVState, csModified);
+        QCOMPARE(doc().CVState, csModified);
         QCOMPARE(files->currentFileName(), QString());
     }
 #endif
@@ -953,7 +953,7 @@ private slots:
         QCOMPARE(QFile::exists(path("other.rsq")), written == "other");
         if (written == "other")
             QCOMPARE(readBytes(path("other.rsq")), fileImage(doc()));
-        QCOMPARE(CVState, written.isEmpty() ? csModified : csSaved);
+        QCOMPARE(doc().CVState, written.isEmpty() ? csModified : csSaved);
         QCOMPARE(files->currentFileName(), written == "other" ? path("other.rsq") : p);
         // What was saved is what the next save expects: it asks nothing.
         if (!written.isEmpty()) {
@@ -961,7 +961,7 @@ private slots:
             log().clear();
             files->Item_SaveCVClick();
             QCOMPARE(log(), QStringList());
-            QCOMPARE(CVState, csSaved);
+            QCOMPARE(doc().CVState, csSaved);
         }
     }
 
@@ -1009,17 +1009,17 @@ private slots:
         const QStringList asked = extra > 0 ? QStringList{"beep question", warning} : QStringList();
         QCOMPARE(log(), asked);
         if (answer == mrNo) {
-            QCOMPARE(CVState, csModified);
+            QCOMPARE(doc().CVState, csModified);
             QVERIFY(readBytes(p) != fileImage(doc()));
             return;
         }
         QCOMPARE(readBytes(p), fileImage(doc()));
         // The line breaks alone made it larger than the bound.
         QVERIFY(QFileInfo(p).size() > Limits::MaxFileBytes);
-        QCOMPARE(CVState, csSaved);
+        QCOMPARE(doc().CVState, csSaved);
 
         // Opened again: refused only when the warning said it would be.
-        CVState = csSaved;
+        doc().CVState = csSaved;
         desk->dialogAnswers = {p};
         log().clear();
         files->Item_OpenCVClick();
@@ -1033,11 +1033,11 @@ private slots:
         files->BackupCV();
         QVERIFY(QFileInfo(files->backupPath()).size() > Limits::MaxFileBytes);
         files.reset();
-        CVState = csInitial;
+        doc().CVState = csInitial;
         startIn(dir->path());
         desk->answers = {mrYes};
         files->offerRecovery();
-        QCOMPARE(CVState, csModified);
+        QCOMPARE(doc().CVState, csModified);
         QCOMPARE(doc().text(FieldId::Name_edit), QString("Backed Up"));
         QCOMPARE(doc().lineList(FieldId::Profile_memo).toStringList(), shown);
     }
@@ -1061,12 +1061,12 @@ private slots:
         QFETCH(bool, written);
         QFETCH(TCVState, stateAfter);
         type(FieldId::Positions_memo, "Treasurer.");
-        CVState = state;
+        doc().CVState = state;
         files->BackupCV();
         QCOMPARE(QFile::exists(files->backupPath()), written);
         if (written)
             QCOMPARE(readBytes(files->backupPath()), fileImage(doc()));
-        QCOMPARE(CVState, stateAfter);
+        QCOMPARE(doc().CVState, stateAfter);
         QCOMPARE(log(), QStringList());
     }
 
@@ -1082,7 +1082,7 @@ private slots:
         type(FieldId::Name_edit, "Second");
         files->BackupCV();
         QCOMPARE(readBytes(files->backupPath()), fileImage(doc()));
-        QCOMPARE(CVState, csBackedUp);
+        QCOMPARE(doc().CVState, csBackedUp);
     }
 
     void backupGoesToTheStartDirectoryWhereverTheDialogsWent()
@@ -1114,7 +1114,7 @@ private slots:
         type(FieldId::Name_edit, "Ann");
         for (int attempt = 0; attempt < 2; ++attempt) {
             runHandler([this] { files->BackupCV(); });
-            QCOMPARE(CVState, csModified);
+            QCOMPARE(doc().CVState, csModified);
         }
         setErrorDesktop(nullptr);
         QCOMPARE(log().size(), 2);
@@ -1131,12 +1131,12 @@ private slots:
         const QByteArray image = fileImage(doc());
         desk->answers = {mrNo};
         desk->dialogAnswers = {files->backupPath()};
-        CVState = csModified;
+        doc().CVState = csModified;
         files->Item_OpenCVClick();
         QCOMPARE(files->currentFileName(), files->backupPath());
         QCOMPARE(fileImage(doc()), image);
         QCOMPARE(doc().text(FieldId::Objective_memo), QString("To manage.\n"));
-        QCOMPARE(CVState, csSaved);
+        QCOMPARE(doc().CVState, csSaved);
     }
 
     // --- bounds, odd files and links ------------------------------------------------------------
@@ -1179,7 +1179,7 @@ private slots:
             QVERIFY(writeBytes(refused, bytes));
         }
         type(FieldId::Name_edit, "Before");
-        CVState = csSaved;
+        doc().CVState = csSaved;
         files->SaveFile_Dialog.FileName = path("before.rsq");
         desk->dialogAnswers = {refused, std::nullopt};
         files->Item_OpenCVClick();
@@ -1189,7 +1189,7 @@ private slots:
         QVERIFY(doc().cleared.isEmpty());
         QCOMPARE(files->currentFileName(), path("before.rsq"));
         QCOMPARE(host->caption, QString("Resmora v1.0"));
-        QCOMPARE(CVState, csSaved);
+        QCOMPARE(doc().CVState, csSaved);
     }
 
     // Just at the run bounds the file opens.
@@ -1259,7 +1259,7 @@ private slots:
                                       << "box error ok " + QString::fromLatin1(FileCommands::SaveOutOfMemory));
         QVERIFY(!QFile::exists(path("cv.rsq")));
         QCOMPARE(files->currentFileName(), path("cv.rsq"));
-        QCOMPARE(CVState, csModified);
+        QCOMPARE(doc().CVState, csModified);
     }
 
     void saveThroughAnotherUsersLinkSaysSo()
@@ -1278,7 +1278,7 @@ private slots:
                                       << "box error ok " + QString::fromLatin1(FileCommands::SaveThroughLink)
                                       << "dialog save ");
         QCOMPARE(readBytes(target), QByteArray("precious"));
-        QCOMPARE(CVState, csModified);
+        QCOMPARE(doc().CVState, csModified);
     }
 
     // What holds the backup's name and is not the user's own file (a link, even the user's own,
@@ -1325,7 +1325,7 @@ private slots:
         runHandler([this] { files->BackupCV(); });
         setErrorDesktop(nullptr);
         QCOMPARE(log(), QStringList());
-        QCOMPARE(CVState, csBackedUp);
+        QCOMPARE(doc().CVState, csBackedUp);
         QCOMPARE(files->backupPath(), path("~RSQBackup2.RSQ"));
         QVERIFY(readBytes(files->backupPath()).contains("Anne"));
         // The backup is the user's alone.
@@ -1357,7 +1357,7 @@ private slots:
         setErrorDesktop(nullptr);
         QCOMPARE(log().size(), 1);
         QVERIFY2(log().first().startsWith("box warning ok Resmora cannot keep a backup"), qPrintable(log().first()));
-        QCOMPARE(CVState, csModified);
+        QCOMPARE(doc().CVState, csModified);
         QVERIFY(!QFile::exists(path("~RSQBackup.RSQ")));
     }
 
@@ -1401,7 +1401,7 @@ private slots:
         QCOMPARE(files->ImportJson_Dialog.FileName, QString());
         QCOMPARE(host->caption, QString("Resmora"));
         QCOMPARE(host->buttonCaption, QString("Continue CV"));
-        QCOMPARE(CVState, csModified);
+        QCOMPARE(doc().CVState, csModified);
         // Modified: the next page change writes the backup, and New asks first.
         files->BackupCV();
         QCOMPARE(readBytes(files->backupPath()), fileImage(doc()));
@@ -1436,7 +1436,7 @@ private slots:
         const bool imported = dialogs.last().has_value();
         QCOMPARE(doc().text(FieldId::Name_edit), QString(imported ? "A. Sample" : "Unsaved"));
         // A cancelled import leaves the changes unsaved, as they were.
-        QCOMPARE(CVState, csModified);
+        QCOMPARE(doc().CVState, csModified);
     }
 
     void importOfABadFileChangesNothing_data()
@@ -1476,7 +1476,7 @@ private slots:
         QCOMPARE(fileImage(doc()), before);
         QCOMPARE(files->currentFileName(), opened);
         QCOMPARE(host->caption, QString("Resmora - example.rsq"));
-        QCOMPARE(CVState, csSaved);
+        QCOMPARE(doc().CVState, csSaved);
     }
 
     // A JSON Resume that would make a CV which Open refuses is refused with Open's words, before
@@ -1497,7 +1497,7 @@ private slots:
                                       << "dialog open " + big);
         QCOMPARE(fileImage(doc()), before);
         QCOMPARE(files->currentFileName(), opened);
-        QCOMPARE(CVState, csSaved);
+        QCOMPARE(doc().CVState, csSaved);
     }
 
     void exportWritesTheDocumentAndChangesNothingElse()
@@ -1517,7 +1517,7 @@ private slots:
         QVERIFY(readBytes(out).contains("\"phone\": \"0113 496 0000\""));
         QCOMPARE(files->currentFileName(), p);
         QCOMPARE(host->caption, QString("Resmora - example.rsq"));
-        QCOMPARE(CVState, csModified);
+        QCOMPARE(doc().CVState, csModified);
         QVERIFY(!QFile::exists(files->backupPath()));
     }
 
@@ -1528,7 +1528,7 @@ private slots:
         files->exportJsonResume();
         QCOMPARE(log(), QStringList("dialog save "));
         QCOMPARE(entries(), QStringList());
-        QCOMPARE(CVState, csModified);
+        QCOMPARE(doc().CVState, csModified);
     }
 
     void exportThatCannotBeWrittenIsToldAndAskedAgain()

@@ -58,7 +58,7 @@ class TestFileFlow : public QObject {
     {
         QStringList state{Main_screen->windowTitle(),
                           Start_unit->Start_writing_button->text(),
-                          QString::number(int(CVState)),
+                          QString::number(int(Main_screen->document().CVState)),
                           app.desktop.cwd,
                           Main_screen->currentFileName(),
                           Main_screen->fileCommands().OpenFile_Dialog.FileName,
@@ -99,7 +99,7 @@ private slots:
         click(Interests_unit->Prev_button);
         Main_screen->Item_StartScreen->trigger();
         QVERIFY(!QFile::exists(backup()));
-        QCOMPARE(CVState, csInitial);
+        QCOMPARE(Main_screen->document().CVState, csInitial);
         QVERIFY(Main_screen->close());
         QCOMPARE(log(), QStringList());
     }
@@ -127,7 +127,7 @@ private slots:
         QFETCH(QString, logged);
         // From inside a field: the field must not keep the key.
         typeOnFirstPage("x");
-        CVState = csSaved;
+        Main_screen->document().CVState = csSaved;
         log().clear();
         if (key)
             QTest::keyClick(objective(), Qt::Key(key), Qt::ControlModifier);
@@ -164,7 +164,7 @@ private slots:
         // The indicators follow the document: the example leaves the prior employment empty.
         QVERIFY(!Main_screen->Profile_tick->isHidden());
         QVERIFY(!Main_screen->Experience_cross->isHidden());
-        QCOMPARE(CVState, csSaved);
+        QCOMPARE(Main_screen->document().CVState, csSaved);
         QCOMPARE(app.desktop.cwd, app.startDir.filePath("cvs"));
         QCOMPARE(Main_screen->StartDir, app.startDir.path());
 
@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(Start_unit->Start_writing_button->text(), QString("Start Writing CV"));
         QCOMPARE(Main_screen->windowTitle(), QString("Resmora"));
         QCOMPARE(Main_screen->currentFileName(), QString());
-        QCOMPARE(CVState, csSaved);
+        QCOMPARE(Main_screen->document().CVState, csSaved);
     }
 
     // A file named at start-up is opened exactly as Open CV opens it once its dialog is confirmed
@@ -234,7 +234,7 @@ private slots:
         QCOMPARE(app.desktop.cwd, app.startDir.filePath("cvs"));
         QCOMPARE(Main_screen->StartDir, app.startDir.path());
         QCOMPARE(name()->text(), readable ? QString("A. Sample") : QString());
-        QCOMPARE(CVState, readable ? csSaved : csInitial);
+        QCOMPARE(Main_screen->document().CVState, readable ? csSaved : csInitial);
     }
 
     // The pages hold a JSON Resume imported through the menu, and give it back unchanged: the
@@ -257,25 +257,25 @@ private slots:
         QCOMPARE(Start_unit->Start_writing_button->text(), QString("Continue CV"));
         QCOMPARE(Main_screen->windowTitle(), QString("Resmora"));
         QCOMPARE(Main_screen->currentFileName(), QString());
-        QCOMPARE(CVState, csModified);
+        QCOMPARE(Main_screen->document().CVState, csModified);
 
         const QString out = app.startDir.filePath("out.json");
         app.desktop.dialogAnswers = {out};
         Main_screen->Item_ExportJson->trigger();
         idle();
         QCOMPARE(readBytes(out), readBytes(json));
-        QCOMPARE(CVState, csModified);
+        QCOMPARE(Main_screen->document().CVState, csModified);
     }
 
     void backupAtPageChangesWhileModified()
     {
         typeOnFirstPage("To lead.");
         QVERIFY(!QFile::exists(backup()));
-        QCOMPARE(CVState, csModified);
+        QCOMPARE(Main_screen->document().CVState, csModified);
 
         click(Profile_unit->Next_button);
         QCOMPARE(active(), static_cast<WizardPage *>(Personal_unit));
-        QCOMPARE(CVState, csBackedUp);
+        QCOMPARE(Main_screen->document().CVState, csBackedUp);
         QVERIFY(readBytes(backup()).contains("\r\n<01>\r\nTo lead.\r\n<02>\r\n"));
 
         // A second page change without typing writes nothing.
@@ -314,12 +314,12 @@ private slots:
         click(Start_unit->Start_writing_button);
         QCOMPARE(active(), static_cast<WizardPage *>(Profile_unit));
         QVERIFY(!QFile::exists(backup()));
-        QCOMPARE(CVState, csModified);
+        QCOMPARE(Main_screen->document().CVState, csModified);
 
         click(Profile_unit->Prev_button);
         QCOMPARE(active(), static_cast<WizardPage *>(Start_unit));
         QVERIFY(QFile::exists(backup()));
-        QCOMPARE(CVState, csBackedUp);
+        QCOMPARE(Main_screen->document().CVState, csBackedUp);
     }
 
     void backupThatCannotBeWrittenShowsTheErrorAtEveryPageChange()
@@ -328,13 +328,13 @@ private slots:
         QVERIFY(QDir(app.startDir.path()).removeRecursively());
         click(Profile_unit->Next_button);
         QCOMPARE(active(), static_cast<WizardPage *>(Personal_unit));
-        QCOMPARE(CVState, csModified);
+        QCOMPARE(Main_screen->document().CVState, csModified);
         click(Personal_unit->Next_button);
         QCOMPARE(active(), static_cast<WizardPage *>(Education_unit));
         Main_screen->Item_References->trigger();
         idle();
         QCOMPARE(active(), static_cast<WizardPage *>(References_unit));
-        QCOMPARE(CVState, csModified);
+        QCOMPARE(Main_screen->document().CVState, csModified);
         QCOMPARE(log().size(), 3);
         for (const QString &line : log())
             QVERIFY2(line.startsWith("error ") && line.contains("~RSQBackup.RSQ") && line.endsWith('.'),
@@ -343,7 +343,7 @@ private slots:
         // Once the folder can be written again, the next page change writes the backup.
         QVERIFY(QDir().mkpath(app.startDir.path()));
         click(References_unit->Prev_button);
-        QCOMPARE(CVState, csBackedUp);
+        QCOMPARE(Main_screen->document().CVState, csBackedUp);
         QVERIFY(QFile::exists(backup()));
         QCOMPARE(log().size(), 3);
     }
@@ -361,14 +361,14 @@ private slots:
         QCOMPARE(active(), static_cast<WizardPage *>(Start_unit));
         QCOMPARE(Start_unit->Start_writing_button->text(), QString("Continue CV"));
         QCOMPARE(Main_screen->currentFileName(), QString());
-        QCOMPARE(CVState, csModified);
+        QCOMPARE(Main_screen->document().CVState, csModified);
 
         // The next page change backs it up again, with what was typed since.
         click(Start_unit->Start_writing_button);
         Profile_unit->memo(FieldId::Profile_memo)->setFocus();
         typeText(Profile_unit->memo(FieldId::Profile_memo), "Calm.");
         click(Profile_unit->Next_button);
-        QCOMPARE(CVState, csBackedUp);
+        QCOMPARE(Main_screen->document().CVState, csBackedUp);
         QVERIFY(readBytes(backup()).contains("\r\n<01>\r\nTo lead.\r\nTo grow.\r\n<02>\r\nCalm.\r\n<03>\r\n"));
 
         // Closing with No: nothing is offered at the next start.

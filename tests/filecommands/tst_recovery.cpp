@@ -77,7 +77,6 @@ class TestRecovery : public QObject {
 private slots:
     void init()
     {
-        CVState = csInitial;
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
     }
@@ -85,7 +84,6 @@ private slots:
     void cleanup()
     {
         dir.reset();
-        CVState = csInitial;
     }
 
     // A CV written in place (a second hard link, a folder that cannot be written) by a run that
@@ -253,7 +251,7 @@ private slots:
         QVERIFY2(question.endsWith("Later keeps them and asks again at the next start."), qPrintable(question));
         // The name is shown, never taken: No leaves the document as it was.
         QCOMPARE(copy->files->currentFileName(), QString());
-        QCOMPARE(CVState, csInitial);
+        QCOMPARE(copy->host.doc.CVState, csInitial);
     }
 
     void yesFillsThePagesAsAnUntitledModifiedCV()
@@ -268,7 +266,7 @@ private slots:
                                                         "host start screen"}));
         QCOMPARE(copy->host.doc.lines(FieldId::Objective_memo), QStringList("To lead a team."));
         QCOMPARE(fileImage(copy->host.doc), backup);
-        QCOMPARE(CVState, csModified);
+        QCOMPARE(copy->host.doc.CVState, csModified);
         QCOMPARE(copy->files->currentFileName(), QString());
         QCOMPARE(copy->host.caption, QString("Resmora v1.0"));
         QCOMPARE(readBytes(path("cv.rsq")), saved);
@@ -339,7 +337,6 @@ private slots:
         }
         // The unnumbered backup stays, whatever the answer.
         QVERIFY(QFile::exists(path(FirstBackup)));
-        CVState = csInitial;
         const auto next = startAndAnswer({mrYes});
         QCOMPARE(next->questions().size(), kept ? 1 : 0);
         if (kept)
@@ -416,12 +413,12 @@ private slots:
         copy->files->Item_SaveCVClick(); // the dialog is cancelled
         QCOMPARE(copy->desktop.log, QStringList("dialog save " + path("cv.rsq")));
         QCOMPARE(copy->files->currentFileName(), QString());
-        QCOMPARE(CVState, csModified);
+        QCOMPARE(copy->host.doc.CVState, csModified);
         copy->desktop.dialogAnswers = {path("cv.rsq")};
         copy->files->Item_SaveCVClick();
         QCOMPARE(copy->files->currentFileName(), path("cv.rsq"));
         QCOMPARE(readBytes(path("cv.rsq")), fileImage(copy->host.doc));
-        QCOMPARE(CVState, csSaved);
+        QCOMPARE(copy->host.doc.CVState, csSaved);
     }
 
     // A write killed half way leaves its new file beside the file it was to replace; the next start
@@ -521,7 +518,7 @@ private slots:
         QVERIFY(runCopy(dir->path(), {"type=To lead.", "save=" + path("cv.rsq"), "type=To lead a team.", "backup"}));
         {
             const auto copy = startAndAnswer({mrYes});
-            QCOMPARE(CVState, csModified);
+            QCOMPARE(copy->host.doc.CVState, csModified);
             copy->desktop.answers = {mrNo};
             if (then == "backup") {
                 copy->typeAndBackUp("To lead the team.");
@@ -539,7 +536,6 @@ private slots:
             }
             // Destroyed without the close step, as a killed run ends.
         }
-        CVState = csInitial;
         const auto next = startAndAnswer({mrNo});
         QCOMPARE(next->questions().size(), offeredAgain ? 1 : 0);
         // The CV file that the work belonged to is still known.
@@ -606,7 +602,6 @@ private slots:
             QCOMPARE(copy->files->backupPath(), path(SecondBackup));
         }
         // The first was declined; the second was recovered and not decided on.
-        CVState = csInitial;
         const auto next = startAndAnswer({mrNo});
         QCOMPARE(next->questions().size(), 1);
         QVERIFY(next->questions().first().contains("/two.rsq\""));

@@ -1,8 +1,11 @@
 // The looks filled from the CV's fields: composed parts only from what is filled, memo paragraphs
 // and lists, text printed as typed, links; and Build's placeholder template left as described.
 #include "cvfile/linebuffer.h"
+#include "kinds/cv/cvkind.h"
 #include "output/lookfill.h"
+#include "kinds/cv/cvlook.h"
 #include "output/placeholders.h"
+#include "cvfile/cvformat.h"
 
 #include <QtTest>
 
@@ -12,7 +15,7 @@ using enum FieldId;
 
 MemoryDocument documentWith(const QList<std::pair<FieldId, QString>> &fields)
 {
-    MemoryDocument doc;
+    MemoryDocument doc(cvKind());
     for (const auto &[id, text] : fields)
         doc.setText(id, text);
     return doc;
@@ -30,10 +33,37 @@ QString filledLook(const QString &look, const CVDocument &doc)
     return html;
 }
 
+// A kind of document other than the CV, made of tables alone: a note with a title and a body.
+namespace Note {
+constexpr FieldId Title = FieldId(0), Body = FieldId(1);
+const FieldDef Fields[] = {
+    {Title, Section(0), "Title_edit", FieldKind::Edit, 40, "Title", nullptr, "The note's title.", 0, 8, 8, 200, 24,
+     false, true, nullptr},
+    {Body, Section(0), "Body_memo", FieldKind::Memo, 400, "Body", nullptr, "The note.", 1, 8, 40, 200, 100, true,
+     true, nullptr},
+};
+const SectionDef Sections[] = {{Section(0), "TNote_unit", "Note_unit", "Note", "Note_title", "Note", "Note_cross",
+                                "Note_tick", "Note", 6, "", "", "Item_Note", "&Note", "Shift+F2"}};
+const TagDef Tags[] = {{"<T1>", TagKind::Line, Title, nullptr}, {"<B1>", TagKind::Lines, Body, "<END>"}};
+const Placeholder Placeholders[] = {
+    {"-TITLE-", ReplacementForm::SingleValue, {PlaceholderPiece{Title, nullptr}}, 1, Title},
+    {"-BODY-", ReplacementForm::MemoLines, {}, 0, Body},
+};
+const JsonResume::Place Places[] = {{Title, "basics.name", JsonResume::Shape::Text, nullptr, nullptr},
+                                    {Body, "basics.summary", JsonResume::Shape::Text, nullptr, nullptr}};
+QVariantMap model(const CVDocument &document)
+{
+    return {{QStringLiteral("title"), LookModel::textOrFalse(document.text(Title))},
+            {QStringLiteral("body"), LookModel::memoPart(document, Body)}};
+}
+const DocumentKind Kind{"Note",           Fields, Sections, {}, {}, FileFormat{"<NOTE>", "<END>", Tags},
+                        std::nullopt,     Placeholders, JsonResume::Places{Places, {}, Body}, model, Title};
+} // namespace Note
+
 // What Build's placeholder writes for the composed line, as the described template has it.
 QString placeholderText(const char *placeholder, const CVDocument &doc)
 {
-    for (const Placeholder &p : Placeholders)
+    for (const Placeholder &p : CvKind::Placeholders)
         if (qstrcmp(p.text, placeholder) == 0)
             return composeReplacement(p, doc);
     return {};
@@ -47,6 +77,39 @@ class TstLooks : public QObject {
     Q_OBJECT
 
 private slots:
+    // The file format, Build's placeholders and the looks serve a kind from its tables alone: the
+    // CV's tags, header and placeholders mean nothing to a note.
+    void aSecondKindIsServedFromItsTables()
+    {
+        MemoryDocument note(Note::Kind);
+        note.setText(Note::Title, "Shopping & more");
+        note.appendLine(Note::Body, "milk");
+        note.appendLine(Note::Body, "<B1>");
+        note.appendLine(Note::Body, "<03>");
+        LineBuffer file;
+        StoreCV(note, file);
+        QCOMPARE(file.lines(), QStringList({"<NOTE>", "<T1>", "Shopping & more", "<B1>", "milk", "<B1> ", "<03>",
+                                            "<END>"}));
+        MemoryDocument back(Note::Kind);
+        RestoreCV(file, back);
+        QCOMPARE(back.text(Note::Title), note.text(Note::Title));
+        QCOMPARE(back.lines(Note::Body), QStringList({"milk", "<B1> ", "<03>"}));
+        QCOMPARE(CVFormat::tagIndex(u"<B1>", Note::Kind), 1);
+        QCOMPARE(CVFormat::tagIndex(u"<03>", Note::Kind), -1);
+        LineBuffer cvFile;
+        cvFile.setLines({QLatin1String(CvKind::Header), "<03>", "x"});
+        QVERIFY(!CVFormat::holdsAnyTag(cvFile, Note::Kind));
+        QVERIFY(CVFormat::holdsAnyTag(cvFile));
+
+        QCOMPARE(substitutePlaceholders({"<P>", "-TITLE-", "-BODY-", "-NAME-"}, note),
+                 QStringList({"<P>", "Shopping &amp; more", "milk", "<B1>", "<03>", "-NAME-"}));
+        QString error;
+        QCOMPARE(fillLook("<h1>{{title}}</h1>{{#body}}{{>paragraphs}}{{/body}}{{^name}}.{{/name}}", note, &error),
+                 QString("<h1>Shopping &amp; more</h1><p class=\"para\">milk</p>\n<p class=\"para\">&lt;B1&gt;</p>\n"
+                         "<p class=\"para\">&lt;03&gt;</p>\n."));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+
     // The degree, the GCSEs and the date of birth from the parts that are filled; with every part
     // filled, the words Build CV's placeholders give.
     void composedParts_data()
@@ -150,7 +213,7 @@ private slots:
         QFETCH(QStringList, paragraphs);
         QCOMPARE(joinWrappedLines(lines), paragraphs);
         QCOMPARE(joinWrappedLines(paragraphs), paragraphs);
-        MemoryDocument doc;
+        MemoryDocument doc(cvKind());
         for (const QString &line : lines)
             doc.appendLine(Profile_memo, line);
         QCOMPARE(doc.paragraphs(Profile_memo), paragraphs);
@@ -167,12 +230,12 @@ private slots:
     void filledLooks()
     {
         QFETCH(QString, look);
-        const QString empty = filledLook(look, MemoryDocument());
+        const QString empty = filledLook(look, MemoryDocument(cvKind()));
         QVERIFY(empty.contains("<body>"));
         for (const char *tag : {"<h2", "<h3", "<h4", "<dt", "class=\"label\"", "class=\"lead\"", "<li"})
             QVERIFY2(!empty.contains(tag), tag);
 
-        MemoryDocument doc;
+        MemoryDocument doc(cvKind());
         doc.setText(Name_edit, "A <b>Sample</b>");
         doc.setText(Computer_memo, "C++ (std::vector<int> & friends)");
         doc.setText(Address_memo, "1 Road, Town\nE-mail: a.sample@example.org\nWeb: www.example.org.");

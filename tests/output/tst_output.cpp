@@ -1,4 +1,5 @@
 #include "cvfile/bounds.h"
+#include "kinds/cv/cvkind.h"
 #include "output/cvbuilder.h"
 #include "filesizelimit.h"
 #include "output/helppages.h"
@@ -20,9 +21,11 @@ Q_DECLARE_METATYPE(HelpPage)
 namespace {
 const QString fixtures = QStringLiteral(FIXTURES_DIR "/output/");
 
+// A saved CV with these texts.
 MemoryDocument documentWith(const Assignments &values)
 {
-    MemoryDocument doc;
+    MemoryDocument doc(cvKind());
+    doc.CVState = csSaved;
     for (const auto &[id, text] : values)
         doc.setText(id, text);
     return doc;
@@ -47,7 +50,7 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
 std::optional<QStringList> inPlaceScan(QStringList lines, const CVDocument &doc, qsizetype cap)
 {
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        for (const Placeholder &p : Placeholders) {
+        for (const Placeholder &p : CvKind::Placeholders) {
             if (lines[i] != QLatin1String(p.text))
                 continue;
             const QStringList memo = doc.lines(p.memo);
@@ -76,6 +79,7 @@ std::optional<QStringList> inPlaceScan(QStringList lines, const CVDocument &doc,
 // A document whose memos wrap at a fixed width, as the pages do at theirs.
 class WrappingDocument : public MemoryDocument {
 public:
+    WrappingDocument() : MemoryDocument(cvKind()) {}
     QStringList lines(FieldId id) const override
     {
         QStringList wrapped;
@@ -91,7 +95,7 @@ public:
 
 class TestHost : public BuildHost {
 public:
-    MemoryDocument doc;
+    MemoryDocument doc{cvKind()};
     QString fileName;
     int saves = 0;
     std::function<void()> onSave;
@@ -131,7 +135,11 @@ struct BuildRig {
     TestHost host;
     CvBuilder builder{desktop, host, start.path(), {data.path()}};
 
-    BuildRig() { desktop.cwd = cwd.path(); }
+    BuildRig()
+    {
+        desktop.cwd = cwd.path();
+        host.doc.CVState = csSaved;
+    }
     bool setTemplate(const QByteArray &bytes) { return writeBytes(start.filePath("RSQTemplate.htm"), bytes); }
     QString output(const QString &name) const { return cwd.filePath(name); }
 };
@@ -140,7 +148,6 @@ struct BuildRig {
 class TestOutput : public QObject {
     Q_OBJECT
 private slots:
-    void init() { CVState = csSaved; }
 
     // ---- output name ----
     void outputName_data()
@@ -205,7 +212,7 @@ private slots:
     {
         QFETCH(QString, placeholder);
         QFETCH(QStringList, expected);
-        MemoryDocument doc;
+        MemoryDocument doc(cvKind());
         for (const FieldDef &f : Fields) {
             QString name = QString::fromLatin1(f.control);
             if (name.startsWith("Name1") || name.startsWith("Name2"))
@@ -325,7 +332,7 @@ private slots:
         const auto word = [&] { return words[rng.bounded(int(words.size()))]; };
         int compared = 0, looping = 0;
         for (int round = 0; round < 3000; ++round) {
-            MemoryDocument doc;
+            MemoryDocument doc(cvKind());
             for (FieldId id : edits)
                 doc.setText(id, word());
             for (FieldId id : memos) {
@@ -466,8 +473,8 @@ private slots:
     {
         QFETCH(int, state);
         QFETCH(bool, folderInItsPlace);
-        CVState = TCVState(state);
         BuildRig rig;
+        rig.host.doc.CVState = TCVState(state);
         if (folderInItsPlace)
             QVERIFY(QDir(rig.start.path()).mkdir("RSQTemplate.htm"));
         rig.desktop.answers << mrYes;
@@ -475,7 +482,7 @@ private slots:
         QCOMPARE(rig.desktop.log, (QStringList{"beep question", templateMissing}));
         QCOMPARE(rig.host.saves, 0);
         QVERIFY(!QFile::exists(rig.output("out.htm")));
-        QCOMPARE(CVState, TCVState(state));
+        QCOMPARE(rig.host.doc.CVState, TCVState(state));
     }
 
     // A template missing from the start folder comes from the data folder; one in the start
@@ -536,12 +543,12 @@ private slots:
         QFETCH(bool, asked);
         QFETCH(int, saves);
         QFETCH(bool, built);
-        CVState = TCVState(state);
         BuildRig rig;
+        rig.host.doc.CVState = TCVState(state);
         QVERIFY(rig.setTemplate("-NAME-\n"));
         rig.host.doc.setText(FieldId::Name_edit, "Ann");
         if (saveWrites)
-            rig.host.onSave = [] { CVState = csSaved; };
+            rig.host.onSave = [&rig] { rig.host.doc.CVState = csSaved; };
         // The box closed without a button: what the scripted desktop answers when no answer is left.
         if (asked && answer != mrNone)
             rig.desktop.answers << ModalResult(answer);
@@ -560,15 +567,15 @@ private slots:
             QVERIFY(!QFile::exists(rig.output("out.htm")));
         // A cancelled build leaves the document's state as the question found it.
         if (!built && saves == 0)
-            QCOMPARE(CVState, TCVState(state));
+            QCOMPARE(rig.host.doc.CVState, TCVState(state));
     }
 
     // The save reads the fields after the prompt, and the output keeps the name it had before,
     // landing wherever the save dialog moved the current directory.
     void saveAtThePromptNamesAnUntitledCv()
     {
-        CVState = csModified;
         BuildRig rig;
+        rig.host.doc.CVState = csModified;
         QTemporaryDir chosen;
         QVERIFY(rig.setTemplate("-NAME-\n"));
         rig.desktop.answers << mrYes << mrNo;
@@ -576,7 +583,7 @@ private slots:
             rig.host.fileName = chosen.filePath("new.rsq");
             rig.desktop.setCurrentDir(chosen.path());
             rig.host.doc.setText(FieldId::Name_edit, "typed before saving");
-            CVState = csSaved;
+            rig.host.doc.CVState = csSaved;
         };
         rig.builder.BuildCv_buttonClick();
 
@@ -623,8 +630,8 @@ private slots:
 
     void readOnlyOutput()
     {
-        CVState = csModified;
         BuildRig rig;
+        rig.host.doc.CVState = csModified;
         QVERIFY(rig.setTemplate("-NAME-\n"));
         const QString out = rig.output("cv.htm");
         const QByteArray before("<HTML>kept as it was</HTML>\r\n");
@@ -745,8 +752,8 @@ private slots:
 
     void templatePastItsBound()
     {
-        CVState = csModified;
         BuildRig rig;
+        rig.host.doc.CVState = csModified;
         QVERIFY(rig.setTemplate(QByteArray(Limits::MaxTemplateBytes + 1, 'x')));
         rig.builder.BuildCV("cv.htm");
         QCOMPARE(rig.desktop.log, (QStringList{"beep question", "box error ok " + CvBuilder::templateTooLargeText()}));
@@ -797,13 +804,13 @@ private slots:
 
     void buildChangesNoDocumentState()
     {
-        CVState = csBackedUp;
         BuildRig rig;
+        rig.host.doc.CVState = csBackedUp;
         QVERIFY(rig.setTemplate("-ADDRESS-\n"));
         rig.host.doc.setText(FieldId::Address_memo, "a\nb");
         rig.desktop.answers << mrNo;
         rig.builder.BuildCV("out.htm");
-        QCOMPARE(CVState, csBackedUp);
+        QCOMPARE(rig.host.doc.CVState, csBackedUp);
         QCOMPARE(rig.host.doc.text(FieldId::Address_memo), QString("a\nb"));
         QCOMPARE(rig.builder.workingCopy().lines(), (QStringList{"a", "b"}));
     }

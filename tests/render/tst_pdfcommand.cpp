@@ -1,6 +1,7 @@
 // File > Export PDF...: the question for an incomplete CV, a dialog that leaves the current folder
 // alone, the PDF written, and the failure box.
 #include "appfixture.h"
+#include "kinds/cv/cvkind.h"
 #include "cvfile/cvformat.h"
 #include "enginetest.h"
 #include "shell/mainscreen.h"
@@ -24,7 +25,7 @@ namespace {
 
 class Host : public PdfCommandHost {
 public:
-    MemoryDocument doc;
+    MemoryDocument doc{cvKind()};
     bool complete = true;
     QString fileName = QStringLiteral("/nowhere/My CV.rsq");
     const CVDocument &document() const override { return doc; }
@@ -215,7 +216,7 @@ private slots:
         QFETCH(QString, chosen);
         QFETCH(QString, message);
         QTemporaryDir dir;
-        const QByteArray cvBytes = QByteArray(CVFormat::Header) + "\r\n<EOF>\r\n";
+        const QByteArray cvBytes = QByteArray(CvKind::Header) + "\r\n<EOF>\r\n";
         for (const char *name : {"My CV.rsq", "other.pdf"}) {
             QFile f(dir.filePath(name));
             QVERIFY(f.open(QIODevice::WriteOnly) && f.write(cvBytes) == cvBytes.size());
@@ -284,7 +285,7 @@ private slots:
         QVERIFY(EngineTest::writeEndlessTemplate(app.startDir.filePath("RSQTemplate.htm")));
         if (changed) {
             Main_screen->document().setText(FieldId::Name_edit, "A. Sample");
-            CVState = csModified;
+            Main_screen->document().CVState = csModified;
         }
         const QString pdf = app.startDir.filePath("out.pdf");
         app.desktop.answers = answers; // export though incomplete, then the save question

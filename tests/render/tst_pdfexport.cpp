@@ -1,6 +1,7 @@
 // resmora --export-pdf: the PDF made by the web engine, read back with poppler-utils (pdfinfo,
 // pdffonts, pdftotext) as a reader or an applicant tracking system would.
 #include "cvfile/cvformat.h"
+#include "kinds/cv/cvkind.h"
 #include "render/cvhtml.h"
 #include "cvfile/linebuffer.h"
 
@@ -71,7 +72,7 @@ int pageOf(const QStringList &pages, const QString &line)
 // A long CV: every section filled, the longer ones with many lines.
 MemoryDocument longCv()
 {
-    MemoryDocument doc;
+    MemoryDocument doc(cvKind());
     LineBuffer lines;
     lines.LoadFromFile(QStringLiteral(FIXTURES_DIR "/cvfile/example.rsq"));
     RestoreCV(lines, doc);
@@ -205,7 +206,7 @@ private slots:
     void wrappedLinesFlow()
     {
         QFETCH(QString, look);
-        MemoryDocument doc;
+        MemoryDocument doc(cvKind());
         doc.setText(FieldId::Name_edit, "A. Sample");
         for (const char *line : {"This paragraph was typed ", "as one line and wrapped ", "by the box.",
                                  "The writer broke this line."})

@@ -1,6 +1,7 @@
 // The preview window follows the document once typing pauses, with the chosen look, and changes
 // nothing on disk or in the document's state.
 #include "render/cvhtml.h"
+#include "kinds/cv/cvkind.h"
 #include "enginetest.h"
 #include "render/pdfexport.h"
 #include "render/previewwindow.h"
@@ -22,7 +23,7 @@ class TstPreview : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_start;
-    MemoryDocument m_doc;
+    MemoryDocument m_doc{cvKind()};
 
     QStringList startFiles() const { return QDir(m_start.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
 
@@ -67,7 +68,7 @@ private slots:
     void followsTyping()
     {
         m_doc.setText(FieldId::Name_edit, "A. Sample");
-        const TCVState stateBefore = CVState;
+        const TCVState stateBefore = m_doc.CVState;
         const QStringList filesBefore = startFiles();
         PreviewWindow preview(m_doc, m_start.path(), {DATA_DIR}, nullptr);
         QString error;
@@ -97,7 +98,7 @@ private slots:
         QCOMPARE(Looks::remembered(), QString("compact"));
         QVERIFY(preview.shownHtml().contains("Resmora look \"compact\""));
 
-        QCOMPARE(CVState, stateBefore);
+        QCOMPARE(m_doc.CVState, stateBefore);
         QCOMPARE(startFiles(), filesBefore);
     }
 

@@ -2,6 +2,7 @@
 // pages Export PDF gives (read back with poppler-utils); cancelling prints nothing.
 #include "cvfile/cvformat.h"
 #include "cvfile/cvreader.h"
+#include "kinds/cv/cvkind.h"
 #include "enginetest.h"
 #include "output/looks.h"
 #include "render/cvhtml.h"
@@ -23,7 +24,7 @@ namespace {
 
 class Host : public PdfCommandHost {
 public:
-    MemoryDocument doc;
+    MemoryDocument doc{cvKind()};
     const CVDocument &document() const override { return doc; }
     QString currentFileName() const override { return {}; }
     bool buildCvEnabled() const override { return true; }

@@ -1,6 +1,7 @@
 // The headless half of the preview and the PDF: the CV in memory, the looks, the paper and the
 // PDF's title.
 #include "output/cvbuilder.h"
+#include "kinds/cv/cvkind.h"
 #include "render/cvhtml.h"
 #include "render/pdftitle.h"
 
@@ -113,7 +114,7 @@ private slots:
 
     void titleIsTheName()
     {
-        MemoryDocument doc;
+        MemoryDocument doc(cvKind());
         QCOMPARE(pdfTitle(doc), QString("Curriculum Vitae"));
         doc.setText(FieldId::Name_edit, "  Zoë  Ávila ");
         QCOMPARE(pdfTitle(doc), QString("Zoë Ávila"));
@@ -181,7 +182,7 @@ private slots:
         QTemporaryDir dir;
         const QString tpl = dir.filePath("t.htm");
         QVERIFY(writeBytes(tpl, "<h1>\r\n-NAME-\r\n</h1>\r\n<pre class=\"lines\">\r\n-PROFILE-\r\n</pre>"));
-        MemoryDocument doc;
+        MemoryDocument doc(cvKind());
         doc.setText(FieldId::Name_edit, "A. Sample");
         doc.appendLine(FieldId::Profile_memo, "wrapped ");
         doc.appendLine(FieldId::Profile_memo, "line");
@@ -195,7 +196,7 @@ private slots:
     {
         QTemporaryDir dir;
         QString error;
-        QVERIFY(buildCvHtml(dir.filePath("nothing.htm"), MemoryDocument(), &error).isEmpty());
+        QVERIFY(buildCvHtml(dir.filePath("nothing.htm"), MemoryDocument(cvKind()), &error).isEmpty());
         QVERIFY2(error.contains("Template"), qPrintable(error));
         QVERIFY(error.contains(dir.filePath("nothing.htm")));
     }

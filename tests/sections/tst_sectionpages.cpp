@@ -289,7 +289,7 @@ private slots:
         page->field(id)->setFocus();
         QTest::keyClicks(page->field(id), "x");
         QVERIFY(showsTick(s));
-        QCOMPARE(CVState, csModified);
+        QCOMPARE(Main_screen->document().CVState, csModified);
     }
 
     void aLoneLineBreakFillsAMemo()
@@ -384,7 +384,7 @@ private slots:
         QTest::mouseClick(Main_screen->Profile_cross, Qt::LeftButton);
         QCOMPARE(Main_screen->activePage(), static_cast<WizardPage *>(Profile_unit));
         QCOMPARE(app.pageEvents, QStringList());
-        QCOMPARE(CVState, csBackedUp);
+        QCOMPARE(Main_screen->document().CVState, csBackedUp);
         QVERIFY(QFile::exists(app.startDir.filePath("~RSQBackup.RSQ")));
     }
 

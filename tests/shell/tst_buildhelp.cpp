@@ -103,14 +103,14 @@ private slots:
         const QString out = app.startDir.filePath("Untitled.htm");
         QCOMPARE(QFile::exists(out), built);
         QCOMPARE(QFile::exists(cv), saved);
-        QCOMPARE(CVState, saved ? csSaved : csBackedUp);
+        QCOMPARE(Main_screen->document().CVState, saved ? csSaved : csBackedUp);
         QCOMPARE(Main_screen->activePage(), static_cast<WizardPage *>(References_unit));
     }
 
     void missingTemplateAsksNothing()
     {
         fillAll();
-        QCOMPARE(CVState, csModified);
+        QCOMPARE(Main_screen->document().CVState, csModified);
         QTest::mouseClick(Main_screen->BuildCv_button, Qt::LeftButton);
         QCOMPARE(app.desktop.log, QStringList({"beep question",
                                                "box error ok Can Not Find Template File! Please Reinstall RSQ Zodidur."}));

@@ -133,7 +133,7 @@ private slots:
         QVERIFY(dropOn(field, fileDrag(path)));
         QTRY_VERIFY(app.desktop.log.contains(SaveQuestion));
         QCOMPARE(field->text(), QString("Mine"));
-        QCOMPARE(CVState, csModified);
+        QCOMPARE(Main_screen->document().CVState, csModified);
     }
 
     // Text dragged from another program is still text to the field, within its limits.

@@ -51,7 +51,7 @@ private slots:
         QVERIFY(Main_screen->Item_TopToolbar->isChecked());
         QVERIFY(Main_screen->Item_BotToolbar->isChecked());
         QCOMPARE(Main_screen->windowTitle(), QString("Resmora v1.0"));
-        QCOMPARE(CVState, csInitial);
+        QCOMPARE(Main_screen->document().CVState, csInitial);
         QVERIFY(About_dialog->isHidden());
         QCOMPARE(Main_screen->StartDir, app.startDir.path());
         QVERIFY(!Main_screen->CurrentEdit);

@@ -1,6 +1,6 @@
 // The spelling check without a window: the word rules, the dictionary's verdicts and suggestions,
 // the user's word list across runs, and no dictionary at all. A small dictionary of our own.
-#include "document/fields.h"
+#include "kinds/cv/cvfields.h"
 #include "spelling/spelling.h"
 
 #include <QDir>

@@ -132,12 +132,12 @@ private slots:
         // Leaving a word being typed marks it, and tells no one that the text changed.
         typeText(memo, "x");
         QSignalSpy changed(memo, &QPlainTextEdit::textChanged);
-        const TCVState state = CVState;
+        const TCVState state = Main_screen->document().CVState;
         QCOMPARE(markedWords(memo), QStringList{"manger"});
         memo->clearFocus();
         QCOMPARE(markedWords(memo), (QStringList{"thex", "manger"}));
         QCOMPARE(changed.size(), 0);
-        QCOMPARE(CVState, state);
+        QCOMPARE(Main_screen->document().CVState, state);
     }
 
     void lineEditMarksAndUncheckedFields()
@@ -285,7 +285,7 @@ private slots:
         app.desktop.dialogAnswers = {on};
         Main_screen->Item_SaveCVAs->trigger();
         idle();
-        const TCVState state = CVState;
+        const TCVState state = Main_screen->document().CVState;
 
         QSignalSpy memoChanged(memo, &QPlainTextEdit::textChanged), titleChanged(title, &QLineEdit::textChanged);
         QAction *check = Main_screen->Edit_menu->findChild<QAction *>("Item_CheckSpelling");
@@ -300,7 +300,7 @@ private slots:
         QCOMPARE(markedWords(title), QStringList());
         QCOMPARE(memoChanged.size(), 0);
         QCOMPARE(titleChanged.size(), 0);
-        QCOMPARE(CVState, state);
+        QCOMPARE(Main_screen->document().CVState, state);
         QVERIFY(!memo->document()->isUndoAvailable() || memo->document()->availableUndoSteps() > 0);
         app.desktop.dialogAnswers = {off};
         Main_screen->Item_SaveCVAs->trigger();

@@ -43,7 +43,6 @@ void AppFixture::stop()
 {
     destroyWindows();
     setErrorDesktop(nullptr);
-    CVState = csInitial;
 }
 
 void typeText(QWidget *w, const QString &text)

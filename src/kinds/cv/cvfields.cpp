@@ -1,4 +1,5 @@
-#include "document/fields.h"
+#include "kinds/cv/cvfields.h"
+#include "kinds/cv/cvkind.h"
 
 #include <algorithm>
 
@@ -7,7 +8,7 @@ using K = FieldKind;
 using S = Section;
 
 // id, section, control, kind, max, label, detail, hint, completeness place, left, top, width,
-// height, scroll bar, pop-up menu, accessible name[, spelling checked]
+// height, scroll bar, pop-up menu, accessible name[, spelling checked[, the writer's own words]]
 const std::array<FieldDef, FieldCount> Fields = {{
     {Objective_memo, S::Profile, "Objective_memo", K::Memo, 190, "Objective", nullptr,
      "Enter up to two lines explaining your personal objectives.", 0, 88, 128, 537, 57, true, true, nullptr},
@@ -15,7 +16,7 @@ const std::array<FieldDef, FieldCount> Fields = {{
      "Enter up to six lines detailing your personal profile.", 1, 88, 232, 537, 81, true, true, nullptr},
 
     {Name_edit, S::Personal, "Name_edit", K::Edit, 40, "Full Name", nullptr,
-     "Enter your full name, first name first. E.g. Joanne Mary Carter.", 2, 120, 96, 169, 24, false, true, nullptr},
+     "Enter your full name, first name first. E.g. Joanne Mary Carter.", 2, 120, 96, 169, 24, false, true, nullptr, true, true},
     {Phone_edit, S::Personal, "Phone_edit", K::Edit, 15, "Phone No.", nullptr,
      "Enter your phone number.", 3, 120, 144, 121, 24, false, true, nullptr, false},
     {DOB_day_edit, S::Personal, "DOB_day_edit", K::Edit, 2, "Date Of Birth", "(dd-mm-yyyy)",
@@ -47,7 +48,7 @@ const std::array<FieldDef, FieldCount> Fields = {{
      "Enter the name of the degree subject. E.g. Astro Physics.", 0, 136, 136, 121, 24, false, false, nullptr},
     {Uni_edit, S::Education, "Uni_edit", K::Edit, 30, "Institution", nullptr,
      "Enter the University/College name. E.g. Hull University.", 6, 136, 176, 177, 24, false, true,
-     "Higher Education: Institution"},
+     "Higher Education: Institution", true, true},
     {Studied_memo, S::Education, "Studied_memo", K::Memo, 200, "Subjects Studied", nullptr,
      "Enter the most important subjects studied throughout your degree.", 1, 440, 136, 225, 65, true, false, nullptr},
     {StandardDate_edit, S::Education, "StandardDate_edit", K::Edit, 7, "Date From - To", "(yy - yy)",
@@ -55,7 +56,7 @@ const std::array<FieldDef, FieldCount> Fields = {{
      5, 136, 256, 50, 24, false, true, "Standard Education: Date From - To", false},
     {School_edit, S::Education, "School_edit", K::Edit, 30, "Institution", nullptr,
      "Enter the school and college where you received your lower education.", 7, 312, 256, 249, 24, false, true,
-     "Standard Education: Institution"},
+     "Standard Education: Institution", true, true},
     {Alevels_edit, S::Education, "Alevels_edit", K::Edit, 70, "A-levels", nullptr,
      "Enter your A-Level subjects and grades using the \"Subject [grade]\" format. E.g. Physics [B].", 8, 136,
      296, 529, 24, false, true, nullptr},
@@ -73,7 +74,7 @@ const std::array<FieldDef, FieldCount> Fields = {{
      3, 128, 112, 100, 24, false, true, "Most Recent Employment: Date From - To", false},
     {Experience_Name1_edit, S::Experience, "Name1_edit", K::Edit, 30, "Company Name", nullptr,
      "Enter the name of the company. E.g. Maxwels Ltd.", 5, 128, 152, 193, 24, false, true,
-     "Most Recent Employment: Company Name"},
+     "Most Recent Employment: Company Name", true, true},
     {JobTitle1_edit, S::Experience, "JobTitle1_edit", K::Edit, 40, "Job Title", nullptr,
      "Enter the job title of the employment position. E.g. Stores Assistant.", 7, 128, 192, 193, 24, false, true,
      "Most Recent Employment: Job Title"},
@@ -86,7 +87,7 @@ const std::array<FieldDef, FieldCount> Fields = {{
      4, 472, 112, 100, 24, false, true, "Prior Employment: Date From - To", false},
     {Experience_Name2_edit, S::Experience, "Name2_edit", K::Edit, 30, "Company Name", nullptr,
      "Enter the name of the company. E.g. Maxwels Ltd.", 6, 472, 152, 193, 24, false, true,
-     "Prior Employment: Company Name"},
+     "Prior Employment: Company Name", true, true},
     {JobTitle2_edit, S::Experience, "JobTitle2_edit", K::Edit, 40, "Job Title", nullptr,
      "Enter the job title of the employment position. E.g. Stores Assistant.", 8, 472, 192, 193, 24, false, true,
      "Prior Employment: Job Title"},
@@ -105,12 +106,12 @@ const std::array<FieldDef, FieldCount> Fields = {{
 
     {References_Name1_edit, S::References, "Name1_edit", K::Edit, 30, "Full Name", nullptr,
      "Enter the title and full name of the referee. E.g. Dr Helen Marsh.", 2, 112, 160, 185, 24, false, true,
-     "Academic Referee: Full Name"},
+     "Academic Referee: Full Name", true, true},
     {Address1_memo, S::References, "Address1_memo", K::Memo, 100, "Address", nullptr,
      "Enter the address of the referee.", 0, 112, 224, 185, 89, false, true, "Academic Referee: Address"},
     {References_Name2_edit, S::References, "Name2_edit", K::Edit, 30, "Full Name", nullptr,
      "Enter the title and full name of the referee. E.g. Dr Helen Marsh.", 3, 448, 160, 185, 24, false, true,
-     "Employment Referee: Full Name"},
+     "Employment Referee: Full Name", true, true},
     {Address2_memo, S::References, "Address2_memo", K::Memo, 100, "Address", nullptr,
      "Enter the address of the referee.", 1, 448, 224, 185, 89, false, true, "Employment Referee: Address"},
 }};
@@ -119,46 +120,24 @@ const std::array<SectionDef, SectionCount> Sections = {{
     {S::Profile, "TProfile_unit", "Profile_unit", "Objective And Profile", "Profile_title",
      "Objective And Profile Section", "Profile_cross", "Profile_tick", "Objective/Profile", 6,
      "Jump To Objective And Profile Section", "Jump To Objective And Profile Section", "Item_Profile",
-     "&Objective/Profile", "Shift+F2", "Profile_crossClick", "Objective_memoChange"},
+     "&Objective/Profile", "Shift+F2"},
     {S::Personal, "TPersonal_unit", "Personal_unit", "Personal Details", "Personal_label", "Personal Details Section",
      "Details_cross", "Details_tick", "Personal Details", 119, "Jump To Personal Details Section",
-     "Jump To Personal Details Section", "Item_PersonalDetails", "&Personal Details", "Shift+F3",
-     "Details_crossClick", "Name_editChange"},
+     "Jump To Personal Details Section", "Item_PersonalDetails", "&Personal Details", "Shift+F3"},
     {S::Education, "TEducation_unit", "Education_unit", "Education Details", "Title_label", "Education Details",
      "Education_cross", "Education_tick", "Education Details", 232, "Jump To Education Section",
-     "Jump To Education Section", "Item_Education", "&Education Details", "Shift+F4", "Education_crossClick",
-     "Studied_memoChange"},
+     "Jump To Education Section", "Item_Education", "&Education Details", "Shift+F4"},
     {S::Experience, "TExperience_unit", "Experience_unit", "Work Experience", "Title_label", "Work Experience",
      "Experience_cross", "Experience_tick", "Work Experience", 345, "Jump To Experience Section",
-     "Jump To Experience Section", "Item_Experience", "&Work Experience", "Shift+F5", "Experience_crossClick",
-     "Date1_editChange"},
+     "Jump To Experience Section", "Item_Experience", "&Work Experience", "Shift+F5"},
     {S::Interests, "TInterests_unit", "Interests_unit", "Interests", "Interests_title", "Interests Section",
      "Interests_cross", "Interests_tick", "Interests", 458, "Jump To Interests Section", "Jump To Interests Section",
-     "Item_Interests", "&Interests", "Shift+F6", "Interests_crossClick", "Interests_memoChange"},
+     "Item_Interests", "&Interests", "Shift+F6"},
     {S::References, "TReferences_unit", "References_unit", "References", "References_title", "References Section",
      "References_cross", "References_tick", "References", 571, "Jump To References Section",
-     "Jump To References Section", "Item_References", "&References", "Shift+F7", "References_crossClick",
-     "Name1_editChange"},
+     "Jump To References Section", "Item_References", "&References", "Shift+F7"},
 }};
 
-std::vector<FieldId> sectionFields(Section s)
-{
-    std::vector<FieldId> result;
-    for (const FieldDef &f : Fields)
-        if (f.section == s)
-            result.push_back(f.id);
-    return result;
-}
+std::vector<FieldId> sectionFields(Section s) { return cvKind().sectionFields(s); }
 
-std::vector<FieldId> completenessOrder(Section s)
-{
-    std::vector<FieldId> result = sectionFields(s);
-    std::sort(result.begin(), result.end(),
-              [](FieldId a, FieldId b) { return fieldDef(a).completeOrder < fieldDef(b).completeOrder; });
-    return result;
-}
-
-QString accessibleNameOf(const FieldDef &f)
-{
-    return QLatin1String(f.accessibleName ? f.accessibleName : f.label);
-}
+std::vector<FieldId> completenessOrder(Section s) { return cvKind().completenessOrder(s); }
