@@ -854,7 +854,7 @@ private slots:
         QFETCH(int, toMonth);
         QFETCH(int, toYear);
         QFETCH(QString, field);
-        MemoryDocument doc;
+        MemoryDocument doc(cvKind());
         const ImportResult result = importJson(json, doc);
         QVERIFY2(result.ok, qPrintable(result.error));
         QCOMPARE(result.datesToMonth, toMonth);
@@ -887,7 +887,7 @@ private slots:
         QFETCH(int, blanks);
         QJsonObject third{{"name", "Cafe"}, {"position", "Waiter"}, {"summary", summary}};
         const QJsonObject root{{"work", QJsonArray{QJsonObject{{"name", "A"}}, QJsonObject{{"name", "B"}}, third}}};
-        MemoryDocument doc;
+        MemoryDocument doc(cvKind());
         const ImportResult result = importJson(QJsonDocument(root).toJson(), doc);
         QVERIFY2(result.ok, qPrintable(result.error));
         const QString memo = doc.text(FieldId::Other_memo);

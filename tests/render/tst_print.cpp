@@ -96,7 +96,7 @@ class TstPrint : public QObject {
     {
         QString message;
         const std::optional<MemoryDocument> read = CVReader::readCVDocument(FIXTURES_DIR "/cvfile/example.rsq", &message);
-        return read ? *read : MemoryDocument();
+        return read ? *read : MemoryDocument(cvKind());
     }
 
 private slots:
