@@ -34,6 +34,8 @@ BackupTiming::BackupTiming(std::function<void()> backup, QObject *parent)
     : QObject(parent), m_backup(std::move(backup))
 {
     m_timer.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early, which would cut the pause short after a keystroke.
+    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, [this] { backupNow(); });
     // The desktop session ends, or something quits the loop without the main window's close step.
     if (QCoreApplication *app = QCoreApplication::instance())

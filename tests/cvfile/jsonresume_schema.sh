@@ -14,7 +14,7 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 SCHEMA_VERSION=1.3.1
 PACKAGE="$SCHEMA_DIR/node_modules/@jsonresume/schema"
 SCHEMA="$PACKAGE/schema.json"
-installed="$(sed -n 's/^ *"version": *"\([^"]*\)".*/\1/p' "$PACKAGE/package.json" 2>/dev/null | head -n 1)"
+installed="$(sed -n 's/^ *"version": *"\([^"]*\)".*/\1/p' "$PACKAGE/package.json" 2>/dev/null | head -n 1 || true)"
 if [ ! -f "$SCHEMA" ] || [ "$installed" != "$SCHEMA_VERSION" ]; then
   mkdir -p "$SCHEMA_DIR"
   npm install --prefix "$SCHEMA_DIR" --no-audit --no-fund --loglevel=error --save-exact \
