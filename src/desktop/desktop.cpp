@@ -46,6 +46,12 @@ void defaultBeep()
         errorDesktop->messageBeep(MB_OK);
 }
 
+void questionBeep()
+{
+    if (errorDesktop)
+        errorDesktop->messageBeep(MB_ICONQUESTION);
+}
+
 void showException(const QString &message)
 {
     if (errorDesktop)

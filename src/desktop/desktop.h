@@ -109,5 +109,7 @@ void setErrorDesktop(Desktop *desktop);
 // The default beep through the same desktop, for widgets that refuse a key or a paste and hold no
 // desktop of their own.
 void defaultBeep();
+// The question sound through the same desktop: a field tells that it cut what was typed or pasted.
+void questionBeep();
 void runHandler(const std::function<void()> &handler);
 void showException(const QString &message);

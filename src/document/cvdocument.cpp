@@ -141,3 +141,20 @@ QStringList joinWrappedLines(const QStringList &lines, const FilledBox &filledBo
     }
     return paragraphs;
 }
+
+QStringList emptyFieldNames(const CVDocument &document, Section section)
+{
+    QStringList names;
+    for (FieldId id : sectionFields(section))
+        if (document.isEmpty(id))
+            names << accessibleNameOf(fieldDef(id));
+    return names;
+}
+
+QString emptyFieldsLine(const QStringList &names)
+{
+    if (names.isEmpty())
+        return {};
+    return (names.size() == 1 ? QStringLiteral("Empty field: ") : QStringLiteral("Empty fields: "))
+           + names.join(QStringLiteral(", "));
+}

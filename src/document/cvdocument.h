@@ -56,6 +56,12 @@ public:
     virtual bool isEmpty(FieldId id) const = 0;
 };
 
+// The names of a section's empty fields, in Tab order: what keeps it from being complete. A field
+// that holds "-" (marked as not applicable) is filled.
+QStringList emptyFieldNames(const CVDocument &document, Section section);
+// The names as a line added under a text that says a section is incomplete; empty when none is.
+QString emptyFieldsLine(const QStringList &names);
+
 // A memo text cut at its line breaks, with the memo rule for a final break.
 QStringList hardLines(const QString &text);
 // The text of a memo after one line was added at its end.

@@ -4,7 +4,11 @@
 
 namespace LookModel {
 
-bool blank(const QString &text) { return text.trimmed().isEmpty(); }
+// A field holding only "-" is one the writer marked as not applicable (an exam their country
+// does not have): it counts as filled for the section, and a look prints nothing for it.
+bool notApplicable(const QString &text) { return text.trimmed() == QLatin1String("-"); }
+
+bool blank(const QString &text) { return text.trimmed().isEmpty() || notApplicable(text); }
 
 QString field(const CVDocument &document, FieldId id)
 {

@@ -32,9 +32,19 @@ QString PdfCommand::incompleteQuestion(const QStringList &sections)
 void PdfCommand::exportPdf()
 {
     // Sections are often left out on purpose, so an incomplete CV is only a question.
-    if (!m_host.buildCvEnabled()
-        && m_desktop.messageDlg(incompleteQuestion(m_host.incompleteSections()), mtConfirmation, mbYesNo) != mrYes)
-        return;
+    if (!m_host.buildCvEnabled()) {
+        // The question names the empty fields under it, so the writer knows what is missing.
+        const QStringList sections = m_host.incompleteSections();
+        QStringList empty;
+        for (const SectionDef &def : Sections)
+            if (sections.contains(QLatin1String(def.buttonCaption)))
+                empty << emptyFieldNames(m_host.document(), def.section);
+        QString question = incompleteQuestion(sections);
+        if (!empty.isEmpty())
+            question += QLatin1Char('\n') + emptyFieldsLine(empty);
+        if (m_desktop.messageDlg(question, mtConfirmation, mbYesNo) != mrYes)
+            return;
+    }
     const QString cv = m_host.currentFileName();
     ExportPdf_Dialog.FileName = cv.isEmpty() ? QString() : pdfPathFor(cv);
     // The look and the paper are chosen with the name, showing those of the preview and the last

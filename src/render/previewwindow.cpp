@@ -5,6 +5,7 @@
 #include "render/renderloader.h"
 #include "desktop/settings.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QComboBox>
@@ -23,13 +24,24 @@
 
 namespace {
 const QString GeometryKey = QStringLiteral("preview/geometry");
+
+// A top-level QWidget is a client area to assistive technology (a "filler" over AT-SPI); the
+// preview is a window of its own, so it is a frame, as the main window is.
+QAccessibleInterface *previewAccessible(const QString &key, QObject *object)
+{
+    if (key == QLatin1String("PreviewWindow") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
 }
+} // namespace
 
 PreviewWindow::PreviewWindow(const CVDocument &document, QString startDir, QStringList dataFolders, QWidget *beside)
     : QWidget(nullptr, Qt::Window), m_document(document), m_startDir(std::move(startDir)),
       m_dataFolders(std::move(dataFolders)), m_beside(beside)
 {
     setObjectName(QStringLiteral("Preview_window"));
+    static const bool framed = (QAccessible::installFactory(previewAccessible), true);
+    Q_UNUSED(framed);
     // The preview follows the typing and never leads it: shown, it leaves the keyboard where it was.
     setAttribute(Qt::WA_ShowWithoutActivating);
     updateTitle();

@@ -1,5 +1,6 @@
 #include "sections/sectionpage.h"
 
+#include "document/cvdocument.h"
 #include "widgets/glyphbutton.h"
 #include "widgets/caretmenu.h"
 #include "desktop/desktop.h"
@@ -14,6 +15,7 @@
 #include "kinds/cv/cvkind.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -140,6 +142,8 @@ void SectionPage::buildFields()
         w->setGeometry(f.left, f.top, f.width, f.height);
         w->setToolTip(QLatin1String(f.hint));
         w->setAccessibleDescription(QLatin1String(f.hint));
+        // The name a field's notice gives it ("Phone No. holds at most 15 characters").
+        w->setProperty("fieldName", accessibleNameOf(f));
         showInactiveSelection(w);
         if (f.popupMenu) {
             w->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -285,10 +289,32 @@ bool SectionPage::isComplete() const
     return true;
 }
 
+QStringList SectionPage::emptyFieldNames() const
+{
+    QStringList names;
+    for (FieldId id : sectionFields(m_section)) {
+        QWidget *w = field(id);
+        const bool empty = isMemo(id) ? static_cast<TMemo *>(w)->isEmptyText()
+                                      : static_cast<TEdit *>(w)->text().isEmpty();
+        if (empty)
+            names << accessibleNameOf(fieldDef(id));
+    }
+    return names;
+}
+
 void SectionPage::Complete_monitor()
 {
     GlyphButton *cross = m_host.crossButton(m_section);
     GlyphButton *tick = m_host.tickButton(m_section);
+    // The cross names what is missing under its hint, for the mouse and for screen readers.
+    const SectionDef &def = sectionDef(m_section);
+    const QString missing = emptyFieldsLine(emptyFieldNames());
+    const QString hint = missing.isEmpty() ? QLatin1String(def.crossHint)
+                                           : QLatin1String(def.crossHint) + QLatin1Char('\n') + missing;
+    if (cross->toolTip() != hint) {
+        cross->setToolTip(hint);
+        cross->setAccessibleDescription(QStringLiteral("Section incomplete. ") + hint);
+    }
     if (isComplete()) {
         tick->setVisible(true);
         cross->setVisible(false);
@@ -302,7 +328,16 @@ void SectionPage::Complete_monitor()
 
 void SectionPage::FieldChange()
 {
+    const bool wasComplete = !m_host.tickButton(m_section)->isHidden();
     Complete_monitor();
+    // The indicator that swapped is not where the writer is: the change is said on the field.
+    const bool complete = !m_host.tickButton(m_section)->isHidden();
+    if (complete != wasComplete) {
+        QWidget *typed = QApplication::focusWidget();
+        if (typed && std::find(m_fields.begin(), m_fields.end(), typed) != m_fields.end())
+            announceOnField(typed, QLatin1String(sectionDef(m_section).buttonCaption)
+                                       + (complete ? QStringLiteral(": complete") : QStringLiteral(": incomplete")));
+    }
     m_host.MarkModified();
     afterChange();
 }

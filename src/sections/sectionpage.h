@@ -50,6 +50,8 @@ private:
     void buildButtons();
     void placeLabel(const FieldDef &f, QWidget *field);
     bool isComplete() const;
+    // The names of the page's empty fields, in Tab order.
+    QStringList emptyFieldNames() const;
     virtual void beforeActivate() {}
     virtual void afterChange() {}
     virtual void finishClick() {}

@@ -276,6 +276,11 @@ void TMain_screen::createMenus()
                         pic(M::Help));
     Examples_item = addItem(Help_menu, "Examples_item", "&Examples...", {}, &TMain_screen::Examples_itemClick,
                             pic(M::Examples));
+    // The current section's own help and examples, as the bottom toolbar's buttons give them.
+    Item_SectionHelp = addItem(Help_menu, "Item_SectionHelp", "&CV Help For This Section",
+                               QKeySequence(Qt::CTRL | Qt::Key_F1), &TMain_screen::CVHelp_buttonClick);
+    Item_SectionExamples = addItem(Help_menu, "Item_SectionExamples", "E&xamples For This Section",
+                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F1), &TMain_screen::Example_buttonClick);
     Seperator5 = separator(Help_menu, "Seperator5");
     Item_About = addItem(Help_menu, "Item_About", "&About RSQ...", {}, &TMain_screen::Item_AboutClick, pic(M::About));
 
@@ -414,6 +419,11 @@ void TMain_screen::ShowPage(WizardPage *page)
         return;
     WizardPage *old = m_activePage;
     m_activePage = page;
+    // The page is named by its caption, so a screen reader says which section the focus came
+    // into, and the area that holds the pages follows it.
+    if (page->accessibleName().isEmpty())
+        page->setAccessibleName(page->windowTitle());
+    m_pageArea->setAccessibleName(page->windowTitle());
     page->show();
     page->raise();
     QWidget *target = page->focusTarget();
@@ -556,7 +566,7 @@ void TMain_screen::showStartScreen()
 
 void TMain_screen::setStartButtonCaption(const QString &caption)
 {
-    m_start->Start_writing_button->setText(caption);
+    m_start->setStartCaption(caption);
 }
 
 void TMain_screen::Item_TopToolbarClick()
@@ -793,6 +803,64 @@ QAction *TMain_screen::editItemForKey(const QKeyEvent *event) const
     return nullptr;
 }
 
+QList<QAbstractButton *> TMain_screen::toolbarButtons(QWidget *toolbar) const
+{
+    QList<QAbstractButton *> buttons;
+    if (toolbar->isHidden())
+        return buttons;
+    for (QAbstractButton *b : toolbar->findChildren<QAbstractButton *>())
+        if (b->isVisibleTo(toolbar) && b->isEnabled())
+            buttons << b;
+    std::sort(buttons.begin(), buttons.end(),
+              [](const QAbstractButton *a, const QAbstractButton *b) { return a->x() < b->x(); });
+    return buttons;
+}
+
+bool TMain_screen::handleRegionKey(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    int step = 0;
+    if ((key == Qt::Key_F6 && mods == Qt::NoModifier) || (key == Qt::Key_Tab && mods == Qt::ControlModifier))
+        step = 1;
+    else if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && mods == (Qt::ControlModifier | Qt::ShiftModifier))
+        step = -1;
+    QWidget *focus = QApplication::focusWidget();
+    QWidget *bars[2] = {Top_toolbar, Bottom_toolbar};
+    int region = 0;
+    for (int i = 0; i < 2; ++i)
+        if (focus && bars[i]->isAncestorOf(focus))
+            region = i + 1;
+    if (step == 0) {
+        // In a toolbar the arrow keys go from button to button.
+        if (region == 0 || mods != Qt::NoModifier || (key != Qt::Key_Left && key != Qt::Key_Right))
+            return false;
+        const QList<QAbstractButton *> buttons = toolbarButtons(bars[region - 1]);
+        const qsizetype at = buttons.indexOf(qobject_cast<QAbstractButton *>(focus));
+        if (!buttons.isEmpty())
+            buttons.at((at + (key == Qt::Key_Right ? 1 : buttons.size() - 1)) % buttons.size())
+                ->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    // F6 and Ctrl+Tab go round the page, the top toolbar and the bottom toolbar, as desktop
+    // programs go round their panes; a hidden toolbar, or one with no button to use, is passed.
+    for (int n = 1; n <= 3; ++n) {
+        const int next = (region + step * n + 3) % 3;
+        if (next == 0) {
+            if (m_activePage)
+                if (QWidget *target = m_activePage->focusTarget())
+                    target->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        const QList<QAbstractButton *> buttons = toolbarButtons(bars[next - 1]);
+        if (!buttons.isEmpty()) {
+            buttons.first()->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return true;
+}
+
 bool TMain_screen::handleMenuKey(QKeyEvent *event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
@@ -853,7 +921,8 @@ bool TMain_screen::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::KeyPress) {
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (widget && widget->window() == this && handleMenuKey(static_cast<QKeyEvent *>(event)))
+        if (widget && widget->window() == this
+            && (handleRegionKey(static_cast<QKeyEvent *>(event)) || handleMenuKey(static_cast<QKeyEvent *>(event))))
             return true;
     }
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {

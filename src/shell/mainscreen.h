@@ -144,7 +144,7 @@ public:
         *Item_SelectAll, *Item_NextMisspelling;
     QAction *Item_StartScreen, *Item_Profile, *Item_PersonalDetails, *Item_Education, *Item_Experience,
         *Item_Interests, *Item_References, *Seperator4, *Item_TopToolbar, *Item_BotToolbar;
-    QAction *Item_Help, *Examples_item, *Seperator5, *Item_About;
+    QAction *Item_Help, *Examples_item, *Item_SectionHelp, *Item_SectionExamples, *Seperator5, *Item_About;
     QAction *Undo_popup, *N1, *Cut_popup, *Copy_popup, *Paste_popup, *Delete_popup, *N2, *SelectAll_popup;
 
     QWidget *Top_toolbar, *Bottom_toolbar;
@@ -182,6 +182,10 @@ private:
     QAction *editItemForKey(const QKeyEvent *event) const;
     // F10, the Menu key and Shift+F10; true when the key was used.
     bool handleMenuKey(QKeyEvent *event);
+    // F6, Ctrl+Tab and Ctrl+Shift+Tab between the page and the toolbars; arrows within a toolbar.
+    bool handleRegionKey(QKeyEvent *event);
+    // A toolbar's buttons that can take the focus, left to right; none while it is hidden.
+    QList<QAbstractButton *> toolbarButtons(QWidget *toolbar) const;
     // The button of the active page whose access key was pressed, if it is enabled and showing.
     QAbstractButton *pageButtonForKey(const QKeyEvent *event) const;
 

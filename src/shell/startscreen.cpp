@@ -58,7 +58,6 @@ TStart_unit::TStart_unit(PageHost &host, QWidget *parent) : WizardPage(parent), 
     // The button comes first in Tab order, so it has the focus when the page becomes active.
     Start_writing_button = new GlyphButton(this);
     Start_writing_button->setObjectName(QStringLiteral("Start_writing_button"));
-    Start_writing_button->setText(QStringLiteral("Start Writing CV"));
     Start_writing_button->setToolTip(QStringLiteral("Move To The First Section Of The CV"));
     Start_writing_button->setGlyph(pencilPicture());
     Start_writing_button->setFont(designFont("MS Sans Serif", 11));
@@ -86,14 +85,24 @@ TStart_unit::TStart_unit(PageHost &host, QWidget *parent) : WizardPage(parent), 
     Title_Memo->setPalette(pal);
     setTextColour(Title_Memo, clMaroon);
     showInactiveSelection(Title_Memo);
-    QStringList lines;
-    for (const char *line : WelcomeText)
-        lines << QLatin1String(line);
-    Title_Memo->setPlainText(lines.join(QLatin1Char('\n')));
+    setStartCaption(QStringLiteral("Start Writing CV"));
     Title_Memo->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Title_Memo, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_host.popupMenu()->popup(contextMenuGlobalPos(Title_Memo, pos)); });
     setTabOrder(Start_writing_button, Title_Memo);
+}
+
+// The welcome text names the button by its caption, so it follows the caption: after Open it
+// points at "Continue CV" rather than a button that is no longer there.
+void TStart_unit::setStartCaption(const QString &caption)
+{
+    Start_writing_button->setText(caption);
+    QStringList lines;
+    for (const char *line : WelcomeText)
+        lines << QLatin1String(line);
+    lines[0].replace(QStringLiteral("\"Start Writing CV\""), QLatin1Char('"') + caption + QLatin1Char('"'));
+    if (Title_Memo->toPlainText() != lines.join(QLatin1Char('\n')))
+        Title_Memo->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
 void TStart_unit::FormActivate()

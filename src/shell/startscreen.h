@@ -16,6 +16,8 @@ public:
     void FormActivate() override;
     void FormDeactivate() override;
     void Start_writing_buttonClick();
+    // Sets the button's caption and the welcome text's mention of it.
+    void setStartCaption(const QString &caption);
 
     QLabel *Title_label;
     Picture *Title_image;

@@ -65,12 +65,16 @@ QString Dictionary::languageName() const
     if (locale.language() == QLocale::C)
         return code;
     QString name = plainLanguageName(locale.language());
+    // A menu item begins with a capital, by the language's own rules ("français" is "Français").
+    if (!name.isEmpty())
+        name = locale.toUpper(name.left(1)) + name.mid(1);
     QStringList details;
-    // A code without a region ("de") names no region.
-    if (parts.size() > 1 && !parts[1].isEmpty()) {
-        const QString region = locale.nativeTerritoryName();
-        details << (region.isEmpty() ? parts[1] : region);
-    }
+    // A code without a region ("fr") is named with the region its language has first.
+    const QString region = locale.nativeTerritoryName();
+    if (!region.isEmpty() && locale.territory() != QLocale::AnyTerritory)
+        details << region;
+    else if (parts.size() > 1 && !parts[1].isEmpty())
+        details << parts[1];
     if (parts.size() > 2)
         details << parts.mid(2).join(QLatin1Char('_'));
     if (!details.isEmpty())
@@ -167,12 +171,13 @@ QString defaultDictionary(const QList<Dictionary> &dictionaries, const QLocale &
 
 Spelling::Spelling(const QStringList &folders, const QString &wordListPath, bool remember, QObject *parent,
                    ProviderFactory provider)
-    : Spelling(Found{findDictionaries(folders)}, wordListPath, remember, parent, std::move(provider))
+    : Spelling(Found{findDictionaries(folders), folders}, wordListPath, remember, parent, std::move(provider))
 {
 }
 
 Spelling::Spelling(Found found, const QString &wordListPath, bool remember, QObject *parent, ProviderFactory provider)
-    : QObject(parent), m_dictionaries(std::move(found.dictionaries)), m_remember(remember),
+    : QObject(parent), m_dictionaries(std::move(found.dictionaries)), m_folders(std::move(found.folders)),
+      m_remember(remember),
       m_wordListPath(wordListPath), m_providerFactory(std::move(provider))
 {
     QString chosen;
@@ -324,7 +329,7 @@ Spelling &Spelling::instance()
 {
     std::unique_ptr<Spelling> &shared = sharedSpelling();
     if (!shared) {
-        shared.reset(new Spelling(Found{takeInstalledDictionaries()}, defaultWordListPath(), true, nullptr, openHunspell));
+        shared.reset(new Spelling(Found{takeInstalledDictionaries(), dictionaryFolders()}, defaultWordListPath(), true, nullptr, openHunspell));
         shared->addKnownWords(cvWordListPath());
     }
     return *shared;
@@ -337,6 +342,24 @@ bool Spelling::hasInstance() { return bool(sharedSpelling()); }
 QString Spelling::defaultWordListPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/words.txt");
+}
+
+bool Spelling::rescanDictionaries()
+{
+    QList<Dictionary> found = findDictionaries(m_folders);
+    const auto same = [](const Dictionary &a, const Dictionary &b) { return a.code == b.code && a.dicPath == b.dicPath; };
+    if (std::equal(found.begin(), found.end(), m_dictionaries.begin(), m_dictionaries.end(), same))
+        return false;
+    m_dictionaries = std::move(found);
+    const bool chosenThere = std::any_of(m_dictionaries.begin(), m_dictionaries.end(),
+                                         [&](const Dictionary &d) { return d.code == m_language; });
+    if (!chosenThere) {
+        // The chosen one was removed, or there was none: as at start-up, without a saved choice.
+        unload();
+        m_language = defaultDictionary(m_dictionaries, QLocale());
+    }
+    emit marksChanged();
+    return true;
 }
 
 void Spelling::setLanguage(const QString &code)

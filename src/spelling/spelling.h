@@ -54,6 +54,9 @@ public:
     static QString defaultWordListPath();
 
     const QList<Dictionary> &dictionaries() const { return m_dictionaries; }
+    // Reads the dictionary folders again, so that a dictionary installed while the program runs
+    // can be chosen; true when the list changed. Cheap enough to run as a menu opens.
+    bool rescanDictionaries();
     QString language() const { return m_language; }
     void setLanguage(const QString &code);
     // The user's switch; spelling is only on with a dictionary installed as well.
@@ -90,6 +93,7 @@ signals:
 private:
     struct Found {
         QList<Dictionary> dictionaries;
+        QStringList folders;
     };
     Spelling(Found found, const QString &wordListPath, bool remember, QObject *parent, ProviderFactory provider);
     void unload();
@@ -101,6 +105,7 @@ private:
     void marksChangedSoon();
 
     QList<Dictionary> m_dictionaries;
+    QStringList m_folders;
     QString m_language;
     bool m_check = true;
     bool m_remember;

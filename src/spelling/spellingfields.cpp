@@ -15,6 +15,7 @@
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
 #include <optional>
 
 class FieldSpeller;
@@ -368,6 +369,15 @@ int addSpellingItems(QMenu *menu, QWidget *field, const QPoint &pos)
 
     QAction *first = menu->actions().value(0);
     menu->insertActions(first, items);
+    // The menu opens with its first suggestion current, so Enter takes it and a screen reader
+    // reads it first; without one, with nothing current as before.
+    if (items.size() > 4) {
+        QAction *suggestion = items.at(1);
+        QTimer::singleShot(0, menu, [menu, suggestion] {
+            if (menu->isVisible() && menu->actions().contains(suggestion))
+                menu->setActiveAction(suggestion);
+        });
+    }
     const QString name = menu->accessibleName();
     menu->setAccessibleName(title);
     // Gone when the menu closes; deleted later, since a chosen item is triggered after that.
@@ -415,19 +425,43 @@ void addSpellingMenu(QMenu *editMenu, QAction *nextMisspelling)
     QMenu *languages = editMenu->addMenu(QStringLiteral("Spelling &Language"));
     languages->setObjectName(QStringLiteral("Item_SpellingLanguage"));
     languages->menuAction()->setObjectName(QStringLiteral("Item_SpellingLanguage"));
-    if (!installed) {
-        languages->addAction(QStringLiteral("No dictionaries installed"))->setEnabled(false);
-        return;
-    }
-    auto *group = new QActionGroup(languages);
-    for (const Dictionary &d : dictionaryChoices(spelling.dictionaries())) {
-        QAction *item = languages->addAction(d.languageName());
-        item->setData(d.code);
-        item->setCheckable(true);
-        item->setChecked(d.code == spelling.language());
-        group->addAction(item);
-        QObject::connect(item, &QAction::triggered, &spelling, [code = d.code] { Spelling::instance().setLanguage(code); });
-    }
+    const auto fill = [languages] {
+        Spelling &spelling = Spelling::instance();
+        languages->clear();
+        for (QActionGroup *old : languages->findChildren<QActionGroup *>(Qt::FindDirectChildrenOnly))
+            delete old;
+        if (spelling.dictionaries().isEmpty()) {
+            languages->addAction(QStringLiteral("No dictionaries installed"))->setEnabled(false);
+            return;
+        }
+        auto *group = new QActionGroup(languages);
+        for (const Dictionary &d : dictionaryChoices(spelling.dictionaries())) {
+            QAction *item = languages->addAction(d.languageName());
+            item->setData(d.code);
+            item->setCheckable(true);
+            item->setChecked(d.code == spelling.language());
+            group->addAction(item);
+            QObject::connect(item, &QAction::triggered, &spelling,
+                             [code = d.code] { Spelling::instance().setLanguage(code); });
+        }
+    };
+    fill();
+    // A dictionary installed while the program runs is there the next time the menu opens.
+    QObject::connect(editMenu, &QMenu::aboutToShow, languages, [check, nextMisspelling, fill] {
+        Spelling &spelling = Spelling::instance();
+        const bool had = !spelling.dictionaries().isEmpty();
+        if (!spelling.rescanDictionaries())
+            return;
+        fill();
+        const bool installed = !spelling.dictionaries().isEmpty();
+        check->setEnabled(installed);
+        if (installed != had) {
+            const QSignalBlocker quiet(check);
+            check->setChecked(installed && spelling.checkSpelling());
+            if (nextMisspelling)
+                nextMisspelling->setEnabled(check->isChecked());
+        }
+    });
 }
 
 #include "spellingfields.moc"

@@ -43,6 +43,9 @@ bool isAddress(QStringView chunk)
 
 bool isChecked(QStringView word)
 {
+    // An acronym's plural ("KPIs", "APIs", "GCSEs") is left alone as the acronym is.
+    if (word.size() >= 3 && word.back() == u's')
+        word.chop(1);
     bool hasLower = false;
     for (QChar c : word) {
         if (c.isDigit() || c.isNumber())

@@ -4,8 +4,10 @@
 #include "document/codec.h"
 #include "desktop/desktop.h"
 #include "document/linelist.h"
+#include "document/cvdocument.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <QClipboard>
 #include <QDropEvent>
@@ -18,6 +20,9 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QAccessible>
+#include <QTimer>
+#include <QToolTip>
 #include <QValidator>
 
 namespace {
@@ -114,6 +119,67 @@ QString fitUserText(const QString &text, qsizetype room, bool singleLine, bool *
 }
 
 namespace {
+QString &lastNotice()
+{
+    static QString notice;
+    return notice;
+}
+} // namespace
+
+QString cutNotice(const QWidget *field, int maxLength)
+{
+    QString name = field->property("fieldName").toString();
+    if (name.isEmpty())
+        name = field->accessibleName();
+    if (name.isEmpty())
+        name = field->objectName();
+    return QStringLiteral("%1 holds at most %2 characters").arg(name).arg(maxLength);
+}
+
+QString lastAnnouncement() { return lastNotice(); }
+
+void announceOnField(QWidget *field, const QString &words)
+{
+    lastNotice() = words;
+    // Said to screen readers as a change of the focused field's description; the hint comes back
+    // with the next change of the text.
+    const QVariant kept = field->property("fieldHint");
+    const QString hint = kept.isValid() ? kept.toString() : field->accessibleDescription();
+    if (!kept.isValid())
+        field->setProperty("fieldHint", hint);
+    field->setAccessibleDescription(words + QStringLiteral(". ") + hint);
+    // The change that brought the words (the part that fitted going in) keeps them.
+    field->setProperty("cutNow", true);
+    QTimer::singleShot(0, field, [field] { field->setProperty("cutNow", QVariant()); });
+}
+
+void tellCut(QWidget *field, int maxLength)
+{
+    const QString notice = cutNotice(field, maxLength);
+    questionBeep();
+    if (field->isVisible())
+        QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), notice, field);
+    announceOnField(field, notice);
+}
+
+namespace {
+
+// Puts the field's own description back after a notice.
+void forgetCut(QWidget *field)
+{
+    const QVariant hint = field->property("fieldHint");
+    if (!hint.isValid() || field->property("cutNow").isValid())
+        return;
+    field->setAccessibleDescription(hint.toString());
+    field->setProperty("fieldHint", QVariant());
+}
+
+// Whether fitting text into room cut it for want of room (not at a line break of a single line,
+// nor a character no field keeps).
+bool cutForRoom(const QString &text, const QString &fitted, bool singleLine)
+{
+    return fitUserText(text, std::numeric_limits<qsizetype>::max() / 4, singleLine) != fitted;
+}
 
 // A key that types text: its text is printable (control characters are editing keys).
 bool typesText(const QKeyEvent *event)
@@ -188,6 +254,8 @@ void dropUserText(Field *field, QDropEvent *event, bool singleLine, RoomFor room
         baseDrop(event);
         return;
     }
+    if (cutForRoom(text, fitted, singleLine))
+        tellCut(field, field->MaxLength());
     if (fitted.isEmpty()) {
         event->setDropAction(Qt::IgnoreAction);
         event->ignore();
@@ -229,6 +297,8 @@ public:
         const QString fitted = fitUserText(inserted, std::max<qsizetype>(0, m_edit->m_maxLength - kept), true);
         if (fitted == inserted)
             return Acceptable;
+        if (cutForRoom(inserted, fitted, true))
+            tellCut(m_edit, m_edit->m_maxLength);
         input = input.left(from) + fitted + input.mid(pos);
         pos = int(from + fitted.size());
         return Acceptable;
@@ -247,6 +317,7 @@ TEdit::TEdit(int maxLength, QWidget *parent) : QLineEdit(parent), m_maxLength(ma
     setMaxLength(unitLimit());
     setValidator(new Fitter(this));
     connect(this, &QLineEdit::textChanged, this, [this](const QString &text) { m_accepted = text; });
+    connect(this, &QLineEdit::textEdited, this, [this] { forgetCut(this); });
     connect(this, &QLineEdit::textEdited, this, &TEdit::followLength);
 }
 
@@ -281,7 +352,10 @@ void TEdit::insertUserText(const QString &text)
         defaultBeep();
         return;
     }
-    insert(fitUserText(text, room(), true));
+    const QString fitted = fitUserText(text, room(), true);
+    if (cutForRoom(text, fitted, true))
+        tellCut(this, m_maxLength);
+    insert(fitted);
     followLength();
 }
 
@@ -313,6 +387,8 @@ void TEdit::inputMethodEvent(QInputMethodEvent *event)
     if (!fieldCanTake(commit))
         defaultBeep();
     const QString fitted = fieldCanTake(commit) ? fitUserText(commit, room(), true) : QString();
+    if (fieldCanTake(commit) && cutForRoom(commit, fitted, true))
+        tellCut(this, m_maxLength);
     QInputMethodEvent filtered(event->preeditString(), event->attributes());
     filtered.setCommitString(fitted, event->replacementStart(), event->replacementLength());
     QLineEdit::inputMethodEvent(&filtered);
@@ -362,6 +438,10 @@ TMemo::TMemo(int maxLength, bool scrollBar, QWidget *parent) : QPlainTextEdit(pa
     // A scroll bar that is always there keeps the wrap width the same whatever the text.
     setVerticalScrollBarPolicy(scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     connect(document(), &QTextDocument::contentsChanged, this, [this] { m_wrap.valid = false; });
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (hasFocus())
+            forgetCut(this);
+    });
 }
 
 QString TMemo::text() const
@@ -423,6 +503,8 @@ QStringList TMemo::displayedLines() const
         m_wrap = {};
         return {};
     }
+    if (!m_placed.text.isNull() && m_placed.text == text())
+        return m_placed.lines;
     const qreal width = wrapWidth();
     QTextOption option = document()->defaultTextOption();
     option.setWrapMode(wordWrapMode());
@@ -476,12 +558,14 @@ private:
 
 void TMemo::placeText(const QString &text)
 {
+    m_placed = {};
     Placing placing(document());
     setPlainText(text);
 }
 
 void TMemo::appendLine(const QString &line)
 {
+    m_placed = {};
     Placing placing(document());
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
@@ -496,13 +580,40 @@ void TMemo::appendLines(const LineList &lines)
 {
     if (lines.isEmpty())
         return;
+    const bool wasEmpty = document()->isEmpty();
+    const QStringList saved = lines.toStringList();
+    // A file keeps the lines the box showed, wrapped ones included: they are placed as the
+    // paragraphs that were typed, so that editing reflows them as it reflows typed text. Only
+    // lines that each fit the box are a box's lines; others (an import's paragraphs, a word wider
+    // than the box broken inside) are placed as they are.
+    QTextOption option = document()->defaultTextOption();
+    option.setWrapMode(wordWrapMode());
+    const QFont font = document()->defaultFont();
+    const qreal width = wrapWidth();
+    const bool boxLines = wasEmpty && std::all_of(saved.begin(), saved.end(), [&](const QString &line) {
+        return line.isEmpty() || wrapAt(line, font, option, width).size() <= 1;
+    });
+    const QStringList placed = boxLines ? joinWrappedLines(saved, [this](const QString &line, const QString &next) {
+        return wrapsBetween(line, next);
+    }) : saved;
     Placing placing(document());
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
-    if (!document()->isEmpty() && !document()->lastBlock().text().isEmpty())
+    if (!wasEmpty && !document()->lastBlock().text().isEmpty())
         cursor.insertBlock();
-    cursor.insertText(lines.join(u'\n'));
+    cursor.insertText(placed.join(QLatin1Char('\n')));
     cursor.insertBlock();
+    m_placed = {};
+    if (!wasEmpty)
+        return;
+    // The caret waits at the start, not on the empty line after the final break.
+    setTextCursor(QTextCursor(document()));
+    // Until it is edited, the memo gives back the lines it was given, whatever its width now:
+    // saving an unchanged CV writes the bytes that were read.
+    if (boxLines) {
+        m_placed.lines = saved;
+        m_placed.text = text();
+    }
 }
 
 qsizetype TMemo::room() const
@@ -523,6 +634,8 @@ void TMemo::insertUserText(const QString &text)
         return;
     }
     const QString fitted = fitUserText(text, room(), false);
+    if (cutForRoom(text, fitted, false))
+        tellCut(this, m_maxLength);
     if (fitted.isEmpty())
         return;
     QTextCursor cursor = textCursor();
@@ -538,6 +651,8 @@ void TMemo::keyPressEvent(QKeyEvent *event)
         // Enter always starts a new paragraph (never a soft line separator), if there is room.
         if (room() >= 2)
             insertUserText(QStringLiteral("\n"));
+        else
+            tellCut(this, m_maxLength);
         event->accept();
         return;
     }
@@ -559,6 +674,7 @@ void TMemo::inputMethodEvent(QInputMethodEvent *event)
     }
     const QString commit = fitUserText(event->commitString(), room() + event->replacementLength(), false);
     if (commit != event->commitString()) {
+        tellCut(this, m_maxLength);
         QInputMethodEvent filtered(event->preeditString(), event->attributes());
         filtered.setCommitString(commit, event->replacementStart(), event->replacementLength());
         QPlainTextEdit::inputMethodEvent(&filtered);

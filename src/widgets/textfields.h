@@ -99,7 +99,27 @@ private:
         QHash<QString, QStringList> paragraphs;
     };
     mutable WrapCache m_wrap;
+    // The lines a file gave and the text they were placed as, while the memo holds that text.
+    struct Placed {
+        QString text;
+        QStringList lines;
+    };
+    Placed m_placed;
 };
+
+// The words a field with a limit says when it cut what the user typed, pasted or dropped:
+// "Phone No. holds at most 15 characters". The field's name is its "fieldName" property, else its
+// accessible name.
+QString cutNotice(const QWidget *field, int maxLength);
+// Tells at once that the field cut the user's text: the notice by the field (a tool tip), the
+// question sound, and the notice announced on the field.
+void tellCut(QWidget *field, int maxLength);
+// Says words to screen readers through the field: Qt 6.4 has no announcement event, so the words
+// go before the field's description, with the description-changed event that screen readers
+// speak for the focused object, until the field's text changes next.
+void announceOnField(QWidget *field, const QString &words);
+// The last words announced on a field.
+QString lastAnnouncement();
 
 // The length of text as MaxLength counts it: a surrogate pair is one character. Letters built of
 // several code points (a base and combining marks) count each of them, so that no field can grow

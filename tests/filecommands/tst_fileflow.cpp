@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTextBlock>
 #include <QtTest>
 
 namespace {
@@ -159,6 +160,10 @@ private slots:
         QCOMPARE(Personal_unit->edit(FieldId::DOB_month_edit)->text(), QString("03"));
         QCOMPARE(active(), static_cast<WizardPage *>(Start_unit));
         QCOMPARE(Start_unit->Start_writing_button->text(), QString("Continue CV"));
+        // The welcome text names the button it has now.
+        QVERIFY(Start_unit->Title_Memo->toPlainText().startsWith(
+            "To start composing your CV click on the \"Continue CV\" button which"));
+        QVERIFY(!Start_unit->Title_Memo->toPlainText().contains("Start Writing CV"));
         QCOMPARE(Main_screen->windowTitle(), QString("Resmora - example.rsq"));
         QCOMPARE(Main_screen->currentFileName(), p);
         // The indicators follow the document: the example leaves the prior employment empty.
@@ -184,6 +189,8 @@ private slots:
         QVERIFY(!Main_screen->BuildCv_button->isEnabled());
         QCOMPARE(active(), static_cast<WizardPage *>(Start_unit));
         QCOMPARE(Start_unit->Start_writing_button->text(), QString("Start Writing CV"));
+        QVERIFY(Start_unit->Title_Memo->toPlainText().startsWith(
+            QLatin1String(TStart_unit::WelcomeText[0]) + '\n' + TStart_unit::WelcomeText[1]));
         QCOMPARE(Main_screen->windowTitle(), QString("Resmora"));
         QCOMPARE(Main_screen->currentFileName(), QString());
         QCOMPARE(Main_screen->document().CVState, csSaved);
@@ -265,6 +272,50 @@ private slots:
         idle();
         QCOMPARE(readBytes(out), readBytes(json));
         QCOMPARE(Main_screen->document().CVState, csModified);
+    }
+
+    // A memo's wrapped lines, read back from a file, are the typed paragraph again: typing at its
+    // start reflows it, and saving it unchanged writes the bytes read.
+    void reopenedMemoEditsLikeATypedOne()
+    {
+        const QString typed = "Managed a team of nine and organised KPIs, e.g. budgets etc. for three branches, "
+                              "reporting to the regional manager every month on sales and staff-turnover figures.";
+        objective()->placeText(typed + "\nSecond paragraph.");
+        const QStringList shown = objective()->displayedLines();
+        QVERIFY2(shown.size() > 3, qPrintable(shown.join('|')));
+        const QString first = app.startDir.filePath("first.rsq"), second = app.startDir.filePath("second.rsq");
+        app.desktop.dialogAnswers = {first};
+        Main_screen->Item_SaveCVAs->trigger();
+        idle();
+        QVERIFY(readBytes(first).contains(shown.at(0).toLatin1() + "\r\n" + shown.at(1).toLatin1() + "\r\n"));
+
+        Main_screen->Item_NewCV->trigger();
+        idle();
+        app.desktop.dialogAnswers = {first};
+        QTest::keyClick(Main_screen, Qt::Key_O, Qt::ControlModifier);
+        idle();
+        // The typed paragraphs, each a block of its own, and the memo shows the lines it showed.
+        QCOMPARE(hardLines(objective()->text()), (QStringList{typed, "Second paragraph."}));
+        QCOMPARE(objective()->displayedLines(), shown);
+        QCOMPARE(objective()->textCursor().position(), 0);
+        app.desktop.dialogAnswers = {second};
+        Main_screen->Item_SaveCVAs->trigger();
+        idle();
+        QVERIFY(!readBytes(second).isEmpty());
+        QCOMPARE(readBytes(second), readBytes(first));
+
+        click(Start_unit->Start_writing_button);
+        objective()->setFocus();
+        QTextCursor start = objective()->textCursor();
+        start.setPosition(0);
+        objective()->setTextCursor(start);
+        typeText(objective(), "I ");
+        idle();
+        QCOMPARE(hardLines(objective()->text()), (QStringList{"I " + typed, "Second paragraph."}));
+        const QStringList reflowed = objective()->displayedLines();
+        QCOMPARE(reflowed.join(QString()), "I " + typed + "Second paragraph.");
+        QVERIFY(!objective()->textCursor().block().text().isEmpty());
+        QCOMPARE(objective()->textCursor().position(), 2);
     }
 
     void backupAtPageChangesWhileModified()

@@ -258,6 +258,56 @@ private slots:
         QVERIFY(!html.contains(" -</b>"));
     }
 
+    // A field holding "-" is marked as not applicable: it counts as filled, every look prints
+    // nothing for it, and Build's placeholder template prints it as typed.
+    void notApplicableMark_data()
+    {
+        QTest::addColumn<QString>("look");
+        QTest::addColumn<QString>("mark");
+        for (const char *look : Looks) {
+            QTest::addRow("%s, -", look) << look << "-";
+            QTest::addRow("%s, spaced", look) << look << " - ";
+        }
+    }
+    void notApplicableMark()
+    {
+        QFETCH(QString, look);
+        QFETCH(QString, mark);
+        MemoryDocument marked;
+        for (const FieldDef &f : Fields)
+            marked.setText(f.id, mark);
+        for (Section s : {Section::Profile, Section::Personal, Section::Education, Section::Experience,
+                          Section::Interests, Section::References})
+            QCOMPARE(emptyFieldNames(marked, s), QStringList());
+        QCOMPARE(filledLook(look, marked), filledLook(look, MemoryDocument()));
+
+        // Beside filled fields: the GCSEs sentence without the exams a country does not have.
+        MemoryDocument some = documentWith({{School_edit, "Lycée Victor Hugo"}, {Alevels_edit, "Baccalauréat"},
+                                            {GCSE_edit, mark}, {Maths_edit, mark}, {English_edit, mark}});
+        QCOMPARE(LookText::gcses(some), QString());
+        const QString html = filledLook(look, some);
+        QVERIFY(html.contains("Baccalauréat"));
+        QVERIFY(!html.contains("GCSE"));
+        QVERIFY(!html.contains(">-<") && !html.contains(" -<") && !html.contains(">- "));
+        // Build's template is as described: the mark is text there like any other.
+        if (mark == "-")
+            QCOMPARE(placeholderText("-GCSES-", some), "- GCSEs including Maths - and English -.");
+    }
+
+    // The names of a section's empty fields, as an incomplete section is reported.
+    void emptyFields()
+    {
+        const MemoryDocument doc = documentWith({{HighDate_edit, "98 - 01"}, {GCSE_edit, "-"}});
+        const QStringList names = emptyFieldNames(doc, Section::Education);
+        QVERIFY(!names.contains(QString(fieldDef(HighDate_edit).label)));
+        QVERIFY(!names.contains(accessibleNameOf(fieldDef(GCSE_edit))));
+        QVERIFY(names.contains(accessibleNameOf(fieldDef(Maths_edit))));
+        QCOMPARE(names.size(), int(sectionFields(Section::Education).size()) - 2);
+        QCOMPARE(emptyFieldsLine({"Maths Grade"}), "Empty field: Maths Grade");
+        QCOMPARE(emptyFieldsLine({"A", "B"}), "Empty fields: A, B");
+        QCOMPARE(emptyFieldsLine({}), QString());
+    }
+
     // The sections are parts every look shares: a change to any one part shows in each look. Each
     // look is filled from a copy of the looks folder in which one part begins with a mark.
     void sharedParts_data()

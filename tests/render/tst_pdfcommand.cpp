@@ -115,6 +115,11 @@ private slots:
         QCOMPARE(desktop.log.join('\n').contains(
                      "Some sections of the CV are incomplete: Work Experience, References."),
                  asked);
+        // And, on a line under it, the fields that are empty there.
+        const QString empty = emptyFieldsLine(emptyFieldNames(host.doc, Section::Experience)
+                                              + emptyFieldNames(host.doc, Section::References));
+        QVERIFY(empty.startsWith("Empty fields: Most Recent Employment: Date From - To, "));
+        QCOMPARE(desktop.log.join('\n').contains("Do you want to export it as a PDF anyway?\n" + empty), asked);
         QCOMPARE(desktop.dialogsShown.size(), dialog ? 1 : 0);
         if (dialog) {
             QCOMPARE(desktop.dialogsShown.first().kind, FileDialog::Save);

@@ -198,6 +198,10 @@ private slots:
         QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(view);
         QVERIFY(reader && reader->textInterface());
         QCOMPARE(reader->role(), QAccessible::Document);
+        // The preview itself is a frame (a window of its own), not a client area.
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&preview);
+        QVERIFY(window);
+        QCOMPARE(window->role(), QAccessible::Window);
         QVERIFY(reader->state().readOnly);
         const QString words = reader->textInterface()->text(0, reader->textInterface()->characterCount());
         QVERIFY2(words.contains(document.text(FieldId::Name_edit).simplified()), qPrintable(words.left(200)));

@@ -292,6 +292,45 @@ private slots:
         QCOMPARE(Main_screen->document().CVState, csModified);
     }
 
+    // An applicant without UK exams marks them "-": the section is complete, which the field
+    // being typed in says, and the cross names the fields that are still empty.
+    void notApplicableCompletesASectionAndIsTold()
+    {
+        const Section s = Section::Education;
+        SectionPage *page = pageOf(s);
+        Main_screen->ShowPage(page);
+        QCOMPARE(page->accessibleName(), QString("Education Details"));
+        QCOMPARE(Main_screen->pageArea()->accessibleName(), QString("Education Details"));
+        fillSection(s, "x");
+        for (FieldId id : {FieldId::GCSE_edit, FieldId::Maths_edit, FieldId::English_edit})
+            Main_screen->document().clear(id);
+        QVERIFY(showsCross(s));
+        GlyphButton *cross = Main_screen->crossButton(s);
+        const QString names = "Empty fields: Number Of GCSEs, Maths Grade, English Grade(s)";
+        QCOMPARE(cross->toolTip(), QString("Jump To Education Section\n") + names);
+        QCOMPARE(cross->accessibleDescription(), QString("Section incomplete. Jump To Education Section\n") + names);
+        for (FieldId id : {FieldId::GCSE_edit, FieldId::Maths_edit}) {
+            page->field(id)->setFocus();
+            QTest::keyClicks(page->field(id), "-");
+        }
+        QCOMPARE(cross->toolTip(), QString("Jump To Education Section\nEmpty field: English Grade(s)"));
+        QWidget *english = page->field(FieldId::English_edit);
+        const QString hint = english->accessibleDescription();
+        english->setFocus();
+        QTest::keyClicks(english, "-");
+        QVERIFY(showsTick(s));
+        QCOMPARE(lastAnnouncement(), QString("Education Details: complete"));
+        QCOMPARE(english->accessibleDescription(), "Education Details: complete. " + hint);
+        idle();
+        QTest::keyClick(english, Qt::Key_Backspace);
+        QVERIFY(showsCross(s));
+        QCOMPARE(lastAnnouncement(), QString("Education Details: incomplete"));
+        QCOMPARE(english->accessibleDescription(), "Education Details: incomplete. " + hint);
+        // The next page is named as the focus goes into it.
+        QTest::mouseClick(page->Next_button, Qt::LeftButton);
+        QCOMPARE(Main_screen->pageArea()->accessibleName(), QString("Work Experience"));
+    }
+
     void aLoneLineBreakFillsAMemo()
     {
         Main_screen->ShowPage(Profile_unit);
@@ -767,6 +806,79 @@ private slots:
         }
         QCOMPARE(Main_screen->document().text(id), QStringLiteral("kept"));
         QCOMPARE(app.desktop.log, QStringList{"beep default"});
+    }
+
+    // A limited field that cuts what is typed, pasted or dropped says so at once: the notice, the
+    // question sound, and the notice in what screen readers hear of the field; nothing else.
+    void aCutIsTold_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("notice");
+        struct Case {
+            FieldId id;
+            const char *text, *kept, *notice;
+        };
+        const Case cases[] = {
+            {FieldId::Phone_edit, "+49 151 23456789", "+49 151 2345678", "Phone No. holds at most 15 characters"},
+            {FieldId::Marital_edit, "verheiratet", "verheira", "Marital Status holds at most 8 characters"},
+            {FieldId::Address_memo,
+             "Flat 3, 12 Long Street Road, Exampleton, Countyshire, EX1 2YZ, e-mail jo.sample@example.org",
+             "Flat 3, 12 Long Street Road, Exampleton, Countyshire, EX1 2YZ, e-mail jo.sample@",
+             "Address holds at most 80 characters"},
+        };
+        for (const char *path : {"typing", "Ctrl+V", "Shift+Insert", "input method", "drop"})
+            for (const Case &c : cases)
+                QTest::addRow("%s, %s", path, fieldDef(c.id).control)
+                    << QString(path) << int(c.id) << QString(c.text) << QString(c.kept) << QString(c.notice);
+        // A memo that is full: Enter has no room for its line break.
+        const QString full(389, u'x');
+        QTest::addRow("Enter, Other_memo") << "Enter" << int(FieldId::Other_memo) << full
+                                           << full.left(fieldDef(FieldId::Other_memo).maxLength)
+                                           << "Other Employment holds at most "
+                                                  + QString::number(fieldDef(FieldId::Other_memo).maxLength)
+                                                  + " characters";
+    }
+    void aCutIsTold()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, id);
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        QFETCH(QString, notice);
+        const FieldId field = FieldId(id);
+        const Section section = fieldDef(field).section;
+        Main_screen->ShowPage(Main_screen->sectionPage(section));
+        QWidget *w = static_cast<SectionPage *>(Main_screen->sectionPage(section))->field(field);
+        w->setFocus();
+        const QString hint = w->accessibleDescription();
+        app.desktop.log.clear();
+        if (path == "typing") {
+            typeText(w, text);
+        } else if (path == "drop") {
+            QCOMPARE(dropOn(w, text, Qt::CopyAction), Qt::CopyAction);
+        } else if (path == "Enter") {
+            Main_screen->document().setText(field, kept);
+            QTest::keyClick(w, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClick(w, Qt::Key_Return);
+        } else {
+            commitOrPaste(w, path, text);
+        }
+        idle();
+        QCOMPARE(Main_screen->document().text(field), kept);
+        QCOMPARE(lastAnnouncement(), notice);
+        // Typing tells at each key that does not go in; every other path once.
+        QVERIFY(!app.desktop.log.isEmpty());
+        QCOMPARE(QSet<QString>(app.desktop.log.begin(), app.desktop.log.end()), QSet<QString>{"beep question"});
+        if (path != "typing")
+            QCOMPARE(app.desktop.log.size(), 1);
+        QCOMPARE(w->accessibleDescription(), notice + ". " + hint);
+        // The next change of the text brings the hint back.
+        QTest::keyClick(w, Qt::Key_Backspace);
+        idle();
+        QCOMPARE(w->accessibleDescription(), hint);
     }
 
     void maxLengthCountsCharactersAsSeen()

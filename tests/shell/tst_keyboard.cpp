@@ -57,6 +57,106 @@ private slots:
         app.stop();
     }
 
+    // F6 and Ctrl+Tab go from the page to the top toolbar, the bottom toolbar and back; the
+    // arrows reach every button of a toolbar; Ctrl+Shift+Tab goes the other way round.
+    void toolbarsByKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("mods");
+        QTest::newRow("F6") << int(Qt::Key_F6) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << int(Qt::ControlModifier);
+    }
+    void toolbarsByKeyboard()
+    {
+        QFETCH(int, key);
+        QFETCH(int, mods);
+        completeAll();
+        Main_screen->ShowPage(pageNamed("Education_unit"));
+        QWidget *field = QApplication::focusWidget();
+        QVERIFY(field && pageNamed("Education_unit")->isAncestorOf(field));
+        const auto press = [&](int k, Qt::KeyboardModifiers m) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), m);
+        };
+        const auto route = [&](QWidget *toolbar) {
+            QSet<QWidget *> visited;
+            for (int i = 0; i < 12; ++i) {
+                QWidget *now = QApplication::focusWidget();
+                if (!toolbar->isAncestorOf(now))
+                    return QSet<QWidget *>();
+                visited.insert(now);
+                press(Qt::Key_Right, Qt::NoModifier);
+            }
+            return visited;
+        };
+        const auto shown = [](QWidget *toolbar) {
+            QSet<QWidget *> buttons;
+            for (QAbstractButton *b : toolbar->findChildren<QAbstractButton *>())
+                if (b->isVisibleTo(toolbar))
+                    buttons.insert(b);
+            return buttons;
+        };
+
+        press(key, Qt::KeyboardModifiers(mods));
+        QCOMPARE(QApplication::focusWidget(), Main_screen->Profile_tick);
+        const QSet<QWidget *> top = route(Main_screen->Top_toolbar);
+        QCOMPARE(top.size(), SectionCount);
+        QCOMPARE(top, shown(Main_screen->Top_toolbar));
+
+        press(key, Qt::KeyboardModifiers(mods));
+        QCOMPARE(QApplication::focusWidget(), Main_screen->CVHelp_button);
+        const QSet<QWidget *> bottom = route(Main_screen->Bottom_toolbar);
+        QVERIFY(bottom.contains(Main_screen->Example_button));
+        QVERIFY(bottom.contains(Main_screen->BuildCv_button));
+        QCOMPARE(bottom, shown(Main_screen->Bottom_toolbar));
+
+        press(key, Qt::KeyboardModifiers(mods));
+        QCOMPARE(QApplication::focusWidget(), field);
+        QCOMPARE(Main_screen->activePage(), pageNamed("Education_unit"));
+
+        // The other way round, and a hidden toolbar is passed.
+        press(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), Main_screen->CVHelp_button);
+        Main_screen->Item_TopToolbar->trigger();
+        press(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), field);
+        press(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), Main_screen->CVHelp_button);
+    }
+
+    // The current section's CV Help and Examples have keys of their own in the Help menu, which
+    // do what the bottom toolbar's buttons do.
+    void sectionHelpKeys()
+    {
+        const QList<QAction *> items = Main_screen->Help_menu->actions();
+        QStringList names;
+        for (QAction *a : items)
+            names << a->objectName();
+        QCOMPARE(names, (QStringList{"Item_Help", "Examples_item", "Item_SectionHelp", "Item_SectionExamples",
+                                     "Seperator5", "Item_About"}));
+        QCOMPARE(Main_screen->Item_SectionHelp->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F1));
+        QCOMPARE(Main_screen->Item_SectionExamples->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F1));
+        // No other item of the window has either key.
+        for (QAction *a : Main_screen->findChildren<QAction *>())
+            if (a != Main_screen->Item_SectionHelp && a != Main_screen->Item_SectionExamples)
+                QVERIFY2(a->shortcut() != Main_screen->Item_SectionHelp->shortcut()
+                             && a->shortcut() != Main_screen->Item_SectionExamples->shortcut(),
+                         qPrintable(a->objectName()));
+        Main_screen->ShowPage(pageNamed("Experience_unit"));
+        for (auto [button, item] : {std::pair{static_cast<QAbstractButton *>(Main_screen->CVHelp_button),
+                                              Main_screen->Item_SectionHelp},
+                                    std::pair{static_cast<QAbstractButton *>(Main_screen->Example_button),
+                                              Main_screen->Item_SectionExamples}}) {
+            app.desktop.log.clear();
+            button->click();
+            const QStringList byButton = app.desktop.log;
+            QVERIFY(!byButton.isEmpty());
+            Main_screen->ShowPage(pageNamed("Experience_unit"));
+            app.desktop.log.clear();
+            QTest::keySequence(QApplication::focusWidget(), item->shortcut());
+            QCOMPARE(app.desktop.log, byButton);
+        }
+    }
+
     // A page button's underlined letter clicks it while it is enabled and showing; otherwise a
     // menu with that letter opens.
     void accessKeys_data()

@@ -60,6 +60,8 @@ private slots:
         QTest::newRow("hyphen splits") << "well-known" << -1 << QStringList{"well", "known"};
         QTest::newRow("digits") << "B2B sales 2024 3rd" << -1 << QStringList{"sales"};
         QTest::newRow("capitals") << "NASA and IT, BSc" << -1 << QStringList{"and", "BSc"};
+        QTest::newRow("acronyms' plurals") << "KPIs, APIs and GCSEs; Its IDs Ones" << -1
+                                           << QStringList{"and", "Its", "Ones"};
         QTest::newRow("e-mail") << "mail jo.smith@exmaple.com now" << -1 << QStringList{"mail", "now"};
         QTest::newRow("web addresses") << "see https://exmaple.org/cv www.exmaple.org resmora.org/help (exmple.co.uk)."
                                        << -1 << QStringList{"see"};
@@ -246,15 +248,16 @@ private slots:
         QStringList names;
         for (const Dictionary &d : dictionaryChoices(findDictionaries({dir.path()})))
             names << d.languageName();
-        QStringList expected{"Deutsch",
-                             "Deutsch (Deutschland)",
+        // Every name with a capital and a region: "de" is "Deutsch (Deutschland)" as de_DE is, and
+        // is shown once.
+        QStringList expected{"Deutsch (Deutschland)",
                              "Deutsch (Deutschland, frami)",
                              QString::fromUtf8("Deutsch (Österreich)"),
                              "Deutsch (Schweiz)",
                              "English (United Kingdom)",
                              "English (United States)",
-                             QString::fromUtf8("français (Canada)"),
-                             QString::fromUtf8("français (France)")};
+                             QString::fromUtf8("Français (Canada)"),
+                             QString::fromUtf8("Français (France)")};
         QCOMPARE(QSet<QString>(names.begin(), names.end()), QSet<QString>(expected.begin(), expected.end()));
         QCOMPARE(names.size(), expected.size());
         for (qsizetype i = 1; i < names.size(); ++i)

@@ -379,6 +379,8 @@ private slots:
         QVERIFY(shown.contains("the"));
         QVERIFY(shown.contains("Add to Dictionary"));
         QVERIFY(shown.contains("Ignore All"));
+        // It opens with its first suggestion current.
+        QTRY_COMPARE(menu->activeAction(), menu->actions().at(1));
         // The platform's own items stay, all of them, after the spelling items.
         std::unique_ptr<QMenu> own(memo ? memo->createStandardContextMenu()
                                         : qobject_cast<QLineEdit *>(w)->createStandardContextMenu());
@@ -547,6 +549,28 @@ private slots:
         idle();
         QCOMPARE(markedWords(memo), QStringList());
         QCOMPARE(memo->text(), "teh manger ");
+    }
+
+    // A dictionary installed while the program runs is offered when the Edit menu opens next.
+    void dictionaryInstalledWhileRunning()
+    {
+        QTemporaryDir folder;
+        startWith(folder.path());
+        const QList<QAction *> items = Main_screen->Edit_menu->actions();
+        QAction *check = items.at(items.size() - 2), *language = items.last();
+        QVERIFY(!check->isEnabled());
+        for (const char *ext : {".aff", ".dic"})
+            QVERIFY(QFile::copy(FIXTURES_DIR "/spelling/en_GB" + QString(ext), folder.filePath("en_GB" + QString(ext))));
+        QMetaObject::invokeMethod(Main_screen->Edit_menu, "aboutToShow");
+        QVERIFY(check->isEnabled());
+        QVERIFY(check->isChecked());
+        QCOMPARE(captions(language->menu()->actions()), QStringList{"English (United Kingdom)"});
+        QVERIFY(language->menu()->actions().first()->isChecked());
+        QCOMPARE(Spelling::instance().language(), "en_GB");
+        // Opening it again with nothing new changes nothing.
+        QAction *item = language->menu()->actions().first();
+        QMetaObject::invokeMethod(Main_screen->Edit_menu, "aboutToShow");
+        QCOMPARE(language->menu()->actions().first(), item);
     }
 };
 
