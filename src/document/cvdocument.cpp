@@ -145,9 +145,10 @@ QStringList joinWrappedLines(const QStringList &lines, const FilledBox &filledBo
 QStringList emptyFieldNames(const CVDocument &document, Section section)
 {
     QStringList names;
-    for (FieldId id : sectionFields(section))
+    const DocumentKind &kind = document.kind();
+    for (FieldId id : kind.sectionFields(section))
         if (document.isEmpty(id))
-            names << accessibleNameOf(fieldDef(id));
+            names << accessibleNameOf(kind.field(id));
     return names;
 }
 

@@ -36,7 +36,7 @@ void PdfCommand::exportPdf()
         // The question names the empty fields under it, so the writer knows what is missing.
         const QStringList sections = m_host.incompleteSections();
         QStringList empty;
-        for (const SectionDef &def : Sections)
+        for (const SectionDef &def : m_host.document().kind().sections)
             if (sections.contains(QLatin1String(def.buttonCaption)))
                 empty << emptyFieldNames(m_host.document(), def.section);
         QString question = incompleteQuestion(sections);

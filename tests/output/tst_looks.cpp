@@ -273,13 +273,13 @@ private slots:
     {
         QFETCH(QString, look);
         QFETCH(QString, mark);
-        MemoryDocument marked;
+        MemoryDocument marked(cvKind());
         for (const FieldDef &f : Fields)
             marked.setText(f.id, mark);
         for (Section s : {Section::Profile, Section::Personal, Section::Education, Section::Experience,
                           Section::Interests, Section::References})
             QCOMPARE(emptyFieldNames(marked, s), QStringList());
-        QCOMPARE(filledLook(look, marked), filledLook(look, MemoryDocument()));
+        QCOMPARE(filledLook(look, marked), filledLook(look, MemoryDocument(cvKind())));
 
         // Beside filled fields: the GCSEs sentence without the exams a country does not have.
         MemoryDocument some = documentWith({{School_edit, "Lycée Victor Hugo"}, {Alevels_edit, "Baccalauréat"},
