@@ -37,7 +37,9 @@ echo "sanitizers: the render plugin and the tests of Qt WebEngine are left out (
 # The Debian package is a Release build without the sanitizers: the plain pass has checked it. The
 # install check runs on its own after the rest, as in the plain pass.
 export RESMORA_SKIP_PACKAGE_CHECK=1 RESMORA_SKIP_WEBENGINE=1
-(cd "$OUT" && ctest --output-on-failure -j"$(nproc)" -LE install)
+# The test of a lost display (label xserver) runs the program on a real X server through Qt's xcb
+# plugin, whose keyboard library reads past a string under these checks: the plain pass runs it.
+(cd "$OUT" && ctest --output-on-failure -j"$(nproc)" -LE "install|xserver")
 (cd "$OUT" && ctest --output-on-failure -L install)
 
 # The fuzz targets over their corpus, each input once: the golden CV files and fuzz/corpus, inputs

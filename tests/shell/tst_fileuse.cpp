@@ -29,9 +29,11 @@ QMimeData *fileDrag(const QString &path)
 }
 
 // Drags the data over target and drops it there, as the window system delivers a drop; true when
-// the drop was taken.
+// the drop was taken. The events do not own their data, and what takes the drop may still read it
+// from the loop: the application keeps it until it ends.
 bool dropOn(QWidget *target, QMimeData *data)
 {
+    data->setParent(QCoreApplication::instance());
     const QPointF at(target->width() / 2.0, target->height() / 2.0);
     QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, data, Qt::LeftButton,
                           Qt::NoModifier);
@@ -157,7 +159,6 @@ private slots:
         QMimeData *data = fileDrag("/home/me/cv.RSQ");
         dropOn(&edit, data);
         QCOMPARE(edit.text(), QString());
-        delete data;
     }
 
     void recentAcrossARestartAndMissing()
